@@ -1,0 +1,53 @@
+import js from '@eslint/js';
+import tseslint from 'typescript-eslint';
+import reactHooks from 'eslint-plugin-react-hooks';
+import globals from 'globals';
+
+const features = ['chat', 'admin', 'boards'];
+
+// Features never import each other; shared code imports no feature (the route table and
+// layout that assemble the features are the one exception).
+const featureBoundaries = features.map((feature) => ({
+  files: [`web/${feature}/**/*.{ts,tsx}`],
+  rules: {
+    'no-restricted-imports': [
+      'error',
+      {
+        patterns: features
+          .filter((other) => other !== feature)
+          .map((other) => ({ group: [`**/${other}/*`], message: 'Features are independent.' })),
+      },
+    ],
+  },
+}));
+
+export default tseslint.config(
+  { ignores: ['assets/**', 'build*/**', 'node_modules/**'] },
+  js.configs.recommended,
+  ...tseslint.configs.recommended,
+  {
+    files: ['**/*.{ts,tsx}'],
+    languageOptions: { globals: { ...globals.browser, ...globals.node } },
+    plugins: { 'react-hooks': reactHooks },
+    rules: {
+      ...reactHooks.configs.recommended.rules,
+      '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_' }],
+    },
+  },
+  {
+    files: ['web/core/**/*.{ts,tsx}', 'web/desktop/**/*.{ts,tsx}'],
+    ignores: ['web/core/routes.tsx', 'web/core/layout/**'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: features.map((f) => ({
+            group: [`**/${f}/*`],
+            message: 'Shared code does not import features.',
+          })),
+        },
+      ],
+    },
+  },
+  ...featureBoundaries,
+);

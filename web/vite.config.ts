@@ -1,0 +1,36 @@
+/// <reference types="vitest/config" />
+import { resolve } from 'node:path';
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+
+const root = import.meta.dirname;
+
+// One multi-page build: the chat client, the bubble and the monitor pill. The shell embeds
+// the output folder; `vite preview` serves the same files to a plain browser.
+export default defineConfig({
+  root,
+  base: '/',
+  plugins: [react()],
+  publicDir: resolve(root, 'public'),
+  build: {
+    outDir: resolve(root, '../assets'),
+    emptyOutDir: true,
+    target: 'es2022',
+    rollupOptions: {
+      input: {
+        main: resolve(root, 'index.html'),
+        bubble: resolve(root, 'bubble.html'),
+        monitor: resolve(root, 'monitor.html'),
+      },
+    },
+  },
+  server: { port: 5185, strictPort: true },
+  preview: { port: 5185, strictPort: true },
+  test: {
+    root: resolve(root, '..'),
+    include: ['web/**/*.test.{ts,tsx}'],
+    environment: 'jsdom',
+    setupFiles: [resolve(root, 'test-setup.ts')],
+    restoreMocks: true,
+  },
+});
