@@ -1,0 +1,89 @@
+#pragma once
+
+#include "geometry.h"
+#include "result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace orvane {
+
+// One top-level window with its webview. Every call happens on the main thread; the
+// pass-through loop reaches windows through Platform::run_on_main_thread.
+class Window {
+  public:
+    virtual ~Window() = default;
+
+    virtual std::string_view label() const = 0;
+
+    virtual Result<bool> is_visible() const = 0;
+    virtual Result<void> show() = 0;
+    virtual Result<void> hide() = 0;
+    virtual Result<void> set_focus() = 0;
+
+    virtual Result<PhysicalPosition> outer_position() const = 0;
+    virtual Result<PhysicalSize> outer_size() const = 0;
+    virtual Result<void> set_position(PhysicalPosition position) = 0;
+    virtual Result<void> set_size(PhysicalSize size) = 0;
+    virtual Result<double> scale_factor() const = 0;
+    // The window's current monitor; nothing when the windowing layer cannot tell.
+    virtual Result<std::optional<Monitor>> current_monitor() const = 0;
+
+    // On: pointer events pass through the window to whatever lies beneath.
+    virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
+    virtual Result<void> start_dragging() = 0;
+    // Marks the window as wanting attention (the badge's closest Linux equivalent).
+    virtual Result<void> set_urgent(bool urgent) = 0;
+
+    // Delivers an event to this window's page only.
+    virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+};
+
+struct FrontWindow {
+    std::optional<std::string> app;
+    std::optional<std::string> title;
+};
+
+// What the portable shell needs from the windowing system and the desktop around it.
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // The live window of that label, or nullptr.
+    virtual Window* window(std::string_view label) = 0;
+
+    virtual Result<std::vector<Monitor>> monitors() const = 0;
+    virtual Result<std::optional<Monitor>> primary_monitor() const = 0;
+    virtual Result<PointerPosition> cursor_position() const = 0;
+
+    // Runs the task on the main thread. Safe to call from any thread.
+    virtual void run_on_main_thread(std::function<void()> task) = 0;
+    virtual void quit(int status) = 0;
+
+    // Tray and application badge; both are no-ops where the desktop has neither.
+    virtual void set_tray_tooltip(const std::string& text) = 0;
+    virtual void set_badge_count(std::optional<std::uint32_t> count) = 0;
+
+    virtual Result<void> open_url(const std::string& url) = 0;
+    virtual Result<void> reveal_in_folder(const std::vector<std::filesystem::path>& paths) = 0;
+
+    virtual Result<bool> autostart_enabled() const = 0;
+    virtual Result<void> set_autostart_enabled(bool enabled) = 0;
+
+    // Folders: $XDG_CONFIG_HOME/<identifier> and the user's Downloads folder.
+    virtual Result<std::filesystem::path> config_dir() const = 0;
+    virtual Result<std::filesystem::path> downloads_dir() const = 0;
+
+    virtual std::string host_name() const = 0;
+    virtual Result<std::uint64_t> idle_seconds() const = 0;
+    virtual Result<FrontWindow> front_window() const = 0;
+};
+
+} // namespace orvane
