@@ -46,6 +46,12 @@ class Window {
     virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
 };
 
+// Window events the shell reacts to. The backend itself always refuses a close request, so
+// no window of the catalogue is ever destroyed while the application runs.
+enum class WindowEvent { close_requested, moved };
+
+using WindowEventHandler = std::function<void(std::string_view label, WindowEvent event)>;
+
 struct FrontWindow {
     std::optional<std::string> app;
     std::optional<std::string> title;
@@ -62,6 +68,8 @@ class Platform {
     virtual Result<std::vector<Monitor>> monitors() const = 0;
     virtual Result<std::optional<Monitor>> primary_monitor() const = 0;
     virtual Result<PointerPosition> cursor_position() const = 0;
+
+    virtual void set_window_event_handler(WindowEventHandler handler) = 0;
 
     // Runs the task on the main thread. Safe to call from any thread.
     virtual void run_on_main_thread(std::function<void()> task) = 0;

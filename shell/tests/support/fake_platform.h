@@ -1,0 +1,183 @@
+#pragma once
+
+// In-memory Platform and Window for unit tests: every call is recorded, every reading is
+// settable, and any operation can be made to fail with a chosen text.
+
+#include "platform/platform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orvane::testing {
+
+enum class WindowOp {
+    is_visible,
+    show,
+    hide,
+    set_focus,
+    outer_position,
+    outer_size,
+    set_position,
+    set_size,
+    scale_factor,
+    current_monitor,
+    set_ignore_cursor_events,
+    start_dragging,
+    set_urgent,
+};
+
+enum class PlatformOp {
+    monitors,
+    primary_monitor,
+    cursor_position,
+    open_url,
+    reveal_in_folder,
+    autostart_enabled,
+    set_autostart_enabled,
+    config_dir,
+    downloads_dir,
+    idle_seconds,
+    front_window,
+};
+
+struct EmittedEvent {
+    std::string window;
+    std::string event;
+    nlohmann::json payload;
+};
+
+class FakePlatform;
+
+class FakeWindow final : public Window {
+  public:
+    FakeWindow(FakePlatform& platform, std::string label);
+
+    std::string_view label() const override { return m_label; }
+
+    Result<bool> is_visible() const override;
+    Result<void> show() override;
+    Result<void> hide() override;
+    Result<void> set_focus() override;
+    Result<PhysicalPosition> outer_position() const override;
+    Result<PhysicalSize> outer_size() const override;
+    Result<void> set_position(PhysicalPosition position) override;
+    Result<void> set_size(PhysicalSize size) override;
+    Result<double> scale_factor() const override;
+    Result<std::optional<Monitor>> current_monitor() const override;
+    Result<void> set_ignore_cursor_events(bool ignore) override;
+    Result<void> start_dragging() override;
+    Result<void> set_urgent(bool urgent) override;
+    void emit(std::string_view event, const nlohmann::json& payload) override;
+
+    // Makes the operation fail with the text until cleared.
+    void fail(WindowOp op, std::string message);
+    void clear_failure(WindowOp op);
+
+    // Calls in the order they were made, e.g. "show", "set_position 10,20",
+    // "set_ignore_cursor_events true". Failed calls are recorded too.
+    std::vector<std::string> calls() const;
+    void clear_calls();
+
+    // State, settable directly by tests.
+    bool visible = false;
+    bool focused = false;
+    bool ignores_cursor = false;
+    bool urgent = false;
+    PhysicalPosition position;
+    PhysicalSize size;
+    double scale = 1.0;
+    std::optional<Monitor> monitor;
+
+  private:
+    std::optional<Error> failure(WindowOp op) const;
+    void record(std::string call) const;
+
+    FakePlatform& m_platform;
+    std::string m_label;
+    std::map<WindowOp, std::string> m_failures;
+    mutable std::vector<std::string> m_calls;
+    mutable std::mutex m_mutex;
+};
+
+class FakePlatform final : public Platform {
+  public:
+    FakePlatform();
+
+    // Adds a window (visible or not as set on the returned object); labels are unique.
+    FakeWindow& add_window(std::string label, PhysicalSize size = {100, 100});
+    void remove_window(std::string_view label);
+    FakeWindow* fake_window(std::string_view label);
+
+    Window* window(std::string_view label) override;
+    Result<std::vector<Monitor>> monitors() const override;
+    Result<std::optional<Monitor>> primary_monitor() const override;
+    Result<PointerPosition> cursor_position() const override;
+    void set_window_event_handler(WindowEventHandler handler) override;
+    // Runs the task at once on the calling thread.
+    void run_on_main_thread(std::function<void()> task) override;
+    void quit(int status) override;
+    void set_tray_tooltip(const std::string& text) override;
+    void set_badge_count(std::optional<std::uint32_t> count) override;
+    Result<void> open_url(const std::string& url) override;
+    Result<void> reveal_in_folder(const std::vector<std::filesystem::path>& paths) override;
+    Result<bool> autostart_enabled() const override;
+    Result<void> set_autostart_enabled(bool enabled) override;
+    Result<std::filesystem::path> config_dir() const override;
+    Result<std::filesystem::path> downloads_dir() const override;
+    std::string host_name() const override { return host; }
+    Result<std::uint64_t> idle_seconds() const override;
+    Result<FrontWindow> front_window() const override;
+
+    void fail(PlatformOp op, std::string message);
+    void clear_failure(PlatformOp op);
+
+    // Sends a window event to the registered handler as the windowing system would.
+    void raise_window_event(std::string_view label, WindowEvent event);
+
+    // Every event emitted to any window, in order.
+    std::vector<EmittedEvent> events() const;
+    void clear_events();
+
+    // Settable readings.
+    std::vector<Monitor> monitor_list;
+    // Index into monitor_list; nothing means no primary monitor.
+    std::optional<std::size_t> primary_index = 0;
+    PointerPosition cursor;
+    bool autostart = false;
+    std::filesystem::path config_path = "/nonexistent/config";
+    std::filesystem::path downloads_path = "/nonexistent/Downloads";
+    std::string host = "testhost";
+    std::uint64_t idle = 0;
+    FrontWindow front;
+
+    // Recorded effects.
+    std::optional<int> quit_status;
+    std::vector<std::string> tray_tooltips;
+    std::vector<std::optional<std::uint32_t>> badge_counts;
+    std::vector<std::string> opened_urls;
+    std::vector<std::vector<std::filesystem::path>> revealed;
+    int main_thread_tasks = 0;
+
+  private:
+    friend class FakeWindow;
+    std::optional<Error> failure(PlatformOp op) const;
+    void record_event(std::string_view window, std::string_view event,
+                      const nlohmann::json& payload);
+
+    std::vector<std::unique_ptr<FakeWindow>> m_windows;
+    std::map<PlatformOp, std::string> m_failures;
+    std::vector<EmittedEvent> m_events;
+    WindowEventHandler m_window_event_handler;
+    mutable std::mutex m_mutex;
+};
+
+// A monitor at (x, y) of the given physical size whose work area leaves a bar at the top.
+Monitor make_monitor(std::string name, PhysicalRect bounds, double scale = 1.0,
+                     std::uint32_t top_bar = 0);
+
+} // namespace orvane::testing
