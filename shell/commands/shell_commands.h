@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/command_dispatcher.h"
+#include "platform/platform.h"
+
+namespace orvane {
+
+// The eleven commands over the platform. Each method is a thin call into the function of
+// its own file; the ones whose features have not landed fail with "{name} is not available
+// yet".
+class ShellCommands final : public CommandHandlers {
+  public:
+    explicit ShellCommands(Platform& platform);
+
+    Result<void> toggle_panel() override;
+    Result<void> hide_panel() override;
+    Result<void> dock_bubble() override;
+    Result<void> set_panel_expanded(bool expanded) override;
+    Result<void> resize_panel(const ResizePanelArgs& args) override;
+    Result<void> set_unread(std::uint32_t count) override;
+    void save_download(std::string bytes, std::string encoded_file_name, SaveDownloadDone done) override;
+    std::string device_label() override;
+    ActivityRecord collect_activity() override;
+    Result<void> set_monitoring(bool active) override;
+    Result<void> flash_indicator() override;
+
+  private:
+    Platform& m_platform;
+};
+
+} // namespace orvane

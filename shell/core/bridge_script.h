@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace orvane {
+
+// The page-side interface of the shell, installed by the platform layer as a user script
+// at document start, top frame only, in the page's own script world. It defines
+// window.__orvane with
+//   invoke(command, args)             POST with a JSON body; resolves with the result
+//   invokeRaw(command, bytes, headers) POST with a raw body (Blob and File are read into an
+//                                      ArrayBuffer first: a Blob body crashes WebKitGTK)
+//   listen(event, handler)            resolves with an unlisten function
+// Calls reject with the shell's failure text.
+std::string bridge_script(std::string_view channel_key);
+
+// The script that delivers one event to a window's page: the platform layer runs it with
+// webkit_web_view_evaluate_javascript in that window's webview only.
+std::string event_delivery_script(std::string_view event, const nlohmann::json& payload);
+
+} // namespace orvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/command_dispatcher.h"
+#include "core/ipc_protocol.h"
+#include "core/scheme_response.h"
+#include "platform/platform.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+using SchemeResponder = std::function<void(SchemeResponse)>;
+
+// The shell's end of the command channel: the platform layer hands over every request on
+// the ipc scheme with the label and URI of the webview it came from, and finishes the
+// request with whatever `respond` receives. `respond` is called on the main thread, at
+// once or, for save_download, when its task ends.
+//
+// Order: preflight, caller check (channel_check.h), parse, built-in operations (page
+// permissions), then the command dispatcher.
+class CommandChannel {
+  public:
+    CommandChannel(Platform& platform, CommandHandlers& handlers, std::string page_origin,
+                   std::string channel_key);
+
+    void handle(std::string_view window_label, std::string_view page_uri, const IpcRequest& request,
+                const SchemeResponder& respond);
+
+    const std::string& channel_key() const { return m_channel_key; }
+
+  private:
+    Platform& m_platform;
+    CommandDispatcher m_dispatcher;
+    std::string m_page_origin;
+    std::string m_channel_key;
+};
+
+} // namespace orvane

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/activity_record.h"
+#include "core/ipc_protocol.h"
+#include "platform/result.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace orvane {
+
+// The complete set of the shell's own commands.
+inline constexpr std::array<std::string_view, 11> kCommandNames = {
+    "toggle_panel", "hide_panel",     "dock_bubble",  "set_panel_expanded",
+    "resize_panel", "set_unread",     "save_download", "device_label",
+    "collect_activity", "set_monitoring", "flash_indicator",
+};
+
+struct ResizePanelArgs {
+    double width = 0;
+    double height = 0;
+    bool from_left = false;
+    bool from_top = false;
+    bool done = false;
+};
+
+using SaveDownloadDone = std::function<void(Result<std::string>)>;
+
+// The commands with their arguments decoded; implemented in shell/commands.
+class CommandHandlers {
+  public:
+    virtual ~CommandHandlers() = default;
+
+    virtual Result<void> toggle_panel() = 0;
+    virtual Result<void> hide_panel() = 0;
+    virtual Result<void> dock_bubble() = 0;
+    virtual Result<void> set_panel_expanded(bool expanded) = 0;
+    virtual Result<void> resize_panel(const ResizePanelArgs& args) = 0;
+    virtual Result<void> set_unread(std::uint32_t count) = 0;
+    // Runs off the main thread; `done` is called on the main thread with the saved path.
+    // `encoded_file_name` is the x-file-name header as sent (URI-component encoded).
+    virtual void save_download(std::string bytes, std::string encoded_file_name, SaveDownloadDone done) = 0;
+    virtual std::string device_label() = 0;
+    virtual ActivityRecord collect_activity() = 0;
+    virtual Result<void> set_monitoring(bool active) = 0;
+    virtual Result<void> flash_indicator() = 0;
+};
+
+using CommandReply = std::function<void(Result<nlohmann::ordered_json>)>;
+
+enum class DispatchOutcome { Handled, Declined };
+
+// Picks the command by exact name, decodes and checks its arguments, runs it and hands the
+// outcome to `reply` (null for commands that only act). Missing or mistyped arguments are
+// refused before the command runs, with a text naming the argument and the command. A name
+// outside the eleven is declined and `reply` is not called.
+class CommandDispatcher {
+  public:
+    explicit CommandDispatcher(CommandHandlers& handlers);
+
+    DispatchOutcome dispatch(const CommandCall& call, const CommandReply& reply);
+
+  private:
+    CommandHandlers& m_handlers;
+};
+
+} // namespace orvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/panel_geometry.h"
+#include "core/panel_size_store.h"
+#include "core/panel_state.h"
+#include "platform/platform.h"
+#include "platform/result.h"
+
+namespace orvane {
+
+enum class ResizeEnd { Dragging, Done };
+
+// One step of a grip drag from the panel page, sizes in logical pixels.
+struct ResizeRequest {
+    LogicalSize size;
+    ResizeGrip grip;
+    ResizeEnd end = ResizeEnd::Dragging;
+};
+
+// The shell's side of the bubble and the panel: the panel opens with its dock point on the
+// bubble, the hidden bubble follows the panel, and the bubble comes back where the in-panel
+// bubble was. Every operation runs on the main thread.
+class WindowManager {
+  public:
+    WindowManager(Platform& platform, PanelState& state, const PanelSizeStore& size_store);
+
+    // Places and shows the panel and tells its page to play the opening; only focuses a
+    // panel that is already shown.
+    Result<void> open_panel();
+    // Asks a shown panel to close (its page animates, then calls hide_panel); opens a hidden one.
+    Result<void> toggle_panel();
+    // The page plays its closing animation and then calls hide_panel; nothing is hidden here.
+    Result<void> close_request();
+    // Keeps the hidden bubble window on the shown panel's dock point.
+    Result<void> bubble_follow();
+
+    Result<void> dock_bubble();
+    Result<void> hide_panel();
+    Result<void> set_panel_expanded(bool expanded);
+    Result<void> resize_panel(const ResizeRequest& request);
+
+    // The tray's "Show Chat Bubble": a shown panel keeps the bubble docked until it closes.
+    Result<void> set_bubble_enabled(bool enabled);
+
+  private:
+    Result<Window*> window(std::string_view label) const;
+    Result<Monitor> monitor_of(const Window& window) const;
+    Result<PanelGeometry> geometry_for(const Window& bubble) const;
+    Result<PanelPlacement> place_panel(Window& panel, Window& bubble);
+    Result<void> move_bubble(Window& bubble, PhysicalPosition target);
+
+    Platform& m_platform;
+    PanelState& m_state;
+    const PanelSizeStore& m_size_store;
+};
+
+} // namespace orvane
