@@ -1,0 +1,123 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createChannelStore, eventRefreshesStore } from './channelStore';
+import { channel } from './testing/fixtures';
+import type { Channel } from './types';
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+const withUnread = (...counts: number[]): Channel[] =>
+  counts.map((unreadCount, index) => channel({ id: `c${index}`, unreadCount }));
+
+describe('channel store', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  function setup(fetchChannels: () => Promise<Channel[]>) {
+    const pushUnread = vi.fn();
+    const store = createChannelStore({ fetchChannels, pushUnread });
+    const told = vi.fn();
+    store.subscribe(told);
+    return { store, pushUnread, told };
+  }
+
+  it('ten requests within 250 ms make one fetch, 250 ms after the last', async () => {
+    const fetchChannels = vi.fn().mockResolvedValue(withUnread(1));
+    const { store } = setup(fetchChannels);
+    for (let i = 0; i < 10; i++) {
+      store.refresh();
+      await vi.advanceTimersByTimeAsync(20);
+    }
+    expect(fetchChannels).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(229);
+    expect(fetchChannels).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(fetchChannels).toHaveBeenCalledTimes(1);
+  });
+
+  it('sums the fetched list, tells subscribers and pushes the total', async () => {
+    // The list holds only active conversations; an archived one with 4 unread never arrives.
+    const { store, pushUnread, told } = setup(vi.fn().mockResolvedValue(withUnread(3, 0, 5)));
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    expect(store.unreadTotal()).toBe(8);
+    expect(store.channelById('c2')?.unreadCount).toBe(5);
+    expect(told).toHaveBeenCalledTimes(1);
+    expect(pushUnread).toHaveBeenCalledWith(8);
+  });
+
+  it('pushes the total after every successful refresh, changed or not', async () => {
+    const { store, pushUnread } = setup(vi.fn().mockResolvedValue(withUnread(2)));
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    expect(pushUnread.mock.calls).toEqual([[2], [2]]);
+  });
+
+  it('an overtaken reply never writes, even when the newer fetch fails', async () => {
+    const first = deferred<Channel[]>();
+    const second = deferred<Channel[]>();
+    const fetchChannels = vi
+      .fn()
+      .mockReturnValueOnce(first.promise)
+      .mockReturnValueOnce(second.promise);
+    const { store, pushUnread, told } = setup(fetchChannels);
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    second.reject(new Error('offline'));
+    first.resolve(withUnread(7));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store.unreadTotal()).toBe(0);
+    expect(told).not.toHaveBeenCalled();
+    expect(pushUnread).not.toHaveBeenCalled();
+  });
+
+  it('resetUnread zeroes the total, tells subscribers and clears the badge', async () => {
+    const { store, pushUnread, told } = setup(vi.fn().mockResolvedValue(withUnread(4)));
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    store.resetUnread();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store.unreadTotal()).toBe(0);
+    expect(store.channelById('c0')).toBeDefined();
+    expect(told).toHaveBeenCalledTimes(2);
+    expect(pushUnread).toHaveBeenLastCalledWith(0);
+  });
+
+  it('a refused badge does not break the store', async () => {
+    const store = createChannelStore({
+      fetchChannels: vi.fn().mockResolvedValue(withUnread(1)),
+      pushUnread: () => Promise.reject(new Error('no shell')),
+    });
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    expect(store.unreadTotal()).toBe(1);
+  });
+});
+
+describe('which live events refresh the store', () => {
+  it.each([
+    ['message', true],
+    ['message_deleted', true],
+    ['channel_created', true],
+    ['reconnected', true],
+    ['something_new', true],
+    ['message_edited', false],
+  ])('%s → %s', (type, refreshes) => {
+    expect(eventRefreshesStore(type)).toBe(refreshes);
+  });
+});

@@ -1,0 +1,70 @@
+import { describe, expect, it } from 'vitest';
+import { applyThreadEvent } from './threadEvents';
+import { message } from './testing/fixtures';
+import type { Message } from './types';
+
+const t = new Date(2026, 0, 1, 10, 0);
+const m1 = message('m1', t);
+const m2 = message('m2', t);
+const inOther: Message = { ...message('x', t), channelId: 'c-2' };
+
+describe('live events on the thread', () => {
+  it.each<
+    [
+      string,
+      Message[] | undefined,
+      { type: string; data: unknown },
+      string | undefined,
+      Message[] | undefined,
+    ]
+  >([
+    [
+      'a message of the selected conversation is appended',
+      [m1],
+      { type: 'message', data: m2 },
+      'c-1',
+      [m1, m2],
+    ],
+    [
+      'it becomes the whole thread when none was loaded',
+      undefined,
+      { type: 'message', data: m2 },
+      'c-1',
+      [m2],
+    ],
+    [
+      'a message of another conversation is ignored',
+      [m1],
+      { type: 'message', data: inOther },
+      'c-1',
+      [m1],
+    ],
+    ['nothing selected', undefined, { type: 'message', data: m2 }, undefined, undefined],
+    ['an echo is appended as it comes', [m1], { type: 'message', data: m1 }, 'c-1', [m1, m1]],
+    [
+      'an edit replaces by id',
+      [m1, m2],
+      { type: 'message_edited', data: { ...m1, body: 'new' } },
+      'c-1',
+      [{ ...m1, body: 'new' }, m2],
+    ],
+    [
+      'a deletion removes by id',
+      [m1, m2],
+      { type: 'message_deleted', data: { id: 'm1' } },
+      'c-1',
+      [m2],
+    ],
+    ['an unknown event changes nothing', [m1], { type: 'typing', data: {} }, 'c-1', [m1]],
+  ])('%s', (_case, before, event, selected, after) => {
+    expect(applyThreadEvent(before, event, selected)).toEqual(after);
+  });
+
+  it('keeps the same array when an edit or deletion concerns no loaded message', () => {
+    const thread = [m1];
+    expect(applyThreadEvent(thread, { type: 'message_edited', data: m2 }, 'c-1')).toBe(thread);
+    expect(applyThreadEvent(thread, { type: 'message_deleted', data: { id: 'm2' } }, 'c-1')).toBe(
+      thread,
+    );
+  });
+});
