@@ -21,8 +21,8 @@ struct WindowRecord {
     double width = 0;
     double height = 0;
     // Initial position; absent means the windowing layer's default.
-    std::optional<double> x;
-    std::optional<double> y;
+    std::optional<double> x = std::nullopt;
+    std::optional<double> y = std::nullopt;
     bool created_at_start = true;
     bool visible = false;
     bool focus = false;
