@@ -1,8 +1,15 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { AppRoot } from './core/AppRoot';
+import { PanelFrame } from './desktop/PanelFrame';
+
+// The client always uses the compact layout: it lives in the narrow desktop panel.
+document.documentElement.classList.add('layout-compact');
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <h1>Orvane Chat</h1>
+    <PanelFrame>
+      <AppRoot />
+    </PanelFrame>
   </StrictMode>,
 );
