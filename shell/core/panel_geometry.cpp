@@ -77,17 +77,15 @@ PanelPlacement place_panel(const PanelGeometry& geometry, const Monitor& monitor
     const std::int64_t margin = to_position(work_area_margin * s);
 
     const std::int64_t low_x = std::int64_t{area.position.x} + margin;
-    const std::int64_t high_x = std::int64_t{area.position.x} + area.size.width -
-                                geometry.size.width - margin;
+    const std::int64_t high_x =
+        std::int64_t{area.position.x} + area.size.width - geometry.size.width - margin;
     const std::int64_t low_y = std::int64_t{area.position.y} + margin;
-    const std::int64_t high_y = std::int64_t{area.position.y} + area.size.height -
-                                geometry.size.height - margin;
+    const std::int64_t high_y =
+        std::int64_t{area.position.y} + area.size.height - geometry.size.height - margin;
 
     PanelPlacement placement;
-    placement.panel.x =
-        clamp_between(std::int64_t{bubble_position.x} + geometry.dx, low_x, high_x);
-    placement.panel.y =
-        clamp_between(std::int64_t{bubble_position.y} + geometry.dy, low_y, high_y);
+    placement.panel.x = clamp_between(std::int64_t{bubble_position.x} + geometry.dx, low_x, high_x);
+    placement.panel.y = clamp_between(std::int64_t{bubble_position.y} + geometry.dy, low_y, high_y);
     placement.bubble.x =
         to_position(static_cast<double>(std::int64_t{placement.panel.x} - geometry.dx));
     placement.bubble.y =

@@ -15,8 +15,7 @@ constexpr std::string_view file_name = "panel-size.json";
 constexpr std::string_view temporary_file_name = ".panel-size.json.tmp";
 
 std::optional<LogicalSize> parse_pair(const nlohmann::json& value) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
-        !value[1].is_number()) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
         return std::nullopt;
     }
     return LogicalSize{value[0].get<double>(), value[1].get<double>()};

@@ -27,12 +27,20 @@ PanelMode PanelState::mode() const {
     return expanded() ? PanelMode::Expanded : PanelMode::Compact;
 }
 
-bool PanelState::expanded() const { return m_expanded.load(); }
+bool PanelState::expanded() const {
+    return m_expanded.load();
+}
 
-void PanelState::set_expanded(bool expanded) { m_expanded.store(expanded); }
+void PanelState::set_expanded(bool expanded) {
+    m_expanded.store(expanded);
+}
 
-bool PanelState::bubble_enabled() const { return m_bubble_enabled.load(); }
+bool PanelState::bubble_enabled() const {
+    return m_bubble_enabled.load();
+}
 
-void PanelState::set_bubble_enabled(bool enabled) { m_bubble_enabled.store(enabled); }
+void PanelState::set_bubble_enabled(bool enabled) {
+    m_bubble_enabled.store(enabled);
+}
 
 } // namespace orvane

@@ -43,7 +43,13 @@ class WindowManager {
     Result<void> set_bubble_enabled(bool enabled);
 
   private:
+    struct PanelWindow {
+        Window* window = nullptr;
+        bool visible = false;
+    };
+
     Result<Window*> window(std::string_view label) const;
+    Result<PanelWindow> panel_window() const;
     Result<Monitor> monitor_of(const Window& window) const;
     Result<PanelGeometry> geometry_for(const Window& bubble) const;
     Result<PanelPlacement> place_panel(Window& panel, Window& bubble);
