@@ -1,0 +1,237 @@
+#include "core/single_instance.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace orvane {
+
+namespace {
+
+constexpr auto connect_retry = std::chrono::milliseconds(50);
+constexpr std::size_t max_message_bytes = 64 * 1024;
+
+std::string errno_text(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+Result<sockaddr_un> socket_address(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string text = path.string();
+    if (text.size() >= sizeof address.sun_path)
+        return fail("socket path too long: " + text);
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    return address;
+}
+
+Result<void> check_private_folder(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return fail(errno_text("cannot inspect " + folder.string()));
+    if (!S_ISDIR(info.st_mode))
+        return fail(folder.string() + " is not a folder");
+    if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return fail(folder.string() + " is not private to this user");
+    return {};
+}
+
+Result<void> write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno_text("cannot send to the running instance"));
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+// Reads until the peer's newline, end of stream or the deadline.
+std::string read_line(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::string text;
+    char buffer[4096];
+    while (text.size() < max_message_bytes && text.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            break;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+bool peer_is_same_user(int connection) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::geteuid();
+}
+
+} // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+UniqueFd::~UniqueFd() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Result<std::filesystem::path> single_instance_folder(std::string_view identifier) {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        std::error_code error;
+        if (std::filesystem::is_directory(runtime, error))
+            return std::filesystem::path(runtime);
+    }
+    const auto folder = std::filesystem::temp_directory_path() /
+                        (std::string(identifier) + "-" + std::to_string(::geteuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail(errno_text("cannot create " + folder.string()));
+    if (auto checked = check_private_folder(folder); !checked)
+        return checked.error();
+    return folder;
+}
+
+SingleInstance::SingleInstance(InstanceRole role, std::filesystem::path socket_path, UniqueFd lock,
+                               UniqueFd listener)
+    : m_role(role), m_socket_path(std::move(socket_path)), m_lock(std::move(lock)),
+      m_listener(std::move(listener)) {}
+
+Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::filesystem::path& folder,
+                                                              std::string_view name) {
+    const auto lock_path = folder / (std::string(name) + ".lock");
+    const auto socket_path = folder / (std::string(name) + ".sock");
+    auto address = socket_address(socket_path);
+    if (!address)
+        return address.error();
+
+    UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lock)
+        return fail(errno_text("cannot open " + lock_path.string()));
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            return fail(errno_text("cannot lock " + lock_path.string()));
+        return std::unique_ptr<SingleInstance>(
+            new SingleInstance(InstanceRole::secondary, socket_path, {}, {}));
+    }
+
+    // Holding the lock, any socket file left here belongs to an instance that is gone.
+    ::unlink(socket_path.c_str());
+    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listener)
+        return fail(errno_text("cannot create the instance socket"));
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
+        return fail(errno_text("cannot bind " + socket_path.string()));
+    ::chmod(socket_path.c_str(), 0600);
+    if (::listen(listener.get(), 8) != 0)
+        return fail(errno_text("cannot listen on " + socket_path.string()));
+    return std::unique_ptr<SingleInstance>(new SingleInstance(
+        InstanceRole::primary, socket_path, std::move(lock), std::move(listener)));
+}
+
+SingleInstance::~SingleInstance() {
+    if (m_thread.joinable()) {
+        const char stop = 1;
+        (void)::write(m_stop_write.get(), &stop, 1);
+        m_thread.join();
+    }
+    if (m_role == InstanceRole::primary)
+        ::unlink(m_socket_path.c_str());
+}
+
+Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
+                                       const std::filesystem::path& working_dir,
+                                       std::chrono::milliseconds timeout) {
+    auto address = socket_address(m_socket_path);
+    if (!address)
+        return address.error();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    UniqueFd connection;
+    // The running instance may hold the lock but not listen yet: it is starting too.
+    for (;;) {
+        connection = UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!connection)
+            return fail(errno_text("cannot create a socket"));
+        if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&*address),
+                      sizeof *address) == 0)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return fail(errno_text("cannot reach the running instance"));
+        std::this_thread::sleep_for(connect_retry);
+    }
+    const nlohmann::json message{{"args", args}, {"cwd", working_dir.string()}};
+    if (auto sent = write_all(connection.get(), message.dump() + "\n"); !sent)
+        return sent;
+    if (read_line(connection.get(), deadline) != "ok\n")
+        return fail("the running instance did not answer");
+    return {};
+}
+
+void SingleInstance::start_listening(std::function<void()> on_launch) {
+    int stop[2];
+    if (m_role != InstanceRole::primary || m_thread.joinable() ||
+        ::pipe2(stop, O_CLOEXEC) != 0)
+        return;
+    m_stop_read = UniqueFd(stop[0]);
+    m_stop_write = UniqueFd(stop[1]);
+    m_thread = std::thread([this, on_launch = std::move(on_launch)] { serve(on_launch); });
+}
+
+void SingleInstance::serve(std::function<void()> on_launch) {
+    for (;;) {
+        pollfd ready[2] = {{m_listener.get(), POLLIN, 0}, {m_stop_read.get(), POLLIN, 0}};
+        if (::poll(ready, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (ready[1].revents != 0)
+            return;
+        UniqueFd connection(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (connection)
+            answer(connection.get(), on_launch);
+    }
+}
+
+void SingleInstance::answer(int connection, const std::function<void()>& on_launch) const {
+    // Only this user's launches count; the folder is private, this guards a shared one.
+    if (!peer_is_same_user(connection))
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const std::string message = read_line(connection, deadline);
+    if (message.empty() || message.back() != '\n')
+        return;
+    // The arguments and the working directory are not used: every launch opens the panel.
+    (void)write_all(connection, "ok\n");
+    on_launch();
+}
+
+} // namespace orvane

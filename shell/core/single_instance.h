@@ -1,0 +1,75 @@
+#pragma once
+
+// One running instance per user: the first launch holds a lock and listens on a Unix-domain
+// socket; a later launch finds the lock taken, hands its arguments and working directory to
+// the running instance over the socket, and ends. The lock is released by the kernel when
+// an instance dies, so a socket file left by a crash never blocks the next start.
+
+#include "platform/result.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace orvane {
+
+// $XDG_RUNTIME_DIR when set, else a folder of its own under the temporary folder, created
+// with mode 0700 and refused when another user owns it or can enter it.
+Result<std::filesystem::path> single_instance_folder(std::string_view identifier);
+
+class UniqueFd {
+  public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : m_fd(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    ~UniqueFd();
+
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+
+  private:
+    int m_fd = -1;
+};
+
+enum class InstanceRole { primary, secondary };
+
+class SingleInstance {
+  public:
+    // Takes the role for `name` (the app identifier) in `folder`.
+    static Result<std::unique_ptr<SingleInstance>> claim(const std::filesystem::path& folder,
+                                                         std::string_view name);
+    ~SingleInstance();
+
+    InstanceRole role() const { return m_role; }
+
+    // Secondary: gives the launch to the running instance and waits until it took it. The
+    // wait covers a running instance that is still starting.
+    Result<void> hand_over(const std::vector<std::string>& args,
+                           const std::filesystem::path& working_dir,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // Primary: calls `on_launch` on a background thread for every later launch.
+    void start_listening(std::function<void()> on_launch);
+
+  private:
+    SingleInstance(InstanceRole role, std::filesystem::path socket_path, UniqueFd lock,
+                   UniqueFd listener);
+    void serve(std::function<void()> on_launch);
+    void answer(int connection, const std::function<void()>& on_launch) const;
+
+    InstanceRole m_role;
+    std::filesystem::path m_socket_path;
+    UniqueFd m_lock;
+    UniqueFd m_listener;
+    UniqueFd m_stop_read;
+    UniqueFd m_stop_write;
+    std::thread m_thread;
+};
+
+} // namespace orvane

@@ -1,0 +1,116 @@
+#include "core/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <stdlib.h>
+#include <thread>
+
+namespace orvane {
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orvane-instance-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::unique_ptr<SingleInstance> claim() {
+        auto instance = SingleInstance::claim(m_folder, "solutions.orvane.chat");
+        EXPECT_TRUE(instance.ok()) << instance.error().message;
+        return instance ? std::move(instance.value()) : nullptr;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(SingleInstanceTest, SecondLaunchHandsOverToTheRunningInstance) {
+    auto first = claim();
+    ASSERT_EQ(first->role(), InstanceRole::primary);
+    std::atomic<int> launches = 0;
+    first->start_listening([&] { ++launches; });
+
+    auto second = claim();
+    ASSERT_EQ(second->role(), InstanceRole::secondary);
+    auto handed = second->hand_over({"orvane-chat", "--anything"}, "/tmp");
+    ASSERT_TRUE(handed.ok()) << handed.error().message;
+    // The receipt is sent before the callback runs.
+    for (int i = 0; i < 200 && launches == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(launches, 1);
+
+    ASSERT_TRUE(claim()->hand_over({}, "/").ok());
+    for (int i = 0; i < 200 && launches < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(launches, 2);
+}
+
+TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockStartUp) {
+    // A bound socket whose owner is gone: connecting to it is refused.
+    const auto socket_path = m_folder / "solutions.orvane.chat.sock";
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket_path.c_str());
+    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(stale);
+    ASSERT_TRUE(std::filesystem::exists(socket_path));
+
+    auto first = claim();
+    ASSERT_EQ(first->role(), InstanceRole::primary);
+    std::atomic<int> launches = 0;
+    first->start_listening([&] { ++launches; });
+    EXPECT_TRUE(claim()->hand_over({}, "/").ok());
+}
+
+TEST_F(SingleInstanceTest, EndedInstanceFreesTheRoleAndItsSocket) {
+    claim().reset();
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "solutions.orvane.chat.sock"));
+    EXPECT_EQ(claim()->role(), InstanceRole::primary);
+}
+
+TEST_F(SingleInstanceTest, HandOverFailsWhenNobodyAnswers) {
+    // The lock is held but nothing listens: the second launch gives up with a reason.
+    auto first = claim();
+    auto second = claim();
+    ASSERT_EQ(second->role(), InstanceRole::secondary);
+    std::filesystem::remove(m_folder / "solutions.orvane.chat.sock");
+    EXPECT_FALSE(second->hand_over({}, "/", std::chrono::milliseconds(200)).ok());
+}
+
+TEST_F(SingleInstanceTest, FallbackFolderMustBePrivate) {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string restore = saved ? saved : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string name = "orvane-instance-test-" + std::to_string(::getpid());
+    const auto expected =
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::geteuid()));
+
+    auto folder = single_instance_folder(name);
+    ASSERT_TRUE(folder.ok()) << folder.error().message;
+    EXPECT_EQ(*folder, expected);
+    struct stat info {};
+    ASSERT_EQ(::stat(expected.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    ::chmod(expected.c_str(), 0777);
+    EXPECT_FALSE(single_instance_folder(name).ok()) << "a folder others can enter is refused";
+    std::filesystem::remove(expected);
+
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", restore.c_str(), 1);
+}
+
+} // namespace
+} // namespace orvane
