@@ -1,5 +1,6 @@
 import { useEffect, type ReactNode } from 'react';
 import { SIGN_IN_PATH } from '../config';
+import { loadPage } from '../session/loadPage';
 import { useSession } from '../session/sessionContext';
 import type { User } from '../session/user';
 import { CentredSpinner } from '../ui/Spinner';
@@ -18,7 +19,7 @@ export function SignedInGuard({ frame, children }: Props) {
   const signedOut = !loading && user === null;
 
   useEffect(() => {
-    if (signedOut) window.location.assign(SIGN_IN_PATH);
+    if (signedOut) loadPage(SIGN_IN_PATH);
   }, [signedOut]);
 
   if (user === null) return <CentredSpinner />;
