@@ -110,4 +110,17 @@ describe('PanelController', () => {
     expect(view.setExpanded).not.toHaveBeenCalled();
     expect(played.at(-1)).toBe('open');
   });
+
+  it('does not bring the card back when the panel closes during a size switch', async () => {
+    const { controller, shell, played, finishAnimations } = setup();
+    controller.open();
+    await finishAnimations();
+    void controller.toggleExpanded();
+    void controller.close();
+    await finishAnimations();
+    await finishAnimations();
+    expect(shell.setPanelExpanded).not.toHaveBeenCalled();
+    expect(played).toEqual(['open', 'resizing', 'closed']);
+    expect(shell.hidePanel).toHaveBeenCalledTimes(1);
+  });
 });
