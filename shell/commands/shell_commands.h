@@ -20,7 +20,7 @@ class ShellCommands final : public CommandHandlers {
     Result<void> set_unread(std::uint32_t count) override;
     void save_download(std::string bytes, std::string encoded_file_name, SaveDownloadDone done) override;
     std::string device_label() override;
-    ActivityRecord collect_activity() override;
+    Result<ActivityRecord> collect_activity() override;
     Result<void> set_monitoring(bool active) override;
     Result<void> flash_indicator() override;
 

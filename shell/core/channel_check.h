@@ -30,7 +30,8 @@ struct ChannelCaller {
 Result<void> check_channel_caller(const ChannelCaller& caller, std::string_view page_origin,
                                   std::string_view channel_key);
 
-// A fresh random key for one run of the shell (hex text).
-std::string make_channel_key();
+// A fresh random key for one run of the shell (hex text); fails when the system has no
+// randomness to give.
+Result<std::string> make_channel_key();
 
 } // namespace orvane

@@ -46,7 +46,8 @@ class CommandHandlers {
     // `encoded_file_name` is the x-file-name header as sent (URI-component encoded).
     virtual void save_download(std::string bytes, std::string encoded_file_name, SaveDownloadDone done) = 0;
     virtual std::string device_label() = 0;
-    virtual ActivityRecord collect_activity() = 0;
+    // Never fails once the activity sampler has landed.
+    virtual Result<ActivityRecord> collect_activity() = 0;
     virtual Result<void> set_monitoring(bool active) = 0;
     virtual Result<void> flash_indicator() = 0;
 };

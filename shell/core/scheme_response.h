@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,7 +16,8 @@ struct SchemeResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
 
-    const std::string* header(std::string_view name) const;
+    // The value of a header, matched without regard to case.
+    std::optional<std::string> header(std::string_view name) const;
 };
 
 } // namespace orvane

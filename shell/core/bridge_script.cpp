@@ -1,0 +1,31 @@
+#include "core/bridge_script.h"
+
+namespace orvane {
+
+// bridge_script.js as text, generated at build time.
+extern const std::string_view kBridgeScriptSource;
+
+namespace {
+
+constexpr std::string_view kKeyPlaceholder = "__CHANNEL_KEY__";
+
+} // namespace
+
+std::string bridge_script(std::string_view channel_key) {
+    std::string script(kBridgeScriptSource);
+    if (const auto at = script.find(kKeyPlaceholder); at != std::string::npos) {
+        script.replace(at, kKeyPlaceholder.size(), channel_key);
+    }
+    return script;
+}
+
+std::string event_delivery_script(std::string_view event, const nlohmann::json& payload) {
+    // JSON text is a valid script literal; ASCII-only output keeps U+2028 and friends out.
+    const auto literal = [](const nlohmann::json& value) {
+        return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    };
+    return "window.__orvane && window.__orvane.deliver(" + literal(std::string(event)) + ", " +
+           literal(payload) + ");";
+}
+
+} // namespace orvane

@@ -1,0 +1,83 @@
+#include "core/command_arguments.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+CommandArguments::CommandArguments(std::string_view command, const nlohmann::json& args)
+    : m_command(command), m_args(args) {}
+
+Result<const nlohmann::json*> CommandArguments::find(std::string_view name) const {
+    const auto it = m_args.find(name);
+    if (it == m_args.end()) {
+        return fail("command " + std::string(m_command) + " is missing argument `" + std::string(name) + "`");
+    }
+    return &*it;
+}
+
+Error CommandArguments::mistyped(std::string_view name, std::string_view expected) const {
+    return fail("argument `" + std::string(name) + "` of command " + std::string(m_command) + " must be " +
+                std::string(expected));
+}
+
+Result<bool> CommandArguments::boolean(std::string_view name) const {
+    auto value = find(name);
+    if (!value) {
+        return value.error();
+    }
+    if (!(*value)->is_boolean()) {
+        return mistyped(name, "a boolean");
+    }
+    return (*value)->get<bool>();
+}
+
+Result<double> CommandArguments::number(std::string_view name) const {
+    auto value = find(name);
+    if (!value) {
+        return value.error();
+    }
+    if (!(*value)->is_number()) {
+        return mistyped(name, "a number");
+    }
+    return (*value)->get<double>();
+}
+
+Result<std::uint32_t> CommandArguments::u32(std::string_view name) const {
+    auto value = find(name);
+    if (!value) {
+        return value.error();
+    }
+    const nlohmann::json& json = **value;
+    if (!json.is_number_unsigned() || json.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+        return mistyped(name, "an unsigned 32-bit integer");
+    }
+    return static_cast<std::uint32_t>(json.get<std::uint64_t>());
+}
+
+Result<std::string> CommandArguments::text(std::string_view name) const {
+    auto value = find(name);
+    if (!value) {
+        return value.error();
+    }
+    if (!(*value)->is_string()) {
+        return mistyped(name, "a text");
+    }
+    return (*value)->get<std::string>();
+}
+
+Result<std::vector<std::string>> CommandArguments::texts(std::string_view name) const {
+    auto value = find(name);
+    if (!value) {
+        return value.error();
+    }
+    const nlohmann::json& json = **value;
+    if (!json.is_array() || !std::ranges::all_of(json, [](const nlohmann::json& item) { return item.is_string(); })) {
+        return mistyped(name, "a list of texts");
+    }
+    return json.get<std::vector<std::string>>();
+}
+
+} // namespace orvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace orvane {
+
+// Typed reads of one command's JSON arguments; failures name the argument and the command.
+class CommandArguments {
+  public:
+    CommandArguments(std::string_view command, const nlohmann::json& args);
+
+    Result<bool> boolean(std::string_view name) const;
+    Result<double> number(std::string_view name) const;
+    Result<std::uint32_t> u32(std::string_view name) const;
+    Result<std::string> text(std::string_view name) const;
+    Result<std::vector<std::string>> texts(std::string_view name) const;
+
+  private:
+    Result<const nlohmann::json*> find(std::string_view name) const;
+    Error mistyped(std::string_view name, std::string_view expected) const;
+
+    std::string_view m_command;
+    const nlohmann::json& m_args;
+};
+
+} // namespace orvane

@@ -1,0 +1,93 @@
+#include "core/ipc_protocol.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view kCallPrefix = "ipc://localhost/";
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    std::ranges::transform(result, result.begin(), [](unsigned char c) { return std::tolower(c); });
+    return result;
+}
+
+bool valid_name(std::string_view name) {
+    return !name.empty() && std::ranges::all_of(name, [](unsigned char c) {
+        return std::islower(c) || std::isdigit(c) || c == '_' || c == '.';
+    });
+}
+
+std::vector<std::pair<std::string, std::string>> cors_headers(std::string_view page_origin) {
+    return {
+        {"Access-Control-Allow-Origin", std::string(page_origin)},
+        {"Access-Control-Allow-Methods", "POST"},
+        {"Access-Control-Allow-Headers", "content-type, x-orvane-key, x-file-name"},
+    };
+}
+
+} // namespace
+
+std::optional<std::string_view> IpcRequest::header(std::string_view name) const {
+    const std::string wanted = lower(name);
+    for (const auto& [key, value] : headers) {
+        if (lower(key) == wanted) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<CommandCall> parse_command_call(const IpcRequest& request) {
+    std::string_view uri = request.uri;
+    if (!uri.starts_with(kCallPrefix)) {
+        return fail("not a command channel address: " + request.uri);
+    }
+    uri.remove_prefix(kCallPrefix.size());
+    const std::string_view name = uri.substr(0, uri.find_first_of("?#"));
+    if (!valid_name(name)) {
+        return fail("malformed command name: " + std::string(name));
+    }
+
+    CommandCall call;
+    call.name = name;
+    if (request.header("content-type").value_or("").starts_with(kRawContentType)) {
+        call.raw_body = request.body;
+        for (const auto& [key, value] : request.headers) {
+            call.headers[lower(key)] = value;
+        }
+        return call;
+    }
+    if (request.body.empty()) {
+        return call;
+    }
+    auto args = nlohmann::json::parse(request.body, nullptr, false);
+    if (args.is_discarded() || !args.is_object()) {
+        return fail("the arguments of command " + call.name + " must be a JSON object");
+    }
+    call.args = std::move(args);
+    return call;
+}
+
+SchemeResponse ipc_success_reply(const nlohmann::ordered_json& value, std::string_view page_origin) {
+    SchemeResponse response{200, cors_headers(page_origin), value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    response.headers.emplace_back("Content-Type", std::string(kJsonContentType));
+    return response;
+}
+
+SchemeResponse ipc_failure_reply(std::string_view message, std::string_view page_origin) {
+    SchemeResponse response{400, cors_headers(page_origin), std::string(message)};
+    response.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+    return response;
+}
+
+SchemeResponse ipc_preflight_reply(std::string_view page_origin) {
+    SchemeResponse response{204, cors_headers(page_origin), {}};
+    response.headers.emplace_back("Content-Type", "text/plain");
+    return response;
+}
+
+} // namespace orvane
