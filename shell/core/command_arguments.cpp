@@ -50,8 +50,13 @@ Result<std::uint32_t> CommandArguments::u32(std::string_view name) const {
     if (!value) {
         return value.error();
     }
+    // Integers arrive signed or unsigned depending on how the JSON was produced.
     const nlohmann::json& json = **value;
-    if (!json.is_number_unsigned() || json.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+    const bool fits = json.is_number_unsigned()
+                          ? json.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()
+                          : json.is_number_integer() && json.get<std::int64_t>() >= 0 &&
+                                json.get<std::int64_t>() <= std::numeric_limits<std::uint32_t>::max();
+    if (!fits) {
         return mistyped(name, "an unsigned 32-bit integer");
     }
     return static_cast<std::uint32_t>(json.get<std::uint64_t>());

@@ -1,0 +1,210 @@
+#include "core/channel_check.h"
+#include "core/command_channel.h"
+
+#include "commands/shell_commands.h"
+#include "support/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using testing::FakePlatform;
+
+constexpr std::string_view kKey = "0123456789abcdef";
+
+struct CallerCase {
+    const char* name;
+    std::string page_uri;
+    std::optional<std::string> origin;
+    std::optional<std::string> key;
+    std::string request_uri;
+    bool accepted;
+};
+
+class ChannelCallerCheck : public ::testing::TestWithParam<CallerCase> {};
+
+TEST_P(ChannelCallerCheck, AcceptsOnlyTheTopFrameOfTheAppsOwnPages) {
+    const CallerCase& c = GetParam();
+    const ChannelCaller caller{c.page_uri, c.origin, c.key, c.request_uri};
+    EXPECT_EQ(check_channel_caller(caller, "app://localhost", kKey).ok(), c.accepted);
+}
+
+const std::string kCall = "ipc://localhost/device_label";
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, ChannelCallerCheck,
+    ::testing::Values(
+        CallerCase{"AppPage", "app://localhost/", "app://localhost", std::string(kKey), kCall, true},
+        CallerCase{"ClientRoute", "app://localhost/chat/4?x=1", "app://localhost", std::string(kKey), kCall, true},
+        CallerCase{"NoOriginHeader", "app://localhost/bubble.html", std::nullopt, std::string(kKey), kCall, true},
+        CallerCase{"IframeWithoutKey", "app://localhost/", "app://localhost", std::nullopt, kCall, false},
+        CallerCase{"WrongKey", "app://localhost/", "app://localhost", "0123456789abcdeX", kCall, false},
+        CallerCase{"KeyPrefix", "app://localhost/", "app://localhost", "0123", kCall, false},
+        CallerCase{"SandboxedFrame", "app://localhost/", "null", std::string(kKey), kCall, false},
+        CallerCase{"OtherOrigin", "app://localhost/", "https://example.com", std::string(kKey), kCall, false},
+        CallerCase{"ForeignPage", "https://example.com/", "https://example.com", std::string(kKey), kCall, false},
+        CallerCase{"LookalikeHost", "app://localhost.example/", "app://localhost", std::string(kKey), kCall, false},
+        CallerCase{"BlankPage", "about:blank", std::nullopt, std::string(kKey), kCall, false},
+        CallerCase{"NotTheChannel", "app://localhost/", "app://localhost", std::string(kKey),
+                   "ipc://localhost.evil/device_label", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ChannelCheck, EmptyExpectedKeyAcceptsNobody) {
+    const ChannelCaller caller{"app://localhost/", "app://localhost", "", kCall};
+    EXPECT_FALSE(check_channel_caller(caller, "app://localhost", "").ok());
+}
+
+TEST(ChannelKey, IsFreshLongHex) {
+    const auto first = make_channel_key();
+    const auto second = make_channel_key();
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_EQ(first->size(), 64u);
+    EXPECT_EQ(first->find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(*first, *second);
+}
+
+class CommandChannelTest : public ::testing::Test {
+  protected:
+    CommandChannelTest() {
+        m_platform.add_window("panel");
+        m_platform.add_window("bubble");
+        m_platform.add_window("monitor");
+    }
+
+    IpcRequest post(std::string name, std::string body) const {
+        return IpcRequest{"POST",
+                          "ipc://localhost/" + name,
+                          {{"Content-Type", "application/json"}, {"X-Orvane-Key", std::string(kKey)},
+                           {"Origin", "app://localhost"}},
+                          std::move(body)};
+    }
+
+    SchemeResponse send(const IpcRequest& request, std::string_view label = "bubble") {
+        std::optional<SchemeResponse> response;
+        m_channel.handle(label, "app://localhost/bubble.html", request, [&](SchemeResponse r) { response = r; });
+        EXPECT_TRUE(response.has_value());
+        return response.value_or(SchemeResponse{});
+    }
+
+    FakePlatform m_platform;
+    ShellCommands m_commands{m_platform};
+    CommandChannel m_channel{m_platform, m_commands, "app://localhost", std::string(kKey)};
+};
+
+TEST_F(CommandChannelTest, RepliesWithTheJsonValueAndCorsHeaders) {
+    m_platform.host = "workstation";
+    const SchemeResponse response = send(post("device_label", ""));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "\"workstation (linux)\"");
+    EXPECT_EQ(response.header("content-type"), "application/json");
+    EXPECT_EQ(response.header("access-control-allow-origin"), "app://localhost");
+}
+
+TEST_F(CommandChannelTest, CommandsThatOnlyActReplyNull) {
+    const SchemeResponse response = send(post("set_unread", R"({"count":3})"));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "null");
+    ASSERT_EQ(m_platform.events().size(), 2u);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string command;
+    std::string body;
+    std::string expected;
+};
+
+class CommandChannelFailure : public CommandChannelTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CommandChannelFailure, RejectsWithTheExactText) {
+    const FailureCase& c = GetParam();
+    const SchemeResponse response = send(post(c.command, c.body));
+    EXPECT_EQ(response.status, 400);
+    EXPECT_EQ(response.body, c.expected);
+    EXPECT_EQ(response.header("access-control-allow-origin"), "app://localhost");
+    EXPECT_TRUE(m_platform.events().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CommandChannelFailure,
+    ::testing::Values(
+        FailureCase{"UnknownCommand", "nope", "", "command nope not found"},
+        FailureCase{"NotYetAvailable", "toggle_panel", "", "toggle_panel is not available yet"},
+        FailureCase{"MistypedArgument", "set_unread", R"({"count":-4})",
+                    "argument `count` of command set_unread must be an unsigned 32-bit integer"},
+        FailureCase{"ArgumentsNotAnObject", "set_unread", "[3]",
+                    "the arguments of command set_unread must be a JSON object"},
+        FailureCase{"MalformedJson", "set_unread", "{count:", "the arguments of command set_unread must be a JSON object"},
+        FailureCase{"MalformedName", "set%20unread", "", "malformed command name: set%20unread"},
+        FailureCase{"MailtoRefused", "shell.open_url", R"({"url":"mailto:a@example.com"})",
+                    "Not allowed to open url mailto:a@example.com"},
+        FailureCase{"FileUrlRefused", "shell.open_url", R"({"url":"file:///etc/passwd"})",
+                    "Not allowed to open url file:///etc/passwd"},
+        FailureCase{"UnlistedBuiltin", "shell.hide_window", "", "Not allowed to call shell.hide_window"},
+        FailureCase{"ListenWithoutEvent", "shell.listen", "{}", "command shell.listen is missing argument `event`"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CommandChannelTest, RefusedCallerNeverReachesACommand) {
+    IpcRequest request = post("set_unread", R"({"count":3})");
+    request.headers.erase(request.headers.begin() + 1);
+    const SchemeResponse response = send(request);
+    EXPECT_EQ(response.status, 400);
+    EXPECT_EQ(response.body, "command channel refused: only the page's top frame may call");
+    EXPECT_TRUE(m_platform.events().empty());
+    EXPECT_TRUE(m_platform.tray_tooltips.empty());
+}
+
+TEST_F(CommandChannelTest, PreflightIsAnsweredWithoutTheKey) {
+    const SchemeResponse response = send(IpcRequest{"OPTIONS", "ipc://localhost/set_unread", {}, ""});
+    EXPECT_EQ(response.status, 204);
+    EXPECT_EQ(response.header("access-control-allow-origin"), "app://localhost");
+    EXPECT_NE(response.header("access-control-allow-headers")->find("x-orvane-key"), std::string::npos);
+}
+
+TEST_F(CommandChannelTest, OnlyPostCarriesCalls) {
+    IpcRequest request = post("device_label", "");
+    request.method = "GET";
+    EXPECT_EQ(send(request).status, 400);
+}
+
+TEST_F(CommandChannelTest, BuiltinsActForTheCallingWindow) {
+    EXPECT_EQ(send(post("shell.open_url", R"({"url":"https://example.com/a?b=1"})")).status, 200);
+    EXPECT_EQ(send(post("shell.open_url", R"({"url":"HTTP://example.com/"})")).status, 200);
+    EXPECT_EQ(m_platform.opened_urls, (std::vector<std::string>{"https://example.com/a?b=1", "HTTP://example.com/"}));
+
+    EXPECT_EQ(send(post("shell.start_dragging", "{}"), "panel").status, 200);
+    EXPECT_EQ(m_platform.fake_window("panel")->calls(), std::vector<std::string>{"start_dragging"});
+    EXPECT_TRUE(m_platform.fake_window("bubble")->calls().empty());
+
+    EXPECT_EQ(send(post("shell.reveal", R"({"paths":["/tmp/a b.txt"]})")).status, 200);
+    ASSERT_EQ(m_platform.revealed.size(), 1u);
+    EXPECT_EQ(m_platform.revealed[0], std::vector<std::filesystem::path>{"/tmp/a b.txt"});
+
+    EXPECT_EQ(send(post("shell.listen", R"({"event":"unread"})")).body, "null");
+}
+
+TEST_F(CommandChannelTest, BuiltinRefusedForAWindowOutsideTheCatalogue) {
+    const SchemeResponse response = send(post("shell.listen", R"({"event":"unread"})"), "settings");
+    EXPECT_EQ(response.body, "Not allowed to call shell.listen");
+}
+
+TEST(ParseCommandCall, RawBodyKeepsItsBytesAndHeaders) {
+    const IpcRequest request{"POST",
+                             "ipc://localhost/save_download?ignored#too",
+                             {{"Content-Type", "application/octet-stream"}, {"X-File-Name", "a%20b.pdf"}},
+                             std::string("%PDF\0\1", 6)};
+    const auto call = parse_command_call(request);
+    ASSERT_TRUE(call.ok());
+    EXPECT_EQ(call->name, "save_download");
+    EXPECT_EQ(call->raw_body, std::string("%PDF\0\1", 6));
+    EXPECT_EQ(call->headers.at("x-file-name"), "a%20b.pdf");
+}
+
+TEST(ParseCommandCall, RefusesAddressesOutsideTheChannel) {
+    EXPECT_FALSE(parse_command_call(IpcRequest{"POST", "app://localhost/set_unread", {}, ""}).ok());
+    EXPECT_FALSE(parse_command_call(IpcRequest{"POST", "ipc://localhost/", {}, ""}).ok());
+}
+
+} // namespace
+} // namespace orvane
