@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/window_catalogue.h"
 #include "platform/geometry.h"
 #include "platform/platform.h"
 
@@ -46,8 +47,8 @@ class PassThroughTracker {
     static bool update(Platform& platform, Entry& entry);
 
     std::array<Entry, 2> m_entries{{
-        {"bubble", HitRegion::Bubble},
-        {"panel", HitRegion::Panel},
+        {bubble_label, HitRegion::Bubble},
+        {panel_label, HitRegion::Panel},
     }};
 };
 

@@ -1,17 +1,12 @@
 #include "core/window_manager.h"
 
+#include "core/window_catalogue.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
 
 namespace orvane {
-
-namespace {
-
-constexpr std::string_view panel_label = "panel";
-constexpr std::string_view bubble_label = "bubble";
-
-} // namespace
 
 WindowManager::WindowManager(Platform& platform, PanelState& state,
                              const PanelSizeStore& size_store)
@@ -21,7 +16,7 @@ Result<Window*> WindowManager::window(std::string_view label) const {
     if (Window* found = m_platform.window(label)) {
         return found;
     }
-    return fail("window '" + std::string(label) + "' not found");
+    return fail(window_not_found(label));
 }
 
 Result<WindowManager::PanelWindow> WindowManager::panel_window() const {
