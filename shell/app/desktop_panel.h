@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/panel_size_store.h"
+#include "core/panel_state.h"
+#include "core/pass_through.h"
+#include "core/tray_menu.h"
+#include "core/window_manager.h"
+#include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/tray.h"
+
+#include <memory>
+
+namespace orvane {
+
+// The bubble and the panel for one run: the panel state with its stored sizes, the window
+// manager, the tray and the pointer pass-through loop. Lives on the main thread, created
+// before the loop runs and destroyed before the platform.
+class DesktopPanel {
+  public:
+    explicit DesktopPanel(gtk::GtkPlatform& platform);
+    ~DesktopPanel();
+
+    DesktopPanel(const DesktopPanel&) = delete;
+    DesktopPanel& operator=(const DesktopPanel&) = delete;
+
+    WindowManager& window_manager() { return m_window_manager; }
+
+    // The set-up's tray and pass-through steps; a tray that cannot be built fails it.
+    Result<void> start();
+
+  private:
+    gtk::GtkPlatform& m_platform;
+    PanelSizeStore m_size_store;
+    PanelState m_state;
+    WindowManager m_window_manager;
+    TrayActions m_tray_actions;
+    std::unique_ptr<gtk::Tray> m_tray;
+    std::unique_ptr<PassThroughLoop> m_pass_through;
+};
+
+} // namespace orvane
