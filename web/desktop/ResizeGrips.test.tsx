@@ -1,13 +1,14 @@
 import { fireEvent, render } from '@testing-library/react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { ResizeGrips } from './ResizeGrips';
+import type { ResizePanel } from './resizePump';
 import { installPointerEvents } from './testing/pointerEvents';
 
 beforeAll(installPointerEvents);
 
 describe('ResizeGrips', () => {
   it('grows the window from the nw grip and ends with one done call carrying the final size', async () => {
-    const resizePanel = vi.fn(async () => undefined);
+    const resizePanel = vi.fn<ResizePanel>(async () => undefined);
     const { container } = render(<ResizeGrips resizePanel={resizePanel} />);
     const grip = container.querySelector('.panel-grip-nw')!;
     const start = { width: window.innerWidth, height: window.innerHeight };
@@ -32,7 +33,7 @@ describe('ResizeGrips', () => {
   });
 
   it('ignores a secondary press', () => {
-    const resizePanel = vi.fn(async () => undefined);
+    const resizePanel = vi.fn<ResizePanel>(async () => undefined);
     const { container } = render(<ResizeGrips resizePanel={resizePanel} />);
     const grip = container.querySelector('.panel-grip-se')!;
     fireEvent.pointerDown(grip, { button: 2, buttons: 2, screenX: 0, screenY: 0 });
