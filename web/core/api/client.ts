@@ -42,9 +42,3 @@ export const api = {
 };
 
 export type ApiClient = typeof api;
-
-/** The result of an `/api` endpoint, which wraps it in `data`. */
-export interface Envelope<T> {
-  data: T;
-  meta?: Record<string, unknown>;
-}

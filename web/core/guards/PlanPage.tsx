@@ -5,7 +5,7 @@ import './guards.css';
 /** Shown instead of the app to users whose company lacks the module. */
 export function PlanPage({ module }: { module: string }) {
   return (
-    <main className="plan-page">
+    <main className="centred-page">
       <section className="plan-card">
         <Lock className="plan-icon" size={28} aria-hidden />
         <h1>{module} isn't part of your plan</h1>

@@ -1,10 +1,8 @@
 import { Palette } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { useTheme } from '../themes/themeContext';
-import { THEMES, swatchColour } from '../themes/themes';
+import { ThemeSwatches } from '../themes/ThemeSwatches';
 
 export function ThemePopover() {
-  const { theme, setTheme } = useTheme();
   const [open, setOpen] = useState(false);
   const area = useRef<HTMLDivElement>(null);
 
@@ -30,21 +28,7 @@ export function ThemePopover() {
       </button>
       {open && (
         <div className="theme-popover" role="group" aria-label="Themes">
-          {THEMES.map((choice) => (
-            <button
-              key={choice.id}
-              type="button"
-              className="theme-swatch"
-              title={choice.label}
-              aria-label={choice.label}
-              aria-pressed={choice.id === theme.id}
-              style={{ background: swatchColour(choice) }}
-              onClick={() => {
-                setTheme(choice.id);
-                setOpen(false);
-              }}
-            />
-          ))}
+          <ThemeSwatches swatchClassName="theme-swatch" onChosen={() => setOpen(false)} />
         </div>
       )}
     </div>

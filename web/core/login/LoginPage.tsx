@@ -77,7 +77,7 @@ export function LoginPage() {
           : 'Sign in';
 
   return (
-    <main className="login-page">
+    <main className="centred-page">
       <form className="login-card" onSubmit={submit} noValidate>
         <Logo height={40} />
         <h1 className="login-title">Sign in to Team Chat</h1>
