@@ -1,9 +1,10 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { BubblePage } from './desktop/BubblePage';
 import './bubble.css';
 
-createRoot(document.getElementById('root')!).render(
+createRoot(document.getElementById('bubble-root')!).render(
   <StrictMode>
-    <button className="bubble" type="button" aria-label="Open chat" />
+    <BubblePage />
   </StrictMode>,
 );

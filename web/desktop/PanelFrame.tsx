@@ -1,4 +1,6 @@
 import type { ReactNode } from 'react';
+import { isDesktop } from './bridge';
+import { DesktopPanel } from './DesktopPanel';
 
 export interface PanelFrameProps {
   children: ReactNode;
@@ -6,5 +8,6 @@ export interface PanelFrameProps {
 
 /** The desktop panel's frame around the app root; outside the desktop the root stands alone. */
 export function PanelFrame({ children }: PanelFrameProps) {
-  return <>{children}</>;
+  if (!isDesktop) return <>{children}</>;
+  return <DesktopPanel>{children}</DesktopPanel>;
 }

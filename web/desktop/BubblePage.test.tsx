@@ -1,0 +1,118 @@
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { THEME_STORAGE_KEY } from '../core/themes/themes';
+import { BubblePage } from './BubblePage';
+import { bridge, emit, resetFakeBridge, subscriberCount } from './testing/fakeBridge';
+import { installPointerEvents } from './testing/pointerEvents';
+
+const motionState = vi.hoisted(() => ({ reduced: false, animate: vi.fn() }));
+
+vi.mock('./bridge', () => import('./testing/fakeBridge'));
+vi.mock('motion/react', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('motion/react')>();
+  return {
+    ...actual,
+    useReducedMotion: () => motionState.reduced,
+    useAnimate: () => [{ current: null }, motionState.animate],
+  };
+});
+
+beforeAll(installPointerEvents);
+beforeEach(() => {
+  resetFakeBridge();
+  motionState.reduced = false;
+  motionState.animate.mockClear();
+});
+
+async function renderPage() {
+  const view = render(<BubblePage />);
+  await waitFor(() => expect(subscriberCount('unread')).toBe(1));
+  return view;
+}
+
+function sendUnread(count: number) {
+  act(() => emit('unread', count));
+}
+
+function accentOf(container: HTMLElement): string {
+  const stage = container.querySelector<HTMLElement>('.bubble-stage')!;
+  return stage.style.getPropertyValue('--bubble-accent');
+}
+
+describe('bubble page', () => {
+  it('opens the panel on a click and drags the window on a drag', async () => {
+    await renderPage();
+    const button = screen.getByRole('button', { name: 'Open chat' });
+    fireEvent.pointerDown(button, { button: 0, buttons: 1, screenX: 10, screenY: 10 });
+    fireEvent.pointerUp(button, { button: 0 });
+    expect(bridge.togglePanel).toHaveBeenCalledTimes(1);
+    fireEvent.pointerDown(button, { button: 0, buttons: 1, screenX: 10, screenY: 10 });
+    fireEvent.pointerMove(button, { buttons: 1, screenX: 16, screenY: 10 });
+    fireEvent.pointerUp(button, { button: 0 });
+    expect(bridge.startDragging).toHaveBeenCalledTimes(1);
+    expect(bridge.togglePanel).toHaveBeenCalledTimes(1);
+  });
+
+  it('shakes only when the count rises', async () => {
+    await renderPage();
+    const shakes = () => motionState.animate.mock.calls.length;
+    const steps: Array<[number, number]> = [
+      [1, 1],
+      [5, 2],
+      [3, 2],
+      [3, 2],
+      [0, 2],
+      [2, 3],
+    ];
+    for (const [count, expected] of steps) {
+      sendUnread(count);
+      expect(shakes(), `after ${count}`).toBe(expected);
+    }
+  });
+
+  it('follows the count with the badge and the ripple rhythm', async () => {
+    const { container } = await renderPage();
+    const stage = container.querySelector('.bubble-stage')!;
+    sendUnread(100);
+    expect(screen.getByRole('button', { name: 'Open chat, 100 unread' })).toHaveTextContent('99+');
+    expect(stage).toHaveClass('bubble-stage-unread');
+    sendUnread(0);
+    expect(screen.getByRole('button', { name: 'Open chat' })).toBeInTheDocument();
+    expect(stage).not.toHaveClass('bubble-stage-unread');
+  });
+
+  it('keeps still with reduced motion: no ripples, shine or shake', async () => {
+    motionState.reduced = true;
+    const { container } = await renderPage();
+    sendUnread(4);
+    expect(motionState.animate).not.toHaveBeenCalled();
+    expect(container.querySelector('.bubble-ripple')).toBeNull();
+    expect(container.querySelector('.bubble-shine')).toBeNull();
+    expect(screen.getByRole('button')).toHaveTextContent('4');
+  });
+
+  it.each([
+    [null, '#3b82f6'],
+    ['rose-quartz', '#e11d48'],
+    ['no-such-theme', '#3b82f6'],
+    ['__proto__', '#3b82f6'],
+  ])('takes the accent of the stored theme %s', async (stored, accent) => {
+    if (stored !== null) localStorage.setItem(THEME_STORAGE_KEY, stored);
+    const { container } = await renderPage();
+    expect(accentOf(container)).toBe(accent);
+  });
+
+  it('recolours when the main window changes the theme or the window is shown again', async () => {
+    const { container } = await renderPage();
+    localStorage.setItem(THEME_STORAGE_KEY, 'golden-hour');
+    act(() => {
+      window.dispatchEvent(new StorageEvent('storage', { key: THEME_STORAGE_KEY }));
+    });
+    expect(accentOf(container)).toBe('#d97706');
+    localStorage.setItem(THEME_STORAGE_KEY, 'monokai');
+    act(() => {
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    expect(accentOf(container)).toBe('#a6e22e');
+  });
+});

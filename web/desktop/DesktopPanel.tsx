@@ -1,0 +1,159 @@
+import { motion, useAnimationControls, useReducedMotion } from 'motion/react';
+import {
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type PointerEvent,
+  type ReactNode,
+} from 'react';
+import { readToken } from '../core/session/token';
+import { BubbleButton } from './BubbleButton';
+import { bridge, setPanelOpen, useDesktopEvent } from './bridge';
+import { cardVariants, type CardVariant } from './cardVariants';
+import { listenForCloseShortcut } from './closeShortcut';
+import { listenForExternalLinks } from './externalLinks';
+import { PanelController } from './panelController';
+import { applyPanelLayout, PANEL_INSET } from './panelLayout';
+import { ResizeGrips } from './ResizeGrips';
+import { reportFailure } from './reportFailure';
+import { unreadCount } from './unreadCount';
+import { WindowButtons } from './WindowButtons';
+import './desktopPanel.css';
+
+export interface DesktopPanelProps {
+  children: ReactNode;
+}
+
+interface OpenOrigin {
+  originX: number;
+  originY: number;
+}
+
+function isOpenOrigin(payload: unknown): payload is OpenOrigin {
+  if (typeof payload !== 'object' || payload === null) return false;
+  const { originX, originY } = payload as Record<string, unknown>;
+  return Number.isFinite(originX) && Number.isFinite(originY);
+}
+
+function afterTwoFrames(run: () => void): void {
+  requestAnimationFrame(() => requestAnimationFrame(run));
+}
+
+const PRIMARY_BUTTON = 0;
+
+/** The panel window's frame: the card with its title bar and grips, and the in-panel bubble. */
+export function DesktopPanel({ children }: DesktopPanelProps) {
+  const reducedMotion = useReducedMotion() ?? false;
+  const controls = useAnimationControls();
+  const card = useRef<HTMLDivElement>(null);
+  const [open, setOpen] = useState(false);
+  const [expanded, setExpanded] = useState(false);
+  const [unread, setUnread] = useState(0);
+  const [controller] = useState(
+    () =>
+      new PanelController(
+        {
+          hidePanel: bridge.hidePanel,
+          dockBubble: bridge.dockBubble,
+          setPanelExpanded: bridge.setPanelExpanded,
+          setPanelOpen,
+        },
+        {
+          play: async (variant: CardVariant) => {
+            await controls.start(variant);
+          },
+          jump: (variant: CardVariant) => controls.set(variant),
+          setOpen,
+          setExpanded,
+          afterFirstFrame: afterTwoFrames,
+        },
+      ),
+  );
+
+  useLayoutEffect(() => applyPanelLayout(document.documentElement), []);
+
+  useEffect(() => {
+    let removed = false;
+    const close = () => void controller.close();
+    const openAt = (payload: unknown) => {
+      if (!isOpenOrigin(payload)) return;
+      // The dock point in the card's own coordinates, so the card grows out of the bubble.
+      card.current?.style.setProperty(
+        'transform-origin',
+        `${payload.originX - PANEL_INSET}px ${payload.originY - PANEL_INSET}px`,
+      );
+      controller.open();
+    };
+    const subscriptions = Promise.all([
+      bridge.on('panel:open', openAt),
+      bridge.on('panel:close', close),
+    ]);
+    subscriptions.then(() => {
+      // Nobody signed in: show the sign-in page at once.
+      if (removed || readToken() !== null) return;
+      bridge.togglePanel().catch(reportFailure('Opening the panel'));
+    }, reportFailure('Following the panel events'));
+    const stopShortcut = listenForCloseShortcut(close);
+    const stopLinks = listenForExternalLinks((url) => {
+      bridge.openExternal(url).catch(reportFailure('Opening the link'));
+    });
+    return () => {
+      removed = true;
+      stopShortcut();
+      stopLinks();
+      void subscriptions.then((unsubscribes) =>
+        unsubscribes.forEach((unsubscribe) => unsubscribe()),
+      );
+    };
+  }, [controller]);
+
+  useDesktopEvent('unread', (payload) => {
+    const count = unreadCount(payload);
+    if (count !== null) setUnread(count);
+  });
+
+  const startDragging = () => {
+    bridge.startDragging().catch(reportFailure('Moving the window'));
+  };
+
+  const dragByTitleBar = (event: PointerEvent<HTMLDivElement>) => {
+    if (event.button !== PRIMARY_BUTTON) return;
+    if (event.target instanceof Element && event.target.closest('button')) return;
+    startDragging();
+  };
+
+  const close = () => void controller.close();
+
+  return (
+    <>
+      <motion.div
+        ref={card}
+        className="panel-card"
+        variants={cardVariants(reducedMotion)}
+        initial="closed"
+        animate={controls}
+      >
+        <div className="panel-titlebar" onPointerDown={dragByTitleBar}>
+          <WindowButtons
+            expanded={expanded}
+            onClose={close}
+            onMinimize={close}
+            onToggleExpanded={() => void controller.toggleExpanded()}
+          />
+        </div>
+        <div className="panel-body">{children}</div>
+      </motion.div>
+      <ResizeGrips resizePanel={bridge.resizePanel} />
+      <div className="panel-dock-bubble">
+        <BubbleButton
+          open={open}
+          unread={unread}
+          accent="var(--violet)"
+          onActivate={close}
+          onDragStart={startDragging}
+        />
+      </div>
+    </>
+  );
+}
