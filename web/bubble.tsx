@@ -1,10 +1,16 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { BubblePage } from './desktop/BubblePage';
+import { bridge } from './desktop/bridge';
+import { reportFailure } from './desktop/reportFailure';
 import './bubble.css';
 
-createRoot(document.getElementById('bubble-root')!).render(
+createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <BubblePage />
+    <button
+      className="bubble"
+      type="button"
+      aria-label="Open chat"
+      onClick={() => bridge.togglePanel().catch(reportFailure('Opening the chat'))}
+    />
   </StrictMode>,
 );
