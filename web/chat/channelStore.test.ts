@@ -1,17 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createChannelStore, eventRefreshesStore } from './channelStore';
+import { deferred } from './testing/fakeTransport';
 import { channel } from './testing/fixtures';
 import type { Channel } from './types';
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const withUnread = (...counts: number[]): Channel[] =>
   counts.map((unreadCount, index) => channel({ id: `c${index}`, unreadCount }));

@@ -1,3 +1,5 @@
+import { api } from '../core/api/client';
+import { download, upload } from '../core/api/transfer';
 import type { Attachment, Channel, ChannelType, ChatUser, LibraryItem, Message } from './types';
 
 type Progress = (fraction: number) => void;
@@ -153,3 +155,6 @@ export function createChatApi(transport: ChatTransport) {
 }
 
 export type ChatApi = ReturnType<typeof createChatApi>;
+
+/** The chat requests of the app, through the shared API client. */
+export const chatApi = createChatApi({ ...api, upload, download });

@@ -1,0 +1,33 @@
+import { X } from 'lucide-react';
+import { useId, type ReactNode } from 'react';
+import { IconButton } from './IconButton';
+
+interface Props {
+  title: string;
+  onClose: () => void;
+  children: ReactNode;
+}
+
+/** A dialog of the chat page; a click outside it or its close button closes it. */
+export function ChatModal({ title, onClose, children }: Props) {
+  const titleId = useId();
+  return (
+    <div
+      className="chat-modal-backdrop"
+      onMouseDown={(event) => event.target === event.currentTarget && onClose()}
+    >
+      <section className="chat-modal" role="dialog" aria-modal="true" aria-labelledby={titleId}>
+        <header className="chat-modal-head">
+          <h2 id={titleId}>{title}</h2>
+          <IconButton label="Close" icon={X} onClick={onClose} />
+        </header>
+        {children}
+      </section>
+    </div>
+  );
+}
+
+/** The message of a failed request, or the screen's own text when it has none. */
+export function failureText(error: unknown, fallback: string): string {
+  return error instanceof Error && error.message !== '' ? error.message : fallback;
+}

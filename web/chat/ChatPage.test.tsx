@@ -1,0 +1,387 @@
+import { act, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { LiveEvent } from './types';
+import { fakeTransport, deferred, type FakeTransport } from './testing/fakeTransport';
+import { channel, member, message, ME } from './testing/fixtures';
+import { renderChatPage } from './testing/renderChatPage';
+
+const hooks = vi.hoisted(() => ({
+  fake: undefined as FakeTransport | undefined,
+  live: undefined as ((event: LiveEvent) => void) | undefined,
+  panelOpen: true,
+  desktop: {} as Record<string, () => void>,
+}));
+
+vi.mock('./chatApi', async (importOriginal) => {
+  const original = await importOriginal<typeof import('./chatApi')>();
+  const forward = {
+    get: (path: string) => hooks.fake!.transport.get(path),
+    post: (path: string, body: object) => hooks.fake!.transport.post(path, body),
+    patch: (path: string, body: object) => hooks.fake!.transport.patch(path, body),
+    delete: (path: string) => hooks.fake!.transport.delete(path),
+    upload: (path: string, file: File) => hooks.fake!.transport.upload(path, file),
+    download: (path: string) => hooks.fake!.transport.download(path),
+  };
+  return { ...original, chatApi: original.createChatApi(forward) };
+});
+
+vi.mock('../core/live/useLiveEvents', () => ({
+  useLiveEvents: (handler: (event: LiveEvent) => void) => {
+    hooks.live = handler;
+  },
+}));
+
+vi.mock('../desktop/bridge', () => ({
+  bridge: { setUnread: () => Promise.resolve() },
+  isPanelOpen: () => hooks.panelOpen,
+  useDesktopEvent: (name: string, handler: () => void) => {
+    hooks.desktop[name] = handler;
+  },
+}));
+
+const ana = member('u-ana', 'Ana Lima');
+const bo = member('u-bo', 'Bo Chen');
+const me = member(ME, 'Me Myself', { isAdmin: true });
+const direct = channel({ id: 'c-1', type: 'DIRECT', members: [me, ana], unreadCount: 3 });
+const group = channel({
+  id: 'c-2',
+  type: 'GROUP',
+  name: 'Design',
+  members: [me, ana],
+  isAdmin: true,
+  unreadCount: 10,
+});
+const t0 = new Date();
+
+let fake: FakeTransport;
+
+function live(type: string, data: unknown) {
+  act(() => hooks.live!({ type, data }));
+}
+
+beforeEach(() => {
+  fake = fakeTransport();
+  hooks.fake = fake;
+  hooks.panelOpen = true;
+  hooks.desktop = {};
+  fake.state.channels = [direct, group];
+  fake.state.messages = { 'c-1': [message('m1', t0, 'u-ana', { body: 'hello' })], 'c-2': [] };
+  fake.state.users = [
+    { id: ME, fullName: 'Me Myself', email: 'me@example.com' },
+    { id: 'u-ana', fullName: 'Ana Lima', email: 'ana@example.com' },
+    { id: 'u-bo', fullName: 'Bo Chen', email: 'bo@example.com' },
+  ];
+});
+
+afterEach(() => {
+  window.history.replaceState(null, '', '/');
+});
+
+describe('conversation list', () => {
+  it('selects the first conversation, loads its thread, marks it read and clears its badge at once', async () => {
+    renderChatPage();
+    expect(await screen.findByText('hello')).toBeInTheDocument();
+    expect(fake.count('POST', '/api/chat/channels/c-1/read')).toBe(1);
+    const rows = screen.getAllByRole('listitem');
+    expect(within(rows[0]!).queryByLabelText(/unread/)).toBeNull();
+    expect(within(rows[1]!).getByLabelText('10 unread')).toHaveTextContent('9+');
+  });
+
+  it.each([
+    ['names a listed conversation', '?channel=c-2', 'c-2'],
+    ['names an unknown conversation: the first is selected', '?channel=zzz', 'c-1'],
+  ])('the channel address parameter %s', async (_case, search, selected) => {
+    window.history.replaceState(null, '', `/${search}`);
+    renderChatPage();
+    await waitFor(() =>
+      expect(fake.count('GET', `/api/chat/channels/${selected}/messages`)).toBe(1),
+    );
+    // Only the first reload uses it: a later event keeps the current selection.
+    const lists = fake.count('GET', '/api/chat/channels');
+    live('channel_updated', null);
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBeGreaterThan(lists));
+    expect(fake.requests.filter((r) => r.path.endsWith('/messages'))).toHaveLength(1);
+  });
+
+  it('the archived view with no groups shows its empty text and no thread', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.click(screen.getByRole('button', { name: 'Show archived groups' }));
+    expect(await screen.findByText('No archived groups.')).toBeInTheDocument();
+    expect(screen.getByText('Select a conversation to start chatting.')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Back to conversations' })).toBeInTheDocument();
+  });
+});
+
+describe('live events', () => {
+  it('a message while the panel is hidden is appended but not marked read until the panel opens', async () => {
+    hooks.panelOpen = false;
+    renderChatPage();
+    await screen.findByText('hello');
+    const reads = () => fake.count('POST', '/api/chat/channels/c-1/read');
+    expect(reads()).toBe(1);
+    live('message', message('m2', t0, 'u-ana', { body: 'are you there?' }));
+    expect(screen.getByText('are you there?')).toBeInTheDocument();
+    expect(reads()).toBe(1);
+    act(() => hooks.desktop['panel:open']!());
+    expect(reads()).toBe(2);
+  });
+
+  it('edits replace and deletions remove; a message for another conversation is not shown', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    live('message', { ...message('x', t0, 'u-ana', { body: 'elsewhere' }), channelId: 'c-2' });
+    live(
+      'message_edited',
+      message('m1', t0, 'u-ana', { body: 'hello again', editedAt: t0.toISOString() }),
+    );
+    expect(screen.getByText('hello again')).toBeInTheDocument();
+    expect(screen.getByText(/· edited/)).toBeInTheDocument();
+    expect(screen.queryByText('elsewhere')).toBeNull();
+    live('message_deleted', { id: 'm1' });
+    expect(screen.queryByText('hello again')).toBeNull();
+  });
+
+  it('after reconnecting, a late reply for a conversation no longer selected is dropped', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    const late = deferred<unknown>();
+    fake.answerOnce('GET', '/api/chat/channels/c-1/messages', () => late.promise);
+    live('reconnected', null);
+    await userEvent.click(screen.getByRole('button', { name: /Design/ }));
+    expect(await screen.findByText('No messages yet — say hello!')).toBeInTheDocument();
+    await act(async () => late.resolve({ data: [message('old', t0, 'u-ana', { body: 'stale' })] }));
+    expect(screen.queryByText('stale')).toBeNull();
+  });
+});
+
+describe('thread', () => {
+  it('shows markup in a message as plain text', async () => {
+    fake.state.messages['c-1'] = [
+      message('m1', t0, 'u-ana', {
+        body: '<img src=x onerror="window.hacked=1"><b>bold</b> see https://a.io/x.',
+      }),
+    ];
+    const { container } = renderChatPage();
+    expect(await screen.findByText(/<b>bold<\/b>/)).toBeInTheDocument();
+    expect(container.querySelector('.chat-bubble img, .chat-bubble b')).toBeNull();
+    expect(screen.getByRole('link', { name: 'https://a.io/x' })).toHaveAttribute(
+      'rel',
+      'noopener noreferrer',
+    );
+  });
+
+  it('keeps the composer text across conversations and sends it trimmed to the selected one', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.type(screen.getByPlaceholderText('Type a message…'), '  draft ');
+    await userEvent.click(screen.getByRole('button', { name: /Design/ }));
+    const input = await screen.findByPlaceholderText('Type a message…');
+    expect(input).toHaveValue('  draft ');
+    await userEvent.type(input, '{Enter}');
+    await waitFor(() => expect(input).toHaveValue(''));
+    expect(fake.requests).toContainEqual({
+      method: 'POST',
+      path: '/api/chat/channels/c-2/messages',
+      body: { body: 'draft' },
+    });
+  });
+
+  it('a text of spaces cannot be sent', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.type(screen.getByPlaceholderText('Type a message…'), '   ');
+    expect(screen.getByRole('button', { name: 'Send' })).toBeDisabled();
+  });
+
+  it('a failed send alerts and keeps the text', async () => {
+    fake.failOnce('POST', '/api/chat/channels/c-1/messages', 'Channel is archived');
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.type(screen.getByPlaceholderText('Type a message…'), 'hi{Enter}');
+    expect(await screen.findByRole('dialog', { name: 'Message not sent' })).toHaveTextContent(
+      'Channel is archived',
+    );
+    expect(screen.getByPlaceholderText('Type a message…')).toHaveValue('hi');
+  });
+});
+
+describe('editing', () => {
+  beforeEach(() => {
+    fake.state.messages['c-1'] = [message('mine', t0, ME, { body: 'first' })];
+  });
+
+  async function openEditor() {
+    renderChatPage();
+    await screen.findByText('first');
+    await userEvent.click(screen.getByRole('button', { name: 'Edit message' }));
+    return screen.getByRole('textbox', { name: 'Edit message text' });
+  }
+
+  const edits = () => fake.requests.filter((request) => request.method === 'PATCH');
+
+  it('Shift+Enter adds a line, Enter saves the trimmed text', async () => {
+    const editor = await openEditor();
+    expect(editor).toHaveFocus();
+    await userEvent.type(editor, '{Shift>}{Enter}{/Shift}more  {Enter}');
+    await waitFor(() =>
+      expect(edits()).toEqual([
+        { method: 'PATCH', path: '/api/chat/messages/mine', body: { body: 'first\nmore' } },
+      ]),
+    );
+    expect(screen.queryByRole('textbox', { name: 'Edit message text' })).toBeNull();
+  });
+
+  it('Escape cancels and Enter during composition does not save', async () => {
+    const editor = await openEditor();
+    await userEvent.type(editor, 'x');
+    const composing = new KeyboardEvent('keydown', {
+      key: 'Enter',
+      bubbles: true,
+      isComposing: true,
+    });
+    act(() => {
+      editor.dispatchEvent(composing);
+    });
+    expect(edits()).toEqual([]);
+    await userEvent.type(editor, '{Escape}');
+    expect(screen.queryByRole('textbox', { name: 'Edit message text' })).toBeNull();
+    expect(edits()).toEqual([]);
+  });
+
+  it('a change of surrounding spaces only sends nothing', async () => {
+    const editor = await openEditor();
+    await userEvent.type(editor, '   {Enter}');
+    expect(screen.queryByRole('textbox', { name: 'Edit message text' })).toBeNull();
+    expect(edits()).toEqual([]);
+  });
+});
+
+describe('selection mode', () => {
+  it('deletes the picks and leaves selection mode; failures are reported', async () => {
+    fake.state.messages['c-1'] = [
+      message('a', t0, ME, { body: 'one' }),
+      message('b', t0, ME, { body: 'two' }),
+      message('o', t0, 'u-ana', { body: 'theirs' }),
+    ];
+    fake.failOnce('DELETE', '/api/chat/messages/b', 'nope');
+    renderChatPage();
+    await screen.findByText('one');
+    await userEvent.click(screen.getByRole('button', { name: 'Select messages' }));
+    const toolbar = screen.getByRole('toolbar', { name: 'Selected messages' });
+    expect(screen.getAllByRole('checkbox', { name: 'Select message' })).toHaveLength(2);
+    await userEvent.click(screen.getByText('one'));
+    expect(within(toolbar).getByText('1 selected')).toBeInTheDocument();
+    expect(within(toolbar).getByRole('checkbox', { name: 'Select all' })).toHaveProperty(
+      'indeterminate',
+      true,
+    );
+    await userEvent.click(within(toolbar).getByRole('checkbox', { name: 'Select all' }));
+    await userEvent.click(within(toolbar).getByRole('button', { name: 'Delete' }));
+    const confirm = await screen.findByRole('alertdialog', { name: 'Delete 2 messages?' });
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Delete' }));
+    expect(
+      await screen.findByRole('dialog', { name: '1 message not deleted' }),
+    ).toBeInTheDocument();
+    expect(screen.queryByText('one')).toBeNull();
+    expect(screen.getByText('two')).toBeInTheDocument();
+    expect(screen.queryByRole('toolbar')).toBeNull();
+  });
+});
+
+describe('new conversation', () => {
+  it('a group with a blank name is refused before anything is sent', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.click(screen.getByRole('button', { name: 'New' }));
+    const dialog = screen.getByRole('dialog', { name: 'New conversation' });
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Group Channel' }));
+    await userEvent.type(within(dialog).getByPlaceholderText('e.g. Marketing Team'), '   ');
+    await userEvent.click(await within(dialog).findByRole('checkbox', { name: /Bo Chen/ }));
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('Give the group a name.');
+    expect(fake.count('POST', '/api/chat/channels')).toBe(0);
+  });
+
+  it('creates a direct conversation and selects it', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.click(screen.getByRole('button', { name: 'New' }));
+    const dialog = screen.getByRole('dialog', { name: 'New conversation' });
+    await userEvent.click(await within(dialog).findByRole('radio', { name: /Ana Lima/ }));
+    await userEvent.click(within(dialog).getByRole('radio', { name: /Bo Chen/ }));
+    fake.state.channels = [
+      ...fake.state.channels,
+      channel({ id: 'new-channel', type: 'DIRECT', members: [me, bo] }),
+    ];
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(fake.requests).toContainEqual({
+      method: 'POST',
+      path: '/api/chat/channels',
+      body: { type: 'DIRECT', memberIds: ['u-bo'] },
+    });
+    await waitFor(() =>
+      expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(1),
+    );
+  });
+});
+
+describe('group settings', () => {
+  async function openSettings() {
+    window.history.replaceState(null, '', '/?channel=c-2');
+    renderChatPage();
+    await screen.findByText('No messages yet — say hello!');
+    await userEvent.click(screen.getByRole('button', { name: 'Group settings' }));
+    return screen.getByRole('dialog', { name: 'Group settings' });
+  }
+
+  it('the add list leaves out members', async () => {
+    const dialog = await openSettings();
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Add' }));
+    expect(await within(dialog).findByRole('checkbox', { name: /Bo Chen/ })).toBeInTheDocument();
+    expect(within(dialog).queryByRole('checkbox', { name: /Ana Lima/ })).toBeNull();
+  });
+
+  it('says so when everyone is already a member', async () => {
+    fake.state.users = fake.state.users.filter((user) => user.id !== 'u-bo');
+    const dialog = await openSettings();
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Add' }));
+    expect(
+      await within(dialog).findByText('Everyone in your company is already in this group.'),
+    ).toBeInTheDocument();
+  });
+
+  it('a failed rename shows the service text in the error line', async () => {
+    fake.failOnce('PATCH', '/api/chat/channels/c-2', 'Name taken');
+    const dialog = await openSettings();
+    const field = within(dialog).getByRole('textbox', { name: 'Group name' });
+    expect(within(dialog).getByRole('button', { name: 'Save name' })).toBeDisabled();
+    await userEvent.clear(field);
+    await userEvent.type(field, ' Studio ');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Save name' }));
+    expect(await within(dialog).findByRole('alert')).toHaveTextContent('Name taken');
+    expect(fake.requests).toContainEqual({
+      method: 'PATCH',
+      path: '/api/chat/channels/c-2',
+      body: { name: 'Studio' },
+    });
+  });
+
+  it('leaving asks first, closes the dialog and reloads', async () => {
+    const dialog = await openSettings();
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Leave group' }));
+    const confirm = await screen.findByRole('alertdialog', { name: 'Leave this group?' });
+    fake.state.channels = [direct];
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Leave' }));
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Group settings' })).toBeNull(),
+    );
+    expect(fake.requests).toContainEqual({
+      method: 'DELETE',
+      path: `/api/chat/channels/c-2/members/${ME}`,
+    });
+    await screen.findByText('hello');
+  });
+});

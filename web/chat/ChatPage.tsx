@@ -1,0 +1,93 @@
+import { useCallback, useEffect, useState } from 'react';
+import { isPanelOpen, useDesktopEvent } from '../desktop/bridge';
+import { useLiveEvents } from '../core/live/useLiveEvents';
+import { useSession } from '../core/session/sessionContext';
+import { ConversationList } from './conversations/ConversationList';
+import { useConversations } from './conversations/useConversations';
+import { setCurrentConversation } from './currentConversation';
+import { GroupSettingsDialog } from './groups/GroupSettingsDialog';
+import { NewConversationDialog } from './conversations/NewConversationDialog';
+import { eventReloadsConversations } from './threadEvents';
+import { Thread } from './thread/Thread';
+import { markRead, useThread } from './thread/useThread';
+import type { Message } from './types';
+import './chat.css';
+
+/** The chat page: the conversation list beside the selected conversation's thread. */
+export function ChatPage() {
+  const { user } = useSession();
+  const myId = user?.id ?? '';
+  const conversations = useConversations();
+  const { selectedId, reloadConversations, clearUnread } = conversations;
+  const thread = useThread(selectedId, myId, clearUnread);
+  const [composerText, setComposerText] = useState('');
+  const [newOpen, setNewOpen] = useState(false);
+  const [settingsFor, setSettingsFor] = useState<string | undefined>(undefined);
+  const settingsGroup = conversations.conversations?.find((channel) => channel.id === settingsFor);
+
+  useEffect(() => {
+    void reloadConversations();
+  }, [reloadConversations]);
+
+  useEffect(() => {
+    setCurrentConversation(selectedId);
+  }, [selectedId]);
+  useEffect(() => () => setCurrentConversation(undefined), []);
+
+  useLiveEvents((event) => {
+    thread.applyEvent(event);
+    if (event.type === 'message') {
+      const message = event.data as Message;
+      // Outside the desktop the panel counts as always open.
+      if (message.channelId === selectedId && isPanelOpen()) markRead(message.channelId);
+    }
+    if (event.type === 'reconnected') thread.reloadLatest();
+    if (eventReloadsConversations(event.type)) void reloadConversations();
+  });
+
+  useDesktopEvent('panel:open', () => {
+    if (selectedId === undefined) return;
+    markRead(selectedId);
+    clearUnread(selectedId);
+  });
+
+  // The settings dialog belongs to one group and closes for good once it leaves the list.
+  if (settingsFor !== undefined && settingsGroup === undefined) setSettingsFor(undefined);
+
+  const openNew = useCallback(() => {
+    conversations.setDrawerOpen(false);
+    setNewOpen(true);
+  }, [conversations]);
+
+  return (
+    <div className="chat-page">
+      <ConversationList state={conversations} myId={myId} onNew={openNew} />
+      <Thread
+        conversation={conversations.selected}
+        myId={myId}
+        thread={thread}
+        composerText={composerText}
+        onComposerText={setComposerText}
+        onOpenDrawer={() => conversations.setDrawerOpen(true)}
+        onOpenSettings={() => setSettingsFor(selectedId)}
+      />
+      {newOpen && (
+        <NewConversationDialog
+          onClose={() => setNewOpen(false)}
+          onCreated={(id) => {
+            setNewOpen(false);
+            void reloadConversations(id);
+          }}
+        />
+      )}
+      {settingsGroup && (
+        <GroupSettingsDialog
+          group={settingsGroup}
+          myId={myId}
+          onClose={() => setSettingsFor(undefined)}
+          reloadConversations={reloadConversations}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,121 @@
+import { useEffect, useState } from 'react';
+import { Avatar } from '../../core/ui/Avatar';
+import { Spinner } from '../../core/ui/Spinner';
+import { ChatModal, failureText } from '../ChatModal';
+import { chatApi } from '../chatApi';
+import type { ChannelType, ChatUser } from '../types';
+
+interface Props {
+  onClose: () => void;
+  onCreated: (channelId: string) => void;
+}
+
+export function NewConversationDialog({ onClose, onCreated }: Props) {
+  const [users, setUsers] = useState<ChatUser[] | undefined>(undefined);
+  const [kind, setKind] = useState<ChannelType>('DIRECT');
+  const [name, setName] = useState('');
+  const [picks, setPicks] = useState<string[]>([]);
+  const [error, setError] = useState('');
+  const [creating, setCreating] = useState(false);
+
+  useEffect(() => {
+    // A failure leaves the spinner: there is nobody to pick.
+    chatApi.users.list().then(setUsers, () => undefined);
+  }, []);
+
+  const chooseKind = (next: ChannelType) => {
+    setKind(next);
+    setPicks([]);
+  };
+
+  const toggle = (id: string) => {
+    if (kind === 'DIRECT') setPicks([id]);
+    else
+      setPicks((current) =>
+        current.includes(id) ? current.filter((p) => p !== id) : [...current, id],
+      );
+  };
+
+  const start = async () => {
+    if (picks.length === 0) return;
+    if (kind === 'GROUP' && name.trim() === '') {
+      setError('Give the group a name.');
+      return;
+    }
+    setError('');
+    setCreating(true);
+    try {
+      const channel = await chatApi.channels.create({ type: kind, name, memberIds: picks });
+      onCreated(channel.id);
+    } catch (failure) {
+      setError(failureText(failure, 'Failed to create conversation.'));
+    } finally {
+      setCreating(false);
+    }
+  };
+
+  return (
+    <ChatModal title="New conversation" onClose={onClose}>
+      <div className="chat-kind" role="group" aria-label="Conversation kind">
+        <button type="button" aria-pressed={kind === 'DIRECT'} onClick={() => chooseKind('DIRECT')}>
+          Direct Message
+        </button>
+        <button type="button" aria-pressed={kind === 'GROUP'} onClick={() => chooseKind('GROUP')}>
+          Group Channel
+        </button>
+      </div>
+      {kind === 'GROUP' && (
+        <label className="chat-field">
+          Channel name
+          <input
+            value={name}
+            placeholder="e.g. Marketing Team"
+            onChange={(event) => setName(event.target.value)}
+          />
+        </label>
+      )}
+      <p className="chat-field-label">
+        {kind === 'DIRECT' ? 'Who do you want to message?' : 'Add members'}
+      </p>
+      {users === undefined ? (
+        <div className="chat-list-empty">
+          <Spinner />
+        </div>
+      ) : (
+        <ul className="chat-pick-list" style={{ maxHeight: 240 }}>
+          {users.map((person) => (
+            <li key={person.id}>
+              <label className="chat-pick-row">
+                <input
+                  type={kind === 'DIRECT' ? 'radio' : 'checkbox'}
+                  name="chat-new-pick"
+                  checked={picks.includes(person.id)}
+                  onChange={() => toggle(person.id)}
+                />
+                <Avatar name={person.fullName} url={person.avatarUrl} size={28} />
+                <span className="chat-pick-text">
+                  <span>{person.fullName}</span>
+                  <small>{person.email}</small>
+                </span>
+              </label>
+            </li>
+          ))}
+        </ul>
+      )}
+      {error !== '' && (
+        <p className="chat-error" role="alert">
+          {error}
+        </p>
+      )}
+      <button
+        type="button"
+        className="chat-primary"
+        disabled={creating || picks.length === 0}
+        onClick={() => void start()}
+      >
+        {creating && <Spinner label="Creating" />}
+        Start Conversation
+      </button>
+    </ChatModal>
+  );
+}

@@ -1,0 +1,85 @@
+import { useCallback, useRef, useState } from 'react';
+import { chatApi } from '../chatApi';
+import type { Channel } from '../types';
+
+function initialChannelFromAddress(): string | undefined {
+  return new URLSearchParams(window.location.search).get('channel') ?? undefined;
+}
+
+/**
+ * The conversation list of the chat page, which conversation is selected, and the drawer
+ * that holds the list in the compact layout.
+ */
+export function useConversations() {
+  const [conversations, setConversations] = useState<Channel[] | undefined>(undefined);
+  const [archived, setArchivedState] = useState(false);
+  const [selectedId, setSelectedId] = useState<string | undefined>(undefined);
+  const [drawerOpen, setDrawerOpen] = useState(true);
+  // Only the page's first applied reload may use the address's conversation.
+  const pendingInitial = useRef(initialChannelFromAddress());
+  const archivedRef = useRef(archived);
+  const generation = useRef(0);
+
+  const reloadConversations = useCallback(async (selectId?: string) => {
+    const initial = pendingInitial.current;
+    const mine = ++generation.current;
+    let reply: Channel[];
+    try {
+      reply = await chatApi.channels.list(archivedRef.current);
+    } catch {
+      return;
+    }
+    // A reload started later (or for the other view) has the fresher list.
+    if (mine !== generation.current) return;
+    pendingInitial.current = undefined;
+    setConversations(reply);
+    const ids = new Set(reply.map((channel) => channel.id));
+    const target = selectId ?? (initial !== undefined && ids.has(initial) ? initial : undefined);
+    if (target !== undefined) {
+      setSelectedId(target);
+      setDrawerOpen(false);
+      return;
+    }
+    setSelectedId((current) =>
+      current !== undefined && ids.has(current) ? current : reply[0]?.id,
+    );
+  }, []);
+
+  const setArchived = useCallback(
+    (next: boolean) => {
+      archivedRef.current = next;
+      setArchivedState(next);
+      setSelectedId(undefined);
+      void reloadConversations();
+    },
+    [reloadConversations],
+  );
+
+  const select = useCallback((id: string) => {
+    setSelectedId(id);
+    setDrawerOpen(false);
+  }, []);
+
+  const clearUnread = useCallback((id: string) => {
+    setConversations((list) =>
+      list?.map((channel) => (channel.id === id ? { ...channel, unreadCount: 0 } : channel)),
+    );
+  }, []);
+
+  const selected = conversations?.find((channel) => channel.id === selectedId);
+
+  return {
+    conversations,
+    archived,
+    setArchived,
+    selectedId,
+    selected,
+    select,
+    clearUnread,
+    reloadConversations,
+    drawerOpen,
+    setDrawerOpen,
+  };
+}
+
+export type ConversationsState = ReturnType<typeof useConversations>;

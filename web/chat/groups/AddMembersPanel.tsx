@@ -1,0 +1,96 @@
+import { useEffect, useState } from 'react';
+import { Avatar } from '../../core/ui/Avatar';
+import { Spinner } from '../../core/ui/Spinner';
+import { failureText } from '../ChatModal';
+import { chatApi } from '../chatApi';
+import type { Channel, ChatUser } from '../types';
+
+interface Props {
+  group: Channel;
+  onClose: () => void;
+  onAdded: () => Promise<void>;
+  onError: (text: string) => void;
+}
+
+export function AddMembersPanel({ group, onClose, onAdded, onError }: Props) {
+  const [people, setPeople] = useState<ChatUser[] | undefined>(undefined);
+  const [picks, setPicks] = useState<string[]>([]);
+  const [adding, setAdding] = useState(false);
+
+  useEffect(() => {
+    chatApi.users.list().then(setPeople, () => undefined);
+  }, []);
+
+  const memberIds = new Set(group.members.map((member) => member.id));
+  const candidates = people?.filter((person) => !memberIds.has(person.id));
+
+  const toggle = (id: string) =>
+    setPicks((current) =>
+      current.includes(id) ? current.filter((p) => p !== id) : [...current, id],
+    );
+
+  const add = async () => {
+    onError('');
+    setAdding(true);
+    try {
+      await chatApi.channels.addMembers(group.id, picks);
+      setPicks([]);
+      onClose();
+      await onAdded();
+    } catch (failure) {
+      onError(failureText(failure, 'Failed to add members.'));
+    } finally {
+      setAdding(false);
+    }
+  };
+
+  if (candidates === undefined) {
+    return (
+      <div className="chat-add-panel">
+        <Spinner />
+      </div>
+    );
+  }
+  return (
+    <div className="chat-add-panel">
+      {candidates.length === 0 ? (
+        <p className="chat-hint">Everyone in your company is already in this group.</p>
+      ) : (
+        <ul className="chat-pick-list" style={{ maxHeight: 160 }}>
+          {candidates.map((person) => (
+            <li key={person.id}>
+              <label className="chat-pick-row">
+                <input
+                  type="checkbox"
+                  checked={picks.includes(person.id)}
+                  onChange={() => toggle(person.id)}
+                />
+                <Avatar name={person.fullName} url={person.avatarUrl} size={26} />
+                <span>{person.fullName}</span>
+              </label>
+            </li>
+          ))}
+        </ul>
+      )}
+      <div className="chat-add-buttons">
+        <button
+          type="button"
+          onClick={() => {
+            setPicks([]);
+            onClose();
+          }}
+        >
+          Cancel
+        </button>
+        <button
+          type="button"
+          className="chat-primary"
+          disabled={adding || picks.length === 0}
+          onClick={() => void add()}
+        >
+          {picks.length === 0 ? 'Add' : `Add ${picks.length}`}
+        </button>
+      </div>
+    </div>
+  );
+}

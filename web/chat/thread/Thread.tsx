@@ -1,0 +1,54 @@
+import { MessageSquare } from 'lucide-react';
+import type { Channel } from '../types';
+import { Composer } from './Composer';
+import { MessageList } from './MessageList';
+import { SelectionBar } from './SelectionBar';
+import { ThreadHeader } from './ThreadHeader';
+import type { ThreadState } from './useThread';
+
+interface Props {
+  conversation: Channel | undefined;
+  myId: string;
+  thread: ThreadState;
+  composerText: string;
+  onComposerText: (text: string) => void;
+  onOpenDrawer: () => void;
+  onOpenSettings: () => void;
+}
+
+export function Thread({
+  conversation,
+  myId,
+  thread,
+  composerText,
+  onComposerText,
+  onOpenDrawer,
+  onOpenSettings,
+}: Props) {
+  if (conversation === undefined) {
+    return (
+      <section className="chat-thread chat-thread-empty">
+        <button type="button" className="chat-drawer-open" onClick={onOpenDrawer}>
+          <MessageSquare size={16} aria-hidden />
+          Conversations
+        </button>
+        <p>Select a conversation to start chatting.</p>
+      </section>
+    );
+  }
+  return (
+    <section className="chat-thread" aria-label="Conversation">
+      <ThreadHeader
+        conversation={conversation}
+        myId={myId}
+        canSelect={thread.selectable.length > 0 && !thread.selecting}
+        onStartSelecting={thread.startSelecting}
+        onOpenDrawer={onOpenDrawer}
+        onOpenSettings={onOpenSettings}
+      />
+      {thread.selecting && <SelectionBar thread={thread} />}
+      <MessageList thread={thread} myId={myId} />
+      <Composer channelId={conversation.id} text={composerText} onText={onComposerText} />
+    </section>
+  );
+}

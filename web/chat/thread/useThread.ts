@@ -1,0 +1,119 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { chatApi } from '../chatApi';
+import { applyThreadEvent, type ThreadMessages } from '../threadEvents';
+import type { LiveEvent } from '../types';
+import { refreshChannelStore } from '../unread/unreadTotal';
+
+/** Marks a conversation read; the answer brings the unread total up to date. */
+export function markRead(channelId: string): void {
+  chatApi.channels.markRead(channelId).then(refreshChannelStore, () => undefined);
+}
+
+/**
+ * The open thread: its messages, the one message being edited and the selection mode.
+ * A reply for a conversation that is no longer selected is dropped.
+ */
+export function useThread(
+  selectedId: string | undefined,
+  myId: string,
+  clearUnread: (id: string) => void,
+) {
+  const [messages, setMessages] = useState<ThreadMessages>(undefined);
+  const [editingId, setEditingId] = useState<string | undefined>(undefined);
+  const [selecting, setSelecting] = useState(false);
+  const [rawPicked, setRawPicked] = useState<string[]>([]);
+  const selectedRef = useRef(selectedId);
+
+  const loadLatest = useCallback((channelId: string) => {
+    chatApi.messages.list(channelId).then(
+      (reply) => {
+        if (selectedRef.current === channelId) setMessages(reply);
+      },
+      // A failed load leaves what the thread showed.
+      () => undefined,
+    );
+  }, []);
+
+  // A change of conversation leaves selection mode at once, before the thread loads.
+  const [shownFor, setShownFor] = useState(selectedId);
+  if (shownFor !== selectedId) {
+    setShownFor(selectedId);
+    setSelecting(false);
+    setRawPicked([]);
+    if (selectedId === undefined) setMessages(undefined);
+  }
+
+  useEffect(() => {
+    selectedRef.current = selectedId;
+    if (selectedId === undefined) return;
+    loadLatest(selectedId);
+    markRead(selectedId);
+    clearUnread(selectedId);
+  }, [selectedId, loadLatest, clearUnread]);
+
+  const selectable = useMemo(
+    () =>
+      (messages ?? []).filter((message) => message.author.id === myId).map((message) => message.id),
+    [messages, myId],
+  );
+
+  // Picks whose messages went away no longer count.
+  const picked = useMemo(
+    () => rawPicked.filter((id) => selectable.includes(id)),
+    [rawPicked, selectable],
+  );
+
+  const applyEvent = useCallback((event: LiveEvent) => {
+    setMessages((current) => applyThreadEvent(current, event, selectedRef.current));
+  }, []);
+
+  const reloadLatest = useCallback(() => {
+    if (selectedRef.current !== undefined) loadLatest(selectedRef.current);
+  }, [loadLatest]);
+
+  const removeMessages = useCallback((ids: readonly string[]) => {
+    const gone = new Set(ids);
+    setMessages((current) => current?.filter((message) => !gone.has(message.id)));
+  }, []);
+
+  const startSelecting = useCallback(() => {
+    setEditingId(undefined);
+    setRawPicked([]);
+    setSelecting(true);
+  }, []);
+
+  const stopSelecting = useCallback(() => {
+    setSelecting(false);
+    setRawPicked([]);
+  }, []);
+
+  const togglePick = useCallback((id: string) => {
+    setRawPicked((current) =>
+      current.includes(id) ? current.filter((pick) => pick !== id) : [...current, id],
+    );
+  }, []);
+
+  const allPicked = selectable.length > 0 && selectable.every((id) => picked.includes(id));
+  const toggleAll = useCallback(() => {
+    setRawPicked(allPicked ? [] : selectable);
+  }, [allPicked, selectable]);
+
+  return {
+    messages,
+    applyEvent,
+    reloadLatest,
+    removeMessages,
+    editingId,
+    setEditingId,
+    selecting,
+    startSelecting,
+    stopSelecting,
+    picked,
+    togglePick,
+    toggleAll,
+    allPicked,
+    selectable,
+  };
+}
+
+export type ThreadState = ReturnType<typeof useThread>;
