@@ -1,16 +1,10 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { bridge } from './desktop/bridge';
-import { reportFailure } from './desktop/reportFailure';
+import { BubblePage } from './desktop/BubblePage';
 import './bubble.css';
 
-createRoot(document.getElementById('root')!).render(
+createRoot(document.getElementById('bubble-root')!).render(
   <StrictMode>
-    <button
-      className="bubble"
-      type="button"
-      aria-label="Open chat"
-      onClick={() => bridge.togglePanel().catch(reportFailure('Opening the chat'))}
-    />
+    <BubblePage />
   </StrictMode>,
 );
