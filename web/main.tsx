@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { resetUnread } from './chat/unread/unreadTotal';
 import { AppRoot } from './core/AppRoot';
 import { PanelFrame } from './desktop/PanelFrame';
 
@@ -9,7 +10,7 @@ document.documentElement.classList.add('layout-compact');
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <PanelFrame>
-      <AppRoot />
+      <AppRoot onLogout={resetUnread} />
     </PanelFrame>
   </StrictMode>,
 );

@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
+import { ChatPage } from '../chat/ChatPage';
 import { AdminGuard } from './guards/AdminGuard';
 import { SignedInGuard } from './guards/SignedInGuard';
 import { UnavailablePage } from './guards/UnavailablePage';
@@ -9,13 +10,7 @@ import { SettingsPage } from './settings/SettingsPage';
 
 function signedIn(page: ReactNode) {
   return (
-    <SignedInGuard
-      frame={(user, content) => (
-        <Layout user={user} unread={0}>
-          {content}
-        </Layout>
-      )}
-    >
+    <SignedInGuard frame={(user, content) => <Layout user={user}>{content}</Layout>}>
       {page}
     </SignedInGuard>
   );
@@ -24,7 +19,7 @@ function signedIn(page: ReactNode) {
 export function AppRoutes() {
   return (
     <Routes>
-      <Route path="/" element={signedIn(<UnavailablePage title="Chat" />)} />
+      <Route path="/" element={signedIn(<ChatPage />)} />
       <Route path="/library" element={signedIn(<UnavailablePage title="Library" />)} />
       <Route path="/scrum" element={signedIn(<UnavailablePage title="Scrum Board" />)} />
       <Route path="/settings" element={signedIn(<SettingsPage />)} />

@@ -1,4 +1,6 @@
 import type { ReactNode } from 'react';
+import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
+import { useUnreadTotal } from '../../chat/unread/unreadTotal';
 import type { User } from '../session/user';
 import { Header } from './Header';
 import { BottomBar, SideBar } from './Navigation';
@@ -6,13 +8,14 @@ import './layout.css';
 
 interface Props {
   user: User;
-  unread: number;
   children: ReactNode;
 }
 
-export function Layout({ user, unread, children }: Props) {
+export function Layout({ user, children }: Props) {
+  const unread = useUnreadTotal();
   return (
     <div className="app-layout">
+      <UnreadRefresher />
       <Header user={user} />
       <div className="app-body">
         <SideBar user={user} unread={unread} />
