@@ -1,0 +1,97 @@
+#include "app/app.h"
+
+#include "app/route_table.h"
+#include "auth/mailer.h"
+#include "auth/secret_file.h"
+#include "auth/sign_in.h"
+#include "auth/token_signer.h"
+#include "core/roles.h"
+#include "http/limits.h"
+#include "storage/sqlite/database.h"
+#include "storage/sqlite/migrations.h"
+#include "storage/sqlite/sqlite_analytics_store.h"
+#include "storage/sqlite/sqlite_company_store.h"
+#include "storage/sqlite/sqlite_session_store.h"
+#include "storage/sqlite/sqlite_user_store.h"
+
+namespace orvane::server {
+
+struct App::Parts {
+    Parts(const ServerOptions& options_in, const Clock& clock, EventPublisher& events,
+          std::unique_ptr<Mailer> mailer_in, std::unique_ptr<sqlite::Database> database_in,
+          FileStore files_in, std::string secret)
+        : options(options_in), database(std::move(database_in)), users(*database, clock),
+          companies(*database, clock), sessions(*database), analytics(*database),
+          files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
+          auth(signer, sessions, users, clock),
+          sign_in(users, sessions, *mailer, signer, secret, clock),
+          services{options, clock, users, companies, sessions, analytics, files,
+                   auth,    events, *mailer, ""} {}
+
+    ServerOptions options;
+    std::unique_ptr<sqlite::Database> database;
+    sqlite::SqliteUserStore users;
+    sqlite::SqliteCompanyStore companies;
+    sqlite::SqliteSessionStore sessions;
+    sqlite::SqliteAnalyticsStore analytics;
+    FileStore files;
+    std::unique_ptr<Mailer> mailer;
+    TokenSigner signer;
+    Authenticator auth;
+    SignIn sign_in;
+    Services services;
+    Router router;
+};
+
+Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Clock& clock,
+                                        EventPublisher& events, std::unique_ptr<Mailer> mailer) {
+    std::error_code error;
+    std::filesystem::create_directories(options.data_dir, error);
+    if (error)
+        return refuse(500, "cannot create the data folder " + options.data_dir.string() + ": " +
+                               error.message());
+    auto database =
+        sqlite::Database::open(options.data_dir / "orvane.db", sqlite::Synchronous::Full);
+    if (!database)
+        return database.refusal();
+    auto migrated = sqlite::apply_migrations(**database, sqlite::all_migrations());
+    if (!migrated)
+        return migrated.refusal();
+    auto secret = load_or_create_secret(options.data_dir / "token-secret");
+    if (!secret)
+        return secret.refusal();
+    auto files = FileStore::open(options.data_dir / "files");
+    if (!files)
+        return files.refusal();
+
+    auto parts = std::make_unique<Parts>(options, clock, events, std::move(mailer),
+                                         std::move(*database), std::move(*files), *secret);
+    add_all_routes(parts->router, parts->services, parts->sign_in);
+    std::unique_ptr<App> app(new App(std::move(parts)));
+    return app;
+}
+
+App::App(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
+
+App::~App() = default;
+
+const Router& App::router() const { return m_parts->router; }
+
+Services& App::services() { return m_parts->services; }
+
+std::size_t App::body_limit(const Route& route, const http::fields& headers) const {
+    if (route.body_kind != BodyKind::Upload)
+        return limits::k_json_body_bytes;
+    auto user = m_parts->auth.current_user(headers);
+    if (user && user->role == k_super_admin)
+        return limits::k_super_admin_upload_bytes;
+    return limits::k_upload_bytes;
+}
+
+void App::set_public_url(std::string url) {
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
+    m_parts->services.public_url = std::move(url);
+}
+
+} // namespace orvane::server

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "auth/authenticator.h"
+#include "config/server_options.h"
+#include "core/clock.h"
+#include "net/event_publisher.h"
+#include "storage/analytics_store.h"
+#include "storage/company_store.h"
+#include "storage/file_store.h"
+#include "storage/session_store.h"
+#include "storage/user_store.h"
+
+#include <string>
+#include <string_view>
+
+namespace orvane::server {
+
+class Mailer;
+
+// What route handlers work with. Owned by App; handlers capture a reference.
+struct Services {
+    const ServerOptions& options;
+    const Clock& clock;
+    UserStore& users;
+    CompanyStore& companies;
+    SessionStore& sessions;
+    AnalyticsStore& analytics;
+    FileStore& files;
+    Authenticator& auth;
+    EventPublisher& events;
+    Mailer& mailer;
+    // Where clients reach this server, without a trailing slash.
+    std::string public_url;
+
+    // The address a client loads a stored file from, or null JSON-wise when none.
+    std::string file_url(std::string_view stored_name) const;
+};
+
+} // namespace orvane::server

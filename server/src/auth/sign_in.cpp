@@ -1,0 +1,133 @@
+#include "auth/sign_in.h"
+
+#include "auth/mailer.h"
+#include "auth/token_signer.h"
+#include "core/hmac.h"
+#include "core/random.h"
+#include "storage/session_store.h"
+#include "storage/user_store.h"
+
+#include <openssl/crypto.h>
+
+namespace orvane::server {
+
+namespace {
+
+constexpr std::chrono::minutes k_rate_window{10};
+constexpr std::size_t k_requests_per_address = 5;
+constexpr std::size_t k_requests_per_client = 30;
+constexpr std::size_t k_verifications_per_client = 60;
+constexpr std::size_t k_longest_email = 254;
+
+constexpr const char* k_invalid_email = "Enter a valid email address.";
+constexpr const char* k_too_many = "Too many attempts. Please wait a few minutes and try again.";
+constexpr const char* k_wrong_code = "That code is incorrect. Check it and try again.";
+constexpr const char* k_expired_code = "That code has expired. Request a new one.";
+constexpr const char* k_used_up_code = "Too many incorrect codes. Request a new one.";
+
+bool is_digits(std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<std::string> normalize_email(std::string_view email) {
+    const auto first = email.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    email = email.substr(first, email.find_last_not_of(" \t\r\n") - first + 1);
+    const auto at = email.find('@');
+    if (email.size() > k_longest_email || at == 0 || at == std::string_view::npos ||
+        at + 1 >= email.size() || email.find('@', at + 1) != std::string_view::npos)
+        return std::nullopt;
+    std::string normalized;
+    for (const char c : email) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f || c == '<' || c == '>' || c == ',' || c == ';')
+            return std::nullopt;
+        normalized.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return normalized;
+}
+
+SignIn::SignIn(UserStore& users, SessionStore& sessions, Mailer& mailer, const TokenSigner& signer,
+               std::string code_key, const Clock& clock)
+    : m_users(users), m_sessions(sessions), m_mailer(mailer), m_signer(signer),
+      m_code_key(std::move(code_key)), m_clock(clock),
+      m_requests_per_address(k_requests_per_address, k_rate_window, clock),
+      m_requests_per_client(k_requests_per_client, k_rate_window, clock),
+      m_verifications_per_client(k_verifications_per_client, k_rate_window, clock) {}
+
+std::string SignIn::code_hash(std::string_view email, std::string_view code) const {
+    return to_hex(hmac_sha256(m_code_key, "sign-in code:" + std::string(email) + ":" +
+                                              std::string(code)));
+}
+
+Outcome<void> SignIn::request_code(std::string_view email_text, std::string_view client) {
+    const auto email = normalize_email(email_text);
+    if (!email)
+        return refuse(400, k_invalid_email);
+    if (!m_requests_per_client.allow(client) || !m_requests_per_address.allow(*email))
+        return refuse(429, k_too_many);
+
+    auto user = m_users.find_by_email(*email);
+    if (!user)
+        return user.refusal();
+    const std::string code = random_digits(k_code_digits);
+    auto saved = m_sessions.save_code(*email, StoredCode{code_hash(*email, code),
+                                                         m_clock.now() + k_code_lifetime, 0});
+    if (!saved || !*user)
+        return saved;
+    return m_mailer.send(MailMessage{
+        *email, "Your Orvane sign-in code: " + code,
+        "Hi " + (*user)->full_name + ",\n\nYour sign-in code is " + code +
+            ". It expires in 10 minutes.\n\nIf you did not ask for it, you can ignore this mail.",
+        code});
+}
+
+Outcome<std::string> SignIn::verify(std::string_view email_text, std::string_view code,
+                                    std::string_view client) {
+    const auto email = normalize_email(email_text);
+    if (!email)
+        return refuse(400, k_invalid_email);
+    if (!m_verifications_per_client.allow(client))
+        return refuse(429, k_too_many);
+    if (code.size() != k_code_digits || !is_digits(code))
+        return refuse(400, k_wrong_code);
+
+    auto stored = m_sessions.take_attempt(*email);
+    if (!stored)
+        return stored.refusal();
+    if (!*stored)
+        return refuse(400, k_wrong_code);
+    const StoredCode& entry = **stored;
+    if (entry.attempts > k_code_attempts || m_clock.now() >= entry.expires_at) {
+        auto deleted = m_sessions.delete_code(*email);
+        if (!deleted)
+            return deleted.refusal();
+        return entry.attempts > k_code_attempts ? refuse(429, k_used_up_code)
+                                                : refuse(400, k_expired_code);
+    }
+    const std::string hash = code_hash(*email, code);
+    if (hash.size() != entry.code_hash.size() ||
+        CRYPTO_memcmp(hash.data(), entry.code_hash.data(), hash.size()) != 0)
+        return refuse(400, k_wrong_code);
+
+    auto user = m_users.find_by_email(*email);
+    if (!user)
+        return user.refusal();
+    if (!*user)
+        return refuse(400, k_wrong_code);
+    auto deleted = m_sessions.delete_code(*email);
+    if (!deleted)
+        return deleted.refusal();
+    return issue_token((*user)->id);
+}
+
+std::string SignIn::issue_token(std::string_view user_id) {
+    const auto now = m_clock.now();
+    return m_signer.sign(
+        TokenClaims{std::string(user_id), random_id("t_"), now, now + k_token_lifetime});
+}
+
+} // namespace orvane::server

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "auth/authenticator.h"
+#include "auth/rate_limiter.h"
+#include "core/clock.h"
+#include "core/outcome.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane::server {
+
+class Mailer;
+class SessionStore;
+class TokenSigner;
+class UserStore;
+
+// Sign-in with one-time codes and the tokens that follow. `client` is the caller's network
+// address, for the per-client limits.
+class SignIn {
+  public:
+    SignIn(UserStore& users, SessionStore& sessions, Mailer& mailer, const TokenSigner& signer,
+           std::string code_key, const Clock& clock);
+
+    // Mails a fresh code when the address belongs to someone. An unknown address gets the
+    // same answer and a code that is never sent, so replies tell nothing about who exists.
+    Outcome<void> request_code(std::string_view email, std::string_view client);
+
+    // A session token for a correct, unexpired code; the code is then used up.
+    Outcome<std::string> verify(std::string_view email, std::string_view code,
+                                std::string_view client);
+
+    // A new token for the same user; the old one stays valid until it expires.
+    std::string issue_token(std::string_view user_id);
+
+  private:
+    std::string code_hash(std::string_view email, std::string_view code) const;
+
+    UserStore& m_users;
+    SessionStore& m_sessions;
+    Mailer& m_mailer;
+    const TokenSigner& m_signer;
+    std::string m_code_key;
+    const Clock& m_clock;
+    RateLimiter m_requests_per_address;
+    RateLimiter m_requests_per_client;
+    RateLimiter m_verifications_per_client;
+};
+
+// Trims, lower-cases ASCII and checks the shape of an address; none when it is not one.
+std::optional<std::string> normalize_email(std::string_view email);
+
+inline constexpr int k_code_digits = 6;
+inline constexpr int k_code_attempts = 5;
+inline constexpr std::chrono::minutes k_code_lifetime{10};
+inline constexpr std::chrono::hours k_token_lifetime{24 * 7};
+
+} // namespace orvane::server

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane::server {
+
+// Times travel as ISO 8601 UTC texts with milliseconds: 2026-03-01T00:00:00.000Z.
+std::string to_iso8601(std::chrono::system_clock::time_point time);
+
+// Reads the texts to_iso8601 writes, and the same without fraction; nothing otherwise.
+std::optional<std::chrono::system_clock::time_point> parse_iso8601(std::string_view text);
+
+} // namespace orvane::server

@@ -1,0 +1,35 @@
+#include "files/file_routes.h"
+
+#include "http/replies.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace orvane::server {
+
+namespace {
+
+Response serve_file(const RouteRequest& route, Services& services) {
+    const std::string_view name = route.param("name");
+    const auto path = services.files.find(name);
+    if (!path)
+        return refusal_reply(http::status::not_found, "Not found.");
+    std::ifstream in(*path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in)
+        return refusal_reply(http::status::not_found, "Not found.");
+    Response response = bytes_reply(std::move(bytes).str(), FileStore::content_type(name));
+    // A name never gets other content, so the file may be cached for good.
+    response.set(http::field::cache_control, "private, max-age=31536000, immutable");
+    return response;
+}
+
+} // namespace
+
+void add_file_routes(Router& router, Services& services) {
+    router.add(http::verb::get, "/files/{name}",
+               [&services](const RouteRequest& route) { return serve_file(route, services); });
+}
+
+} // namespace orvane::server

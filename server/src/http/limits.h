@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace orvane::server::limits {
+
+// Request line plus headers; larger ones are answered with 431.
+inline constexpr std::size_t k_header_bytes = 16 * 1024;
+// Bodies of JSON routes; larger ones are answered with 413.
+inline constexpr std::size_t k_json_body_bytes = 1024 * 1024;
+// Bodies of upload routes, by the caller's role.
+inline constexpr std::size_t k_upload_bytes = 26'214'400;             // 25 MB
+inline constexpr std::size_t k_super_admin_upload_bytes = 157'286'400; // 150 MB
+// A connection must deliver a whole request (uploads: a whole body) within these.
+inline constexpr std::chrono::seconds k_request_timeout{30};
+inline constexpr std::chrono::seconds k_upload_timeout{600};
+// An idle keep-alive connection is closed after this.
+inline constexpr std::chrono::seconds k_idle_timeout{60};
+// Live connection: largest frame accepted from a client (it never needs to send any).
+inline constexpr std::size_t k_websocket_message_bytes = 4 * 1024;
+// Live connection: frames waiting for a slow client before it is dropped.
+inline constexpr std::size_t k_websocket_queue_frames = 1024;
+inline constexpr std::size_t k_connections_per_user = 16;
+
+} // namespace orvane::server::limits

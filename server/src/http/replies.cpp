@@ -1,0 +1,58 @@
+#include "http/replies.h"
+
+namespace orvane::server {
+
+namespace {
+
+Response json_reply(const nlohmann::json& body, http::status status) {
+    Response response(status, 11);
+    response.set(http::field::content_type, "application/json; charset=utf-8");
+    response.set(http::field::cache_control, "no-store");
+    // Invalid UTF-8 from storage must not abort the reply.
+    response.body() = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    response.prepare_payload();
+    return response;
+}
+
+} // namespace
+
+Response api_reply(nlohmann::json data, http::status status) {
+    return json_reply(nlohmann::json{{"data", std::move(data)}}, status);
+}
+
+Response api_reply(nlohmann::json data, nlohmann::json meta) {
+    return json_reply(nlohmann::json{{"data", std::move(data)}, {"meta", std::move(meta)}},
+                      http::status::ok);
+}
+
+Response auth_reply(nlohmann::json body, http::status status) { return json_reply(body, status); }
+
+Response refusal_reply(const Refusal& refusal) {
+    return json_reply(nlohmann::json{{"error", refusal.error}},
+                      static_cast<http::status>(refusal.status));
+}
+
+Response refusal_reply(http::status status, std::string_view error) {
+    return json_reply(nlohmann::json{{"error", error}}, status);
+}
+
+Response bytes_reply(std::string body, std::string_view content_type) {
+    Response response(http::status::ok, 11);
+    response.set(http::field::content_type, content_type);
+    response.set("X-Content-Type-Options", "nosniff");
+    response.body() = std::move(body);
+    response.prepare_payload();
+    return response;
+}
+
+Outcome<nlohmann::json> parse_json_object(const Request& request) {
+    const std::string& body = request.body();
+    if (body.find_first_not_of(" \t\r\n") == std::string::npos)
+        return nlohmann::json::object();
+    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return refuse(400, "The request body must be a JSON object.");
+    return parsed;
+}
+
+} // namespace orvane::server

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/outcome.h"
+#include "http/http_types.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace orvane::server {
+
+// `/api` success: `{"data": …}`, with `meta` when given (lists that page).
+Response api_reply(nlohmann::json data, http::status status = http::status::ok);
+Response api_reply(nlohmann::json data, nlohmann::json meta);
+
+// `/auth` success: the object itself, no envelope.
+Response auth_reply(nlohmann::json body, http::status status = http::status::ok);
+
+// A refusal: `{"error": text}` with the refusal's status. The text is what a user reads.
+Response refusal_reply(const Refusal& refusal);
+Response refusal_reply(http::status status, std::string_view error);
+
+// Raw bytes (downloads, stored files) with their content type.
+Response bytes_reply(std::string body, std::string_view content_type);
+
+// The request's body as a JSON object; an empty body counts as `{}`. Anything else, or a
+// body that is not JSON, is refused with 400.
+Outcome<nlohmann::json> parse_json_object(const Request& request);
+
+} // namespace orvane::server

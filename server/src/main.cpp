@@ -1,0 +1,60 @@
+#include "app/app.h"
+#include "auth/mailer.h"
+#include "core/log.h"
+#include "net/server.h"
+#include "net/shared_state.h"
+#include "seed/demo_seed.h"
+
+#include <curl/curl.h>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+using namespace orvane::server;
+
+int main(int argc, char* argv[], char* envp[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::cout << server_usage();
+            return 0;
+        }
+    auto options = parse_server_options(argc, argv, envp);
+    if (!options) {
+        std::cerr << "orvane-devserver: " << options.refusal().error << "\n" << server_usage();
+        return 2;
+    }
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+
+    SystemClock clock;
+    SharedState hub(options->connections_per_user);
+    auto app = App::open(*options, clock, hub,
+                         make_mailer(options->mailer, options->mail_from, options->data_dir, clock));
+    if (!app) {
+        log_line("cannot start: " + app.refusal().error);
+        return 1;
+    }
+    if (options->seed == "demo") {
+        auto demo = seed_demo((*app)->services());
+        if (!demo) {
+            log_line("cannot seed the demo data: " + demo.refusal().error);
+            return 1;
+        }
+        std::cout << demo_instructions(*demo, *options);
+    }
+
+    Server server(**app, hub, CorsPolicy(options->allowed_origins));
+    auto port = server.listen(options->host, options->port);
+    if (!port) {
+        log_line(port.refusal().error);
+        return 1;
+    }
+    (*app)->set_public_url(options->public_url.empty()
+                               ? "http://localhost:" + std::to_string(*port)
+                               : options->public_url);
+    // Tests and scripts wait for this line.
+    std::cout << "orvane-devserver listening on http://" << options->host << ":" << *port
+              << std::endl;
+    server.run(options->threads);
+    curl_global_cleanup();
+    return 0;
+}

@@ -1,0 +1,141 @@
+#include "net/http_session.h"
+
+#include "app/app.h"
+#include "http/cors.h"
+#include "http/limits.h"
+#include "http/replies.h"
+#include "net/net_error.h"
+#include "net/websocket_session.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <limits>
+
+namespace orvane::server {
+
+namespace beast = boost::beast;
+
+namespace {
+
+constexpr std::string_view k_live_path = "/ws/chat";
+
+std::string_view path_of(std::string_view target) { return target.substr(0, target.find('?')); }
+
+} // namespace
+
+HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, ServerContext context)
+    : m_stream(std::move(socket)), m_context(context) {}
+
+void HttpSession::run() {
+    boost::asio::dispatch(m_stream.get_executor(),
+                          beast::bind_front_handler(&HttpSession::do_read_header,
+                                                    shared_from_this()));
+}
+
+void HttpSession::do_read_header() {
+    m_header_parser.emplace();
+    m_origin.clear();
+    m_header_parser->header_limit(static_cast<std::uint32_t>(limits::k_header_bytes));
+    // The route's limit is applied once the headers are known (see on_read_header).
+    m_header_parser->body_limit(std::numeric_limits<std::uint64_t>::max());
+    m_stream.expires_after(limits::k_idle_timeout);
+    http::async_read_header(m_stream, m_buffer, *m_header_parser,
+                            beast::bind_front_handler(&HttpSession::on_read_header,
+                                                      shared_from_this()));
+}
+
+void HttpSession::on_read_header(beast::error_code error, std::size_t) {
+    if (error == http::error::header_limit)
+        return send(refusal_reply(http::status::request_header_fields_too_large,
+                                  "The request headers are too large."),
+                    true);
+    if (error == http::error::end_of_stream)
+        return do_close();
+    if (error) {
+        // A malformed request line or header gets a plain 400 before the connection closes.
+        if (error.category() == make_error_code(http::error::bad_target).category() &&
+            error != http::error::partial_message)
+            return send(refusal_reply(http::status::bad_request, "Bad request."), true);
+        return fail(error, "read header");
+    }
+
+    const auto& header = m_header_parser->get();
+    const auto origin = header.find(http::field::origin);
+    m_origin = origin == header.end() ? std::string() : std::string(origin->value());
+    if (beast::websocket::is_upgrade(header) && path_of(header.target()) == k_live_path)
+        return upgrade();
+
+    const Route* route = m_context.app.router().find(header.method(), header.target());
+    const std::size_t limit =
+        route ? m_context.app.body_limit(*route, header) : limits::k_json_body_bytes;
+    const bool upload = route && route->body_kind == BodyKind::Upload;
+
+    m_parser.emplace(std::move(*m_header_parser));
+    m_header_parser.reset();
+    const auto declared = m_parser->content_length();
+    if (declared && *declared > limit)
+        return send(refusal_reply(http::status::payload_too_large, "The request is too large."),
+                    true);
+    m_parser->body_limit(limit);
+    m_stream.expires_after(upload ? limits::k_upload_timeout : limits::k_request_timeout);
+    http::async_read(m_stream, m_buffer, *m_parser,
+                     beast::bind_front_handler(&HttpSession::on_read_body, shared_from_this()));
+}
+
+void HttpSession::on_read_body(beast::error_code error, std::size_t) {
+    if (error == http::error::body_limit)
+        return send(refusal_reply(http::status::payload_too_large, "The request is too large."),
+                    true);
+    if (error == http::error::end_of_stream)
+        return do_close();
+    if (error)
+        return fail(error, "read body");
+
+    Request request = m_parser->release();
+    m_parser.reset();
+    if (request.method() == http::verb::options) {
+        Response preflight = m_context.cors.preflight(m_origin, request.version());
+        preflight.keep_alive(request.keep_alive());
+        return send(std::move(preflight), false);
+    }
+    beast::error_code ignored;
+    const auto remote = m_stream.socket().remote_endpoint(ignored);
+    send(m_context.app.router().handle(request, ignored ? "" : remote.address().to_string()),
+         false);
+}
+
+void HttpSession::upgrade() {
+    m_stream.expires_never();
+    auto request = m_header_parser->release();
+    m_header_parser.reset();
+    std::make_shared<WebsocketSession>(m_stream.release_socket(), m_context)
+        ->run(std::move(request), std::move(m_buffer));
+}
+
+void HttpSession::send(Response response, bool close) {
+    m_context.cors.decorate(m_origin, response);
+    if (close)
+        response.keep_alive(false);
+    m_response = std::move(response);
+    m_stream.expires_after(limits::k_request_timeout);
+    const bool must_close = close || !m_response->keep_alive();
+    http::async_write(m_stream, *m_response,
+                      beast::bind_front_handler(&HttpSession::on_write, shared_from_this(),
+                                                must_close));
+}
+
+void HttpSession::on_write(bool close, beast::error_code error, std::size_t) {
+    m_response.reset();
+    if (error)
+        return fail(error, "write");
+    if (close)
+        return do_close();
+    do_read_header();
+}
+
+void HttpSession::do_close() {
+    beast::error_code ignored;
+    m_stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+}
+
+} // namespace orvane::server

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "http/http_types.h"
+#include "net/server_context.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <memory>
+#include <optional>
+
+namespace orvane::server {
+
+// One HTTP/1.1 connection: reads the headers, picks the body limit of the route, reads the
+// body under that limit, answers through the router, and hands a `/ws/chat` upgrade over to
+// a WebsocketSession.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+  public:
+    HttpSession(boost::asio::ip::tcp::socket&& socket, ServerContext context);
+    void run();
+
+  private:
+    void do_read_header();
+    void on_read_header(boost::beast::error_code error, std::size_t bytes);
+    void on_read_body(boost::beast::error_code error, std::size_t bytes);
+    void upgrade();
+    // Sends `response` with CORS headers; closes afterwards when `close` or not keep-alive.
+    void send(Response response, bool close);
+    void on_write(bool close, boost::beast::error_code error, std::size_t bytes);
+    void do_close();
+
+    boost::beast::tcp_stream m_stream;
+    boost::beast::flat_buffer m_buffer;
+    ServerContext m_context;
+    std::optional<http::request_parser<http::empty_body>> m_header_parser;
+    std::optional<http::request_parser<http::string_body>> m_parser;
+    std::optional<Response> m_response;
+    // The Origin of the request being answered, for the CORS headers of its reply.
+    std::string m_origin;
+};
+
+} // namespace orvane::server

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <boost/beast/core/error.hpp>
+#include <string_view>
+
+namespace orvane::server {
+
+// Logs a failed network operation, except the expected ends of a connection (cancelled,
+// closed, reset, timed out), which are routine.
+void fail(boost::beast::error_code error, std::string_view what);
+
+} // namespace orvane::server

@@ -1,0 +1,74 @@
+#include "seed/demo_seed.h"
+
+#include "core/roles.h"
+
+namespace orvane::server {
+
+namespace {
+
+constexpr std::string_view k_company_name = "Orvane Demo";
+
+struct DemoPerson {
+    std::string_view email;
+    std::string_view full_name;
+    std::string_view role;
+};
+
+// Theo is a trainee: by default trainees open only Projects, so he has no chat.
+constexpr DemoPerson k_people[] = {
+    {"avery@orvane.test", "Avery Stone", "SUPER_ADMIN"},
+    {"jordan@orvane.test", "Jordan Blake", "COMPANY_ADMIN"},
+    {"priya@orvane.test", "Priya Shah", "USER"},
+    {"leo@orvane.test", "Leo Martins", "USER"},
+    {"mina@orvane.test", "Mina Park", "USER"},
+    {"theo@orvane.test", "Theo Grant", "OJT_TRAINEE"},
+};
+
+Outcome<CompanyRow> demo_company(CompanyStore& companies) {
+    auto existing = companies.find_by_name(k_company_name);
+    if (!existing)
+        return existing.refusal();
+    if (*existing)
+        return **existing;
+    return companies.create(k_company_name, std::vector<std::string>(k_module_catalogue.begin(),
+                                                                     k_module_catalogue.end()));
+}
+
+} // namespace
+
+Outcome<DemoPeople> seed_demo(Services& services) {
+    auto company = demo_company(services.companies);
+    if (!company)
+        return company.refusal();
+    DemoPeople demo{*company, {}};
+    for (const DemoPerson& person : k_people) {
+        auto existing = services.users.find_by_email(person.email);
+        if (!existing)
+            return existing.refusal();
+        if (*existing) {
+            demo.people.push_back(**existing);
+            continue;
+        }
+        auto created = services.users.create(NewUser{company->id, std::string(person.email),
+                                                     std::string(person.full_name),
+                                                     std::string(person.role)});
+        if (!created)
+            return created.refusal();
+        demo.people.push_back(*created);
+    }
+    return demo;
+}
+
+std::string demo_instructions(const DemoPeople& demo, const ServerOptions& options) {
+    std::string text = "demo company \"" + demo.company.name + "\"; sign in as:\n";
+    for (const UserRow& person : demo.people)
+        text += "  " + person.email + "  (" + person.full_name + ", " + person.role + ")\n";
+    if (options.mailer == "log")
+        text += "sign-in codes are printed here and appended to " +
+                (options.data_dir / "outbox.jsonl").string() + "\n";
+    else
+        text += "sign-in codes are mailed through the configured SMTP server\n";
+    return text;
+}
+
+} // namespace orvane::server

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/outcome.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane::server {
+
+// Stored files (photos, attachments) in one folder under the data folder. Names are made
+// here from random bytes plus a fixed extension; no part of a name ever comes from the
+// client. Each file is written to a temporary name, flushed and renamed into place, so a
+// name that exists always holds a whole file.
+class FileStore {
+  public:
+    static Outcome<FileStore> open(std::filesystem::path folder);
+
+    // Stores `bytes`; gives the new name, such as `3f9c…e1.webp`. `extension` is one of ours
+    // (without the dot), never the client's.
+    Outcome<std::string> put(std::string_view bytes, std::string_view extension);
+
+    // The file's path when `name` is one this store could have made and it exists.
+    std::optional<std::filesystem::path> find(std::string_view name) const;
+
+    // Removing a name that is not there is not an error.
+    void remove(std::string_view name);
+
+    // The content type served for a stored name, by its extension.
+    static std::string_view content_type(std::string_view name);
+
+  private:
+    explicit FileStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    std::filesystem::path m_folder;
+};
+
+} // namespace orvane::server
