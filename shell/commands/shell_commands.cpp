@@ -1,6 +1,7 @@
 #include "commands/shell_commands.h"
 
 #include "commands/device_label.h"
+#include "commands/resize_panel.h"
 #include "commands/set_unread.h"
 
 #include <string>
@@ -15,17 +16,22 @@ Error not_available(std::string_view command) { return fail(std::string(command)
 
 } // namespace
 
-ShellCommands::ShellCommands(Platform& platform) : m_platform(platform) {}
+ShellCommands::ShellCommands(Platform& platform, WindowManager& window_manager)
+    : m_platform(platform), m_window_manager(window_manager) {}
 
-Result<void> ShellCommands::toggle_panel() { return not_available("toggle_panel"); }
+Result<void> ShellCommands::toggle_panel() { return m_window_manager.toggle_panel(); }
 
-Result<void> ShellCommands::hide_panel() { return not_available("hide_panel"); }
+Result<void> ShellCommands::hide_panel() { return m_window_manager.hide_panel(); }
 
-Result<void> ShellCommands::dock_bubble() { return not_available("dock_bubble"); }
+Result<void> ShellCommands::dock_bubble() { return m_window_manager.dock_bubble(); }
 
-Result<void> ShellCommands::set_panel_expanded(bool) { return not_available("set_panel_expanded"); }
+Result<void> ShellCommands::set_panel_expanded(bool expanded) {
+    return m_window_manager.set_panel_expanded(expanded);
+}
 
-Result<void> ShellCommands::resize_panel(const ResizePanelArgs&) { return not_available("resize_panel"); }
+Result<void> ShellCommands::resize_panel(const ResizePanelArgs& args) {
+    return m_window_manager.resize_panel(resize_request(args));
+}
 
 Result<void> ShellCommands::set_unread(std::uint32_t count) { return orvane::set_unread(m_platform, count); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/command_dispatcher.h"
+#include "core/window_manager.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -10,7 +11,7 @@ namespace orvane {
 // yet".
 class ShellCommands final : public CommandHandlers {
   public:
-    explicit ShellCommands(Platform& platform);
+    ShellCommands(Platform& platform, WindowManager& window_manager);
 
     Result<void> toggle_panel() override;
     Result<void> hide_panel() override;
@@ -26,6 +27,7 @@ class ShellCommands final : public CommandHandlers {
 
   private:
     Platform& m_platform;
+    WindowManager& m_window_manager;
 };
 
 } // namespace orvane

@@ -88,7 +88,10 @@ class CommandChannelTest : public ::testing::Test {
     }
 
     FakePlatform m_platform;
-    ShellCommands m_commands{m_platform};
+    PanelState m_panel_state{PanelSizes{}};
+    PanelSizeStore m_size_store{std::nullopt};
+    WindowManager m_window_manager{m_platform, m_panel_state, m_size_store};
+    ShellCommands m_commands{m_platform, m_window_manager};
     CommandChannel m_channel{m_platform, m_commands, "app://localhost", std::string(kKey)};
 };
 
@@ -130,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, CommandChannelFailure,
     ::testing::Values(
         FailureCase{"UnknownCommand", "nope", "", "command nope not found"},
-        FailureCase{"NotYetAvailable", "toggle_panel", "", "toggle_panel is not available yet"},
+        FailureCase{"PanelSizeNotSaved", "resize_panel",
+                    R"({"width":500,"height":600,"fromLeft":false,"fromTop":false,"done":true})",
+                    "no config directory"},
         FailureCase{"MistypedArgument", "set_unread", R"({"count":-4})",
                     "argument `count` of command set_unread must be an unsigned 32-bit integer"},
         FailureCase{"ArgumentsNotAnObject", "set_unread", "[3]",
