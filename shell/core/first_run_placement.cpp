@@ -34,7 +34,8 @@ std::int32_t first_run_margin(double scale_factor) {
 PhysicalPosition first_run_position(const Monitor& monitor, PhysicalSize window_size) {
     const PhysicalRect& area = monitor.work_area;
     const std::int64_t margin = first_run_margin(monitor.scale_factor);
-    const std::int64_t x = std::int64_t{area.position.x} + area.size.width - window_size.width - margin;
+    const std::int64_t x =
+        std::int64_t{area.position.x} + area.size.width - window_size.width - margin;
     const std::int64_t y =
         std::int64_t{area.position.y} + area.size.height - window_size.height - margin;
     return {saturate(x), saturate(y)};

@@ -22,7 +22,9 @@ namespace {
 constexpr auto connect_retry = std::chrono::milliseconds(50);
 constexpr std::size_t max_message_bytes = 64 * 1024;
 
-std::string errno_text(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string errno_text(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 Result<sockaddr_un> socket_address(const std::filesystem::path& path) {
     sockaddr_un address{};
@@ -197,8 +199,7 @@ Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
 
 void SingleInstance::start_listening(std::function<void()> on_launch) {
     int stop[2];
-    if (m_role != InstanceRole::primary || m_thread.joinable() ||
-        ::pipe2(stop, O_CLOEXEC) != 0)
+    if (m_role != InstanceRole::primary || m_thread.joinable() || ::pipe2(stop, O_CLOEXEC) != 0)
         return;
     m_stop_read = UniqueFd(stop[0]);
     m_stop_write = UniqueFd(stop[1]);

@@ -112,11 +112,16 @@ std::string serialize_window_states(const WindowStates& states) {
     json document = json::object();
     for (const auto& [label, record] : states) {
         document[label] = {
-            {"width", record.width},         {"height", record.height},
-            {"x", record.x},                 {"y", record.y},
-            {"prev_x", record.prev_x},       {"prev_y", record.prev_y},
-            {"maximized", record.maximized}, {"visible", record.visible},
-            {"decorated", record.decorated}, {"fullscreen", record.fullscreen},
+            {"width", record.width},
+            {"height", record.height},
+            {"x", record.x},
+            {"y", record.y},
+            {"prev_x", record.prev_x},
+            {"prev_y", record.prev_y},
+            {"maximized", record.maximized},
+            {"visible", record.visible},
+            {"decorated", record.decorated},
+            {"fullscreen", record.fullscreen},
         };
     }
     return document.dump();
@@ -194,7 +199,9 @@ Result<void> write_window_state_file(const std::filesystem::path& file,
     return {};
 }
 
-bool is_tracked_window(std::string_view label) { return label != panel_label; }
+bool is_tracked_window(std::string_view label) {
+    return label != panel_label;
+}
 
 Result<void> restore_window_positions(Platform& platform, const std::filesystem::path& file) {
     auto states = read_window_state_file(file);
@@ -228,17 +235,16 @@ WindowStates capture_window_states(Platform& platform) {
         if (!position || !size)
             continue;
         const auto visible = window->is_visible();
-        states.emplace(std::string(entry.label),
-                       WindowStateRecord{
-                           .width = size->width,
-                           .height = size->height,
-                           .x = position->x,
-                           .y = position->y,
-                           .prev_x = position->x,
-                           .prev_y = position->y,
-                           .visible = visible.ok() && *visible,
-                           .decorated = entry.decorations,
-                       });
+        states.emplace(std::string(entry.label), WindowStateRecord{
+                                                     .width = size->width,
+                                                     .height = size->height,
+                                                     .x = position->x,
+                                                     .y = position->y,
+                                                     .prev_x = position->x,
+                                                     .prev_y = position->y,
+                                                     .visible = visible.ok() && *visible,
+                                                     .decorated = entry.decorations,
+                                                 });
     }
     return states;
 }

@@ -47,8 +47,7 @@ bool has_corner_inside(const WindowStateRecord& record, const std::vector<Monito
 Result<std::optional<WindowStates>> read_window_state_file(const std::filesystem::path& file);
 // Writes a temporary file beside the target and renames it over, so a crash never leaves a
 // half-written file behind.
-Result<void> write_window_state_file(const std::filesystem::path& file,
-                                     const WindowStates& states);
+Result<void> write_window_state_file(const std::filesystem::path& file, const WindowStates& states);
 
 // Every window except the panel, which is always placed by the window manager.
 bool is_tracked_window(std::string_view label);

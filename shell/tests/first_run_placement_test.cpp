@@ -114,8 +114,7 @@ TEST_F(PlaceBubble, WithoutAPrimaryMonitorEndsWithoutPlacing) {
 }
 
 TEST_F(PlaceBubble, FailuresCarryTheirText) {
-    EXPECT_EQ(place_bubble_on_first_run(m_platform).error().message,
-              "window 'bubble' not found");
+    EXPECT_EQ(place_bubble_on_first_run(m_platform).error().message, "window 'bubble' not found");
 
     auto& bubble = m_platform.add_window("bubble", {112, 112});
     m_platform.fail(PlatformOp::primary_monitor, "monitor query failed");

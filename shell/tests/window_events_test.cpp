@@ -15,17 +15,15 @@ class WindowEvents : public ::testing::Test {
     void SetUp() override {
         m_bubble.visible = true;
         m_panel.visible = true;
-        m_platform.set_window_event_handler(make_window_event_handler(
-            m_platform, {.close_request =
-                             [this]() -> Result<void> {
-                                 ++m_close_requests;
-                                 return m_hook_result;
-                             },
-                         .moved =
-                             [this]() -> Result<void> {
-                                 ++m_moves;
-                                 return m_hook_result;
-                             }}));
+        m_platform.set_window_event_handler(
+            make_window_event_handler(m_platform, {.close_request = [this]() -> Result<void> {
+                                                       ++m_close_requests;
+                                                       return m_hook_result;
+                                                   },
+                                                   .moved = [this]() -> Result<void> {
+                                                       ++m_moves;
+                                                       return m_hook_result;
+                                                   }}));
     }
 
     FakePlatform m_platform;

@@ -6,7 +6,9 @@ namespace orvane::testing {
 
 namespace {
 
-std::string bool_text(bool value) { return value ? "true" : "false"; }
+std::string bool_text(bool value) {
+    return value ? "true" : "false";
+}
 
 } // namespace
 
@@ -173,7 +175,9 @@ FakeWindow* FakePlatform::fake_window(std::string_view label) {
     return it == m_windows.end() ? nullptr : it->get();
 }
 
-Window* FakePlatform::window(std::string_view label) { return fake_window(label); }
+Window* FakePlatform::window(std::string_view label) {
+    return fake_window(label);
+}
 
 std::optional<Error> FakePlatform::failure(PlatformOp op) const {
     std::lock_guard lock(m_mutex);
@@ -230,9 +234,13 @@ void FakePlatform::run_on_main_thread(std::function<void()> task) {
     task();
 }
 
-void FakePlatform::quit(int status) { quit_status = status; }
+void FakePlatform::quit(int status) {
+    quit_status = status;
+}
 
-void FakePlatform::set_tray_tooltip(const std::string& text) { tray_tooltips.push_back(text); }
+void FakePlatform::set_tray_tooltip(const std::string& text) {
+    tray_tooltips.push_back(text);
+}
 
 void FakePlatform::set_badge_count(std::optional<std::uint32_t> count) {
     badge_counts.push_back(count);

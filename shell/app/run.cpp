@@ -1,0 +1,154 @@
+#include "app/run.h"
+
+#include "app/desktop_panel.h"
+
+#include "app/desktop_panel.h"
+#include "app/setup_hook.h"
+#include "commands/shell_commands.h"
+#include "core/app_config.h"
+#include "core/bridge_script.h"
+#include "core/channel_check.h"
+#include "core/command_channel.h"
+#include "core/embedded_assets.h"
+#include "core/error_line.h"
+#include "core/page_server.h"
+#include "core/single_instance.h"
+#include "core/window_catalogue.h"
+#include "core/window_events.h"
+#include "core/window_state_store.h"
+#include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/startup.h"
+#include "platform/gtk/web_context.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+#ifdef ORVANE_DEV_BUILD
+constexpr std::string_view page_origin = kDevPageOrigin;
+constexpr auto developer_tools = gtk::DeveloperTools::on;
+#else
+constexpr std::string_view page_origin = kPageOrigin;
+constexpr auto developer_tools = gtk::DeveloperTools::off;
+#endif
+
+int fatal(const std::string& cause) {
+    std::fprintf(stderr, "failed to start Orvane Chat: %s\n", cause.c_str());
+    return EXIT_FAILURE;
+}
+
+// WebKitWebDriver starts the program with this set; only then may a session drive it.
+gtk::Automation automation_mode() {
+    return std::getenv("WEBKIT_INSPECTOR_SERVER") ? gtk::Automation::controlled
+                                                  : gtk::Automation::off;
+}
+
+Result<std::unique_ptr<SingleInstance>> claim_instance() {
+    auto folder = single_instance_folder(kIdentifier);
+    if (!folder)
+        return folder.error();
+    return SingleInstance::claim(*folder, kIdentifier);
+}
+
+Result<void> hand_over(SingleInstance& instance, int argc, char** argv) {
+    std::error_code error;
+    const auto working_dir = std::filesystem::current_path(error);
+    return instance.hand_over(std::vector<std::string>(argv, argv + argc), working_dir);
+}
+
+std::optional<std::filesystem::path> window_state_file(const Platform& platform) {
+    auto folder = platform.config_dir();
+    if (!folder)
+        return std::nullopt;
+    return *folder / window_state_file_name;
+}
+
+} // namespace
+
+int run_shell(int argc, char** argv) {
+    gtk::prepare_environment();
+
+    // 1. Single instance: a later launch hands over to the running one and ends.
+    auto instance = claim_instance();
+    if (!instance)
+        return fatal(instance.error().message);
+    if ((*instance)->role() == InstanceRole::secondary) {
+        if (auto handed = hand_over(**instance, argc, argv); !handed)
+            return fatal(handed.error().message);
+        return EXIT_SUCCESS;
+    }
+
+    if (auto opened = gtk::open_display(argc, argv); !opened)
+        return fatal(opened.error().message);
+    gtk::GtkPlatform platform;
+
+    // 2. Launch at login is the platform's autostart entry, read and changed by the tray.
+    // 5. The window position store.
+    const auto state_file = window_state_file(platform);
+
+    // 6. The command handler behind the command channel.
+    auto channel_key = make_channel_key();
+    if (!channel_key)
+        return fatal(channel_key.error().message);
+    DesktopPanel desktop_panel(platform);
+    WindowManager& window_manager = desktop_panel.window_manager();
+    ShellCommands commands(platform, window_manager);
+    CommandChannel channel(platform, commands, std::string(page_origin), *channel_key);
+
+    // 8. The window-event handler.
+    platform.set_window_event_handler(make_window_event_handler(
+        platform, {.close_request = [&window_manager] { return window_manager.close_request(); },
+                   .moved = [&window_manager] { return window_manager.bubble_follow(); }}));
+
+    // 9. The built-in configuration and pages.
+    const PageServer pages(embedded_assets(), content_security_policy());
+    gtk::WebContext context([&pages](std::string_view path) { return pages.serve(path); },
+                            [&platform, &channel](WebKitWebView* view, const IpcRequest& request,
+                                                  std::function<void(SchemeResponse)> respond) {
+                                const auto label = platform.label_of(view);
+                                const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+                                if (!label || uri == nullptr)
+                                    return respond(
+                                        ipc_failure_reply("unknown caller", page_origin));
+                                channel.handle(*label, uri, request, respond);
+                            },
+                            automation_mode());
+
+    gtk::quit_on_termination_signals(platform);
+    (*instance)->start_listening([&platform, &window_manager] {
+        platform.run_on_main_thread([&window_manager] {
+            if (auto opened = window_manager.open_panel(); !opened)
+                write_error_line(opened.error().message);
+        });
+    });
+
+    // When the loop is ready: the windows, their remembered places, then the set-up.
+    platform.when_loop_ready([&] {
+        platform.create_windows(context, {bridge_script(channel.channel_key())},
+                                std::string(page_origin), developer_tools);
+        if (state_file) {
+            if (auto restored = restore_window_positions(platform, *state_file); !restored)
+                write_error_line(restored.error().message);
+        }
+        if (auto set_up = run_setup_hook(platform, desktop_panel); !set_up) {
+            fatal(set_up.error().message);
+            platform.quit(EXIT_FAILURE);
+        }
+    });
+
+    const int status = platform.run();
+    if (status == EXIT_SUCCESS && state_file) {
+        if (auto saved = save_window_positions(platform, *state_file); !saved)
+            write_error_line(saved.error().message);
+    }
+    return status;
+}
+
+} // namespace orvane

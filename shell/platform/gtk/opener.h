@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvane::gtk {
+
+// Opens the URL with the user's default handler (the browser for http and https).
+Result<void> open_with_default_handler(const std::string& uri);
+
+// Shows the items selected in the file manager (org.freedesktop.FileManager1); where no
+// file manager answers, opens the folder of the first item instead.
+Result<void> reveal_items(const std::vector<std::filesystem::path>& paths);
+
+} // namespace orvane::gtk
