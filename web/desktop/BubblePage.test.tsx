@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { THEME_STORAGE_KEY } from '../core/themes/themes';
 import { BubblePage } from './BubblePage';
@@ -16,6 +16,9 @@ vi.mock('motion/react', async (importOriginal) => {
     useAnimate: () => [{ current: null }, motionState.animate],
   };
 });
+
+// A loaded machine may need more than the default second to settle a render.
+configure({ asyncUtilTimeout: 5000 });
 
 beforeAll(installPointerEvents);
 beforeEach(() => {

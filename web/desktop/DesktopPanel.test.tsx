@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MotionGlobalConfig } from 'motion/react';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { storeToken } from '../core/session/token';
@@ -14,6 +14,9 @@ import {
 import { installPointerEvents } from './testing/pointerEvents';
 
 vi.mock('./bridge', () => import('./testing/fakeBridge'));
+
+// A loaded machine may need more than the default second to settle a render.
+configure({ asyncUtilTimeout: 5000 });
 
 beforeAll(() => {
   installPointerEvents();

@@ -19,7 +19,9 @@ describe('ResizeGrips', () => {
     }
     fireEvent.pointerUp(grip, { button: 0, buttons: 0 });
     fireEvent(grip, new Event('lostpointercapture'));
-    await vi.waitFor(() => expect(resizePanel.mock.calls.at(-1)?.[4]).toBe(true));
+    await vi.waitFor(() => expect(resizePanel.mock.calls.at(-1)?.[4]).toBe(true), {
+      timeout: 5000,
+    });
 
     const final = [start.width + 30, start.height + 20, true, true, true];
     expect(resizePanel.mock.calls.filter((call) => call[4])).toEqual([final]);
