@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import './windowButtons.css';
 
 export interface WindowButtonsProps {
@@ -43,6 +44,30 @@ function ZoomGlyph({ expanded }: { expanded: boolean }) {
   );
 }
 
+function WindowButton({
+  kind,
+  label,
+  onClick,
+  children,
+}: {
+  kind: 'close' | 'minimize' | 'zoom';
+  label: string;
+  onClick: () => void;
+  children: ReactNode;
+}) {
+  return (
+    <button
+      type="button"
+      className={`window-button window-button-${kind}`}
+      aria-label={label}
+      title={label}
+      onClick={onClick}
+    >
+      {children}
+    </button>
+  );
+}
+
 /** The close, minimise and zoom discs at the left of the panel's title bar. */
 export function WindowButtons({
   expanded,
@@ -50,36 +75,21 @@ export function WindowButtons({
   onMinimize,
   onToggleExpanded,
 }: WindowButtonsProps) {
-  const zoomLabel = expanded ? 'Compact view' : 'Expand';
   return (
     <div className="window-buttons">
-      <button
-        type="button"
-        className="window-button window-button-close"
-        aria-label="Close"
-        title="Close"
-        onClick={onClose}
-      >
+      <WindowButton kind="close" label="Close" onClick={onClose}>
         <CrossGlyph />
-      </button>
-      <button
-        type="button"
-        className="window-button window-button-minimize"
-        aria-label="Minimize to bubble"
-        title="Minimize to bubble"
-        onClick={onMinimize}
-      >
+      </WindowButton>
+      <WindowButton kind="minimize" label="Minimize to bubble" onClick={onMinimize}>
         <DashGlyph />
-      </button>
-      <button
-        type="button"
-        className="window-button window-button-zoom"
-        aria-label={zoomLabel}
-        title={zoomLabel}
+      </WindowButton>
+      <WindowButton
+        kind="zoom"
+        label={expanded ? 'Compact view' : 'Expand'}
         onClick={onToggleExpanded}
       >
         <ZoomGlyph expanded={expanded} />
-      </button>
+      </WindowButton>
     </div>
   );
 }
