@@ -32,6 +32,11 @@ void delete_task(gpointer data) {
     delete static_cast<std::function<void()>*>(data);
 }
 
+// A WebDriver session ends by closing its windows: the program ends with it.
+void on_automation_close(WebKitWebView*, gpointer platform) {
+    static_cast<GtkPlatform*>(platform)->quit(0);
+}
+
 } // namespace
 
 GtkPlatform::GtkPlatform() = default;
@@ -58,8 +63,12 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
         if (setup.related_view == nullptr)
             setup.related_view = m_windows.back()->web_view();
     }
-    if (WebWindow* bubble = web_window(bubble_label))
-        context.set_automation_view(bubble->web_view());
+    if (context.automation() == Automation::controlled) {
+        if (WebWindow* bubble = web_window(bubble_label))
+            context.set_automation_view(bubble->web_view());
+        for (auto& window : m_windows)
+            g_signal_connect(window->web_view(), "close", G_CALLBACK(on_automation_close), this);
+    }
     for (auto& window : m_windows)
         window->start();
 }

@@ -1,0 +1,44 @@
+import { join, resolve } from 'node:path';
+import { Child, start, waitFor } from './processes';
+import type { DesktopSession } from './session';
+import { mappedWindows, type X11Window } from './x11';
+
+const REPO = resolve(import.meta.dirname, '../../../..');
+
+export function shellPath(): string {
+  return join(REPO, process.env.ORVANE_BUILD_DIR ?? 'build', 'shell', 'orvane-chat');
+}
+
+/** One run of the real orvane-chat in a desktop session. */
+export class ShellRun {
+  private constructor(
+    readonly session: DesktopSession,
+    readonly child: Child,
+  ) {}
+
+  static start(session: DesktopSession, env: NodeJS.ProcessEnv = {}): ShellRun {
+    return new ShellRun(session, start(shellPath(), [], { env: session.environment(env) }));
+  }
+
+  get pid(): number {
+    return this.child.process.pid!;
+  }
+
+  mappedWindows(): Promise<X11Window[]> {
+    return mappedWindows(this.session.environment(), this.pid);
+  }
+
+  /** Waits until the mapped windows are exactly those titled, in any order. */
+  waitForMapped(titles: string[]): Promise<X11Window[]> {
+    const wanted = [...titles].sort().join('|');
+    return waitFor(`windows ${wanted}; output: ${this.child.output}`, async () => {
+      const windows = await this.mappedWindows();
+      return windows
+        .map((w) => w.title)
+        .sort()
+        .join('|') === wanted
+        ? windows
+        : undefined;
+    });
+  }
+}

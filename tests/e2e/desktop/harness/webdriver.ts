@@ -1,0 +1,105 @@
+import { freePort } from '../../browser/harness/ports';
+import { Child, start, waitFor } from './processes';
+import type { DesktopSession } from './session';
+import { shellPath } from './shell';
+
+interface Reply<T> {
+  value: T;
+}
+
+/**
+ * WebKitWebDriver driving the real orvane-chat: it starts the program itself (with
+ * WEBKIT_INSPECTOR_SERVER set), and every window's webview is one window handle.
+ */
+export class ShellDriver {
+  private constructor(
+    private readonly driver: Child,
+    private readonly base: string,
+    private readonly sessionId: string,
+  ) {}
+
+  static async start(session: DesktopSession): Promise<ShellDriver> {
+    const port = await freePort();
+    const driver = start('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+      env: session.environment(),
+    });
+    const base = `http://127.0.0.1:${port}`;
+    try {
+      await waitFor(`WebKitWebDriver: ${driver.output}`, async () =>
+        (await fetch(`${base}/status`)).ok ? true : undefined,
+      );
+      const reply = await post<{ sessionId: string }>(`${base}/session`, {
+        capabilities: {
+          alwaysMatch: {
+            browserName: 'orvane-chat',
+            'webkitgtk:browserOptions': { binary: shellPath(), args: [] },
+          },
+        },
+      });
+      return new ShellDriver(driver, base, reply.sessionId);
+    } catch (failure) {
+      await driver.stop();
+      throw new Error(`${String(failure)}\n${driver.output}`);
+    }
+  }
+
+  private url(path: string): string {
+    return `${this.base}/session/${this.sessionId}${path}`;
+  }
+
+  async windowHandles(): Promise<string[]> {
+    return get<string[]>(this.url('/window/handles'));
+  }
+
+  async switchTo(handle: string): Promise<void> {
+    await post(this.url('/window'), { handle });
+  }
+
+  async currentUrl(): Promise<string> {
+    return get<string>(this.url('/url'));
+  }
+
+  /** Switches to the window showing `url` (hidden windows have handles too). */
+  async switchToPage(url: string): Promise<void> {
+    await waitFor(`a window showing ${url}`, async () => {
+      for (const handle of await this.windowHandles()) {
+        await this.switchTo(handle);
+        if ((await this.currentUrl()) === url) return true;
+      }
+      return undefined;
+    });
+  }
+
+  async execute<T>(script: string, args: unknown[] = []): Promise<T> {
+    return post<T>(this.url('/execute/sync'), { script, args });
+  }
+
+  async executeAsync<T>(script: string, args: unknown[] = []): Promise<T> {
+    return post<T>(this.url('/execute/async'), { script, args });
+  }
+
+  async stop(): Promise<void> {
+    await fetch(this.url(''), { method: 'DELETE' }).catch(() => undefined);
+    await this.driver.stop();
+  }
+}
+
+async function get<T>(url: string): Promise<T> {
+  return unwrap<T>(await fetch(url));
+}
+
+async function post<T>(url: string, body: unknown): Promise<T> {
+  return unwrap<T>(
+    await fetch(url, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify(body),
+    }),
+  );
+}
+
+async function unwrap<T>(response: Response): Promise<T> {
+  const text = await response.text();
+  if (!response.ok) throw new Error(`WebDriver ${response.status}: ${text}`);
+  return (JSON.parse(text) as Reply<T>).value;
+}

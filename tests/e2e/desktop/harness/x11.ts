@@ -1,0 +1,70 @@
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+async function output(env: NodeJS.ProcessEnv, command: string, args: string[]): Promise<string> {
+  return (await run(command, args, { env, timeout: 10_000 })).stdout;
+}
+
+/** A root window property as xprop prints it, or undefined when it is not set. */
+export async function rootProperty(
+  env: NodeJS.ProcessEnv,
+  name: string,
+): Promise<string | undefined> {
+  const text = await output(env, 'xprop', ['-root', name]);
+  return text.includes('not found') || text.includes('no such atom') ? undefined : text.trim();
+}
+
+export interface X11Window {
+  id: string;
+  title: string;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  /** The atoms of _NET_WM_STATE, e.g. _NET_WM_STATE_ABOVE. */
+  states: string[];
+  /** _NET_WM_DESKTOP; 0xFFFFFFFF means every desktop. */
+  desktop: number | undefined;
+}
+
+async function describe(env: NodeJS.ProcessEnv, id: string): Promise<X11Window> {
+  const title = (await output(env, 'xdotool', ['getwindowname', id])).trim();
+  const geometry = await output(env, 'xdotool', ['getwindowgeometry', '--shell', id]);
+  const field = (name: string) =>
+    Number(geometry.match(new RegExp(`^${name}=(-?\\d+)$`, 'm'))?.[1]);
+  const properties = await output(env, 'xprop', ['-id', id, '_NET_WM_STATE', '_NET_WM_DESKTOP']);
+  const stateLine = properties.match(/^_NET_WM_STATE\(ATOM\) = (.*)$/m)?.[1] ?? '';
+  const desktop = properties.match(/^_NET_WM_DESKTOP\(CARDINAL\) = (\d+)$/m)?.[1];
+  return {
+    id,
+    title,
+    x: field('X'),
+    y: field('Y'),
+    width: field('WIDTH'),
+    height: field('HEIGHT'),
+    states: stateLine
+      .split(',')
+      .map((state) => state.trim())
+      .filter(Boolean),
+    desktop: desktop === undefined ? undefined : Number(desktop),
+  };
+}
+
+/** The program's windows that are mapped on screen. */
+export async function mappedWindows(env: NodeJS.ProcessEnv, pid: number): Promise<X11Window[]> {
+  let ids: string[];
+  try {
+    const text = await output(env, 'xdotool', ['search', '--onlyvisible', '--pid', String(pid)]);
+    ids = text.split('\n').filter(Boolean);
+  } catch {
+    // xdotool exits 1 when nothing matches.
+    ids = [];
+  }
+  return Promise.all(ids.map((id) => describe(env, id)));
+}
+
+export async function moveWindow(env: NodeJS.ProcessEnv, id: string, x: number, y: number) {
+  await output(env, 'xdotool', ['windowmove', '--sync', id, String(x), String(y)]);
+}
