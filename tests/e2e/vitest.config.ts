@@ -6,6 +6,7 @@ export default defineConfig({
   test: {
     root: import.meta.dirname,
     include: ['**/*.test.ts'],
+    globalSetup: ['browser/pagesSetup.ts'],
     environment: 'node',
     fileParallelism: false,
     testTimeout: 60_000,
