@@ -45,7 +45,8 @@ int main() {
         for (const auto& entry : assets.entries()) {
             checksum += server.serve(entry.path).body.size();
         }
-        served_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        served_ms.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 
         start = Clock::now();
         for (const auto& entry : assets.entries()) {
@@ -55,13 +56,14 @@ int main() {
                                     reinterpret_cast<std::uint8_t*>(bytes.data()));
             checksum += size;
         }
-        decoded_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        decoded_ms.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
 
     const double served = median(served_ms);
     const double decoded = median(decoded_ms);
-    std::printf("page server: %zu assets, %.2f MB (%.2f MB compressed), checksum %zu\n", assets.entries().size(),
-                total_size / 1e6, total_compressed / 1e6, checksum);
+    std::printf("page server: %zu assets, %.2f MB (%.2f MB compressed), checksum %zu\n",
+                assets.entries().size(), total_size / 1e6, total_compressed / 1e6, checksum);
     std::printf("  serve every asset once:       %.3f ms (median of %d)\n", served, kRounds);
     std::printf("  Brotli-decode the same bytes: %.3f ms\n", decoded);
     std::printf("  ratio: %.3fx (goal <= 1.1x)\n", served / decoded);

@@ -4,6 +4,8 @@
 
 namespace orvane {
 
-std::string device_label(const Platform& platform) { return device_label_text(platform.host_name()); }
+std::string device_label(const Platform& platform) {
+    return device_label_text(platform.host_name());
+}
 
 } // namespace orvane

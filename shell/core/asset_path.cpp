@@ -53,7 +53,8 @@ ResolvedAsset resolve_asset_path(const AssetTable& table, std::string_view url_p
         candidate = "index.html";
     }
     const std::string key = "/" + std::string(candidate);
-    for (const std::string& attempt : {key, key + ".html", key + "/index.html", std::string("/index.html")}) {
+    for (const std::string& attempt :
+         {key, key + ".html", key + "/index.html", std::string("/index.html")}) {
         if (const AssetEntry* entry = table.find(attempt)) {
             resolved.entry = entry;
             break;

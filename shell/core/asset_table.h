@@ -26,7 +26,8 @@ class AssetTable {
   public:
     // `entries` must be sorted by path; `script_hashes` are the CSP hash sources of every
     // script file, sorted by text.
-    AssetTable(std::span<const AssetEntry> entries, std::span<const std::string_view> script_hashes);
+    AssetTable(std::span<const AssetEntry> entries,
+               std::span<const std::string_view> script_hashes);
 
     const AssetEntry* find(std::string_view path) const;
     std::span<const AssetEntry> entries() const { return m_entries; }

@@ -22,10 +22,12 @@ Result<Json> done(Result<void> outcome) {
 
 } // namespace
 
-bool is_builtin_operation(std::string_view name) { return name.starts_with(kBuiltinPrefix); }
+bool is_builtin_operation(std::string_view name) {
+    return name.starts_with(kBuiltinPrefix);
+}
 
-Result<Json> run_builtin_operation(Platform& platform, std::string_view window_label, std::string_view name,
-                                   const nlohmann::json& args) {
+Result<Json> run_builtin_operation(Platform& platform, std::string_view window_label,
+                                   std::string_view name, const nlohmann::json& args) {
     if (auto allowed = check_page_permission(name, window_label, args); !allowed) {
         return allowed.error();
     }
@@ -58,7 +60,8 @@ Result<Json> run_builtin_operation(Platform& platform, std::string_view window_l
         if (!paths) {
             return paths.error();
         }
-        return done(platform.reveal_in_folder(std::vector<std::filesystem::path>(paths->begin(), paths->end())));
+        return done(platform.reveal_in_folder(
+            std::vector<std::filesystem::path>(paths->begin(), paths->end())));
     }
     return fail("Not allowed to call " + std::string(name));
 }

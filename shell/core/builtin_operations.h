@@ -23,7 +23,9 @@ bool is_builtin_operation(std::string_view name);
 // Checks the page permissions for the window labelled `window_label`, then runs it.
 // Refusals name the operation ("Not allowed to open url {url}" for a URL outside http and
 // https).
-Result<nlohmann::ordered_json> run_builtin_operation(Platform& platform, std::string_view window_label,
-                                                     std::string_view name, const nlohmann::json& args);
+Result<nlohmann::ordered_json> run_builtin_operation(Platform& platform,
+                                                     std::string_view window_label,
+                                                     std::string_view name,
+                                                     const nlohmann::json& args);
 
 } // namespace orvane

@@ -26,6 +26,20 @@ class CommandArguments {
     Result<const nlohmann::json*> find(std::string_view name) const;
     Error mistyped(std::string_view name, std::string_view expected) const;
 
+    // The argument as T when the JSON kind test `is` holds.
+    template <typename T>
+    Result<T> read(std::string_view name, bool (nlohmann::json::*is)() const noexcept,
+                   std::string_view expected) const {
+        auto value = find(name);
+        if (!value) {
+            return value.error();
+        }
+        if (!((**value).*is)()) {
+            return mistyped(name, expected);
+        }
+        return (*value)->template get<T>();
+    }
+
     std::string_view m_command;
     const nlohmann::json& m_args;
 };

@@ -7,17 +7,18 @@
 
 namespace orvane {
 
-CommandChannel::CommandChannel(Platform& platform, CommandHandlers& handlers, std::string page_origin,
-                               std::string channel_key)
+CommandChannel::CommandChannel(Platform& platform, CommandHandlers& handlers,
+                               std::string page_origin, std::string channel_key)
     : m_platform(platform), m_dispatcher(handlers), m_page_origin(std::move(page_origin)),
       m_channel_key(std::move(channel_key)) {}
 
-void CommandChannel::handle(std::string_view window_label, std::string_view page_uri, const IpcRequest& request,
-                            const SchemeResponder& respond) {
+void CommandChannel::handle(std::string_view window_label, std::string_view page_uri,
+                            const IpcRequest& request, const SchemeResponder& respond) {
     if (request.method == "OPTIONS") {
         return respond(ipc_preflight_reply(m_page_origin));
     }
-    const ChannelCaller caller{page_uri, request.header("origin"), request.header(kChannelKeyHeader), request.uri};
+    const ChannelCaller caller{page_uri, request.header("origin"),
+                               request.header(kChannelKeyHeader), request.uri};
     if (auto accepted = check_channel_caller(caller, m_page_origin, m_channel_key); !accepted) {
         return respond(ipc_failure_reply(accepted.error().message, m_page_origin));
     }
@@ -30,7 +31,8 @@ void CommandChannel::handle(std::string_view window_label, std::string_view page
     }
 
     const auto reply = [respond, origin = m_page_origin](Result<nlohmann::ordered_json> outcome) {
-        respond(outcome ? ipc_success_reply(*outcome, origin) : ipc_failure_reply(outcome.error().message, origin));
+        respond(outcome ? ipc_success_reply(*outcome, origin)
+                        : ipc_failure_reply(outcome.error().message, origin));
     };
     if (is_builtin_operation(call->name)) {
         return reply(run_builtin_operation(m_platform, window_label, call->name, call->args));

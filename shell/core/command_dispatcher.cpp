@@ -20,17 +20,20 @@ template <typename Act> void reply_to(const CommandReply& reply, Act&& act) {
     }
 }
 
-void dispatch_resize_panel(CommandHandlers& handlers, const CommandArguments& args, const CommandReply& reply) {
+void dispatch_resize_panel(CommandHandlers& handlers, const CommandArguments& args,
+                           const CommandReply& reply) {
     ResizePanelArgs decoded;
-    for (auto [name, target] : {std::pair{"width", &decoded.width}, std::pair{"height", &decoded.height}}) {
+    for (auto [name, target] :
+         {std::pair{"width", &decoded.width}, std::pair{"height", &decoded.height}}) {
         auto value = args.number(name);
         if (!value) {
             return reply(value.error());
         }
         *target = *value;
     }
-    for (auto [name, target] : {std::pair{"fromLeft", &decoded.from_left}, std::pair{"fromTop", &decoded.from_top},
-                                std::pair{"done", &decoded.done}}) {
+    for (auto [name, target] :
+         {std::pair{"fromLeft", &decoded.from_left}, std::pair{"fromTop", &decoded.from_top},
+          std::pair{"done", &decoded.done}}) {
         auto value = args.boolean(name);
         if (!value) {
             return reply(value.error());
@@ -40,7 +43,8 @@ void dispatch_resize_panel(CommandHandlers& handlers, const CommandArguments& ar
     reply_to(reply, [&] { return handlers.resize_panel(decoded); });
 }
 
-void dispatch_save_download(CommandHandlers& handlers, const CommandCall& call, const CommandReply& reply) {
+void dispatch_save_download(CommandHandlers& handlers, const CommandCall& call,
+                            const CommandReply& reply) {
     if (!call.raw_body) {
         return reply(fail("Expected the file's bytes."));
     }
@@ -74,7 +78,9 @@ DispatchOutcome CommandDispatcher::dispatch(const CommandCall& call, const Comma
         reply_to(reply, [&] { return handlers.dock_bubble(); });
     } else if (name == "set_panel_expanded") {
         auto expanded = args.boolean("expanded");
-        reply_to(reply, [&] { return expanded ? handlers.set_panel_expanded(*expanded) : expanded.error(); });
+        reply_to(reply, [&] {
+            return expanded ? handlers.set_panel_expanded(*expanded) : expanded.error();
+        });
     } else if (name == "resize_panel") {
         dispatch_resize_panel(handlers, args, reply);
     } else if (name == "set_unread") {

@@ -16,8 +16,8 @@ namespace orvane {
 
 // The complete set of the shell's own commands.
 inline constexpr std::array<std::string_view, 11> kCommandNames = {
-    "toggle_panel", "hide_panel",     "dock_bubble",  "set_panel_expanded",
-    "resize_panel", "set_unread",     "save_download", "device_label",
+    "toggle_panel",     "hide_panel",     "dock_bubble",     "set_panel_expanded",
+    "resize_panel",     "set_unread",     "save_download",   "device_label",
     "collect_activity", "set_monitoring", "flash_indicator",
 };
 
@@ -44,7 +44,8 @@ class CommandHandlers {
     virtual Result<void> set_unread(std::uint32_t count) = 0;
     // Runs off the main thread; `done` is called on the main thread with the saved path.
     // `encoded_file_name` is the x-file-name header as sent (URI-component encoded).
-    virtual void save_download(std::string bytes, std::string encoded_file_name, SaveDownloadDone done) = 0;
+    virtual void save_download(std::string bytes, std::string encoded_file_name,
+                               SaveDownloadDone done) = 0;
     virtual std::string device_label() = 0;
     // Never fails once the activity sampler has landed.
     virtual Result<ActivityRecord> collect_activity() = 0;

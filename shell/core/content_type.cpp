@@ -57,7 +57,10 @@ constexpr std::array kSignatures = {
     Signature{0, "\x00\x01\x00\x00\x00"sv, "font/ttf"},
     Signature{0, "OTTO"sv, "font/otf"},
     Signature{0, "SQLite format 3\x00"sv, "application/vnd.sqlite3"},
-    Signature{0, "\x7f" "ELF"sv, "application/x-executable"},
+    Signature{0,
+              "\x7f"
+              "ELF"sv,
+              "application/x-executable"},
 };
 
 struct Extension {

@@ -47,7 +47,8 @@ bool valid_utf8(std::string_view text) {
 } // namespace
 
 std::string device_label_text(std::string_view host_name) {
-    const std::string_view host = host_name.empty() || !valid_utf8(host_name) ? "device" : host_name;
+    const std::string_view host =
+        host_name.empty() || !valid_utf8(host_name) ? "device" : host_name;
     return std::string(host) + " (" + std::string(kDeviceOs) + ")";
 }
 

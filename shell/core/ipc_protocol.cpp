@@ -72,8 +72,10 @@ Result<CommandCall> parse_command_call(const IpcRequest& request) {
     return call;
 }
 
-SchemeResponse ipc_success_reply(const nlohmann::ordered_json& value, std::string_view page_origin) {
-    SchemeResponse response{200, cors_headers(page_origin), value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+SchemeResponse ipc_success_reply(const nlohmann::ordered_json& value,
+                                 std::string_view page_origin) {
+    SchemeResponse response{200, cors_headers(page_origin),
+                            value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     response.headers.emplace_back("Content-Type", std::string(kJsonContentType));
     return response;
 }

@@ -16,7 +16,8 @@ SchemeResponse plain_text(int status, std::string text) {
 
 } // namespace
 
-PageServer::PageServer(const AssetTable& assets, CspPolicy policy) : m_assets(assets), m_policy(std::move(policy)) {}
+PageServer::PageServer(const AssetTable& assets, CspPolicy policy)
+    : m_assets(assets), m_policy(std::move(policy)) {}
 
 SchemeResponse PageServer::serve(std::string_view url_path) const {
     const ResolvedAsset resolved = resolve_asset_path(m_assets, url_path);
@@ -29,7 +30,8 @@ SchemeResponse PageServer::serve(std::string_view url_path) const {
     }
 
     SchemeResponse response;
-    response.headers.emplace_back("Content-Type", std::string(content_type(*bytes, resolved.requested)));
+    response.headers.emplace_back("Content-Type",
+                                  std::string(content_type(*bytes, resolved.requested)));
     if (resolved.entry->path.ends_with(".html")) {
         response.headers.emplace_back("Content-Security-Policy",
                                       compose_page_csp(m_policy, m_assets.script_hashes(),

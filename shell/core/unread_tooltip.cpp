@@ -9,7 +9,8 @@ std::string unread_tooltip(std::uint32_t count) {
     if (count == 0) {
         return tooltip;
     }
-    tooltip += " \u2014 " + std::to_string(count) + (count == 1 ? " unread message" : " unread messages");
+    tooltip +=
+        " \u2014 " + std::to_string(count) + (count == 1 ? " unread message" : " unread messages");
     return tooltip;
 }
 

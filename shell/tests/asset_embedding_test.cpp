@@ -9,7 +9,8 @@ namespace {
 
 TEST(CspSha256Source, MatchesKnownDigests) {
     EXPECT_EQ(csp_sha256_source(""), "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='");
-    EXPECT_EQ(csp_sha256_source("alert('Hello, world.');"), "'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='");
+    EXPECT_EQ(csp_sha256_source("alert('Hello, world.');"),
+              "'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='");
 }
 
 struct InlineCase {
@@ -29,20 +30,28 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, InlineScripts,
     ::testing::Values(
         InlineCase{"None", "<html><body>hi</body></html>", {}},
-        InlineCase{"OneKeepsWhitespace", "<head><script>\n  start();\n</script></head>", {"\n  start();\n"}},
-        InlineCase{"ModuleWithSrcSkipped", "<script type=\"module\" crossorigin src=\"/assets/main.js\"></script>", {}},
+        InlineCase{"OneKeepsWhitespace",
+                   "<head><script>\n  start();\n</script></head>",
+                   {"\n  start();\n"}},
+        InlineCase{"ModuleWithSrcSkipped",
+                   "<script type=\"module\" crossorigin src=\"/assets/main.js\"></script>",
+                   {}},
         InlineCase{"UpperCaseTags", "<SCRIPT>a()</SCRIPT>", {"a()"}},
         InlineCase{"SrcInsideAValueIsNotSrc", "<script data-note=\"src\">b()</script>", {"b()"}},
         InlineCase{"GreaterThanInAttribute", "<script data-x=\"a>b\">c()</script>", {"c()"}},
-        InlineCase{"SeveralInOrder", "<script>one</script><script src=x></script><script>two</script>", {"one", "two"}},
-        InlineCase{"OtherElementWithSamePrefix", "<scripts>no</scripts><script>yes</script>", {"yes"}},
+        InlineCase{"SeveralInOrder",
+                   "<script>one</script><script src=x></script><script>two</script>",
+                   {"one", "two"}},
+        InlineCase{
+            "OtherElementWithSamePrefix", "<scripts>no</scripts><script>yes</script>", {"yes"}},
         InlineCase{"Unclosed", "<script>never closed", {}},
         InlineCase{"Empty", "<script></script>", {""}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WriteAssetSource, SortsEntriesAndHashesAndEscapesPaths) {
-    const std::string source = write_asset_source(
-        {{"/z.js", "\x0b", 1, {}}, {"/a \"q\".html", "\x0b", 1, {"'sha256-i'"}}}, {"'sha256-b'", "'sha256-a'"});
+    const std::string source =
+        write_asset_source({{"/z.js", "\x0b", 1, {}}, {"/a \"q\".html", "\x0b", 1, {"'sha256-i'"}}},
+                           {"'sha256-b'", "'sha256-a'"});
     const auto first = source.find("{\"/a \\\"q\\\".html\"sv, kData0, 1u, kInline0}");
     const auto second = source.find("{\"/z.js\"sv, kData1, 1u, {}}");
     ASSERT_NE(first, std::string::npos);

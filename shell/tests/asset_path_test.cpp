@@ -54,10 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"EncodedHyphen", "/assets/main%2D9SvOdlnh.js", "/assets/main-9SvOdlnh.js",
                     "/assets/main-9SvOdlnh.js"},
         ResolveCase{"EncodedSpace", "/a%20b.txt", "/a b.txt", "/a b.txt"},
-        ResolveCase{"DotDotIsNotNormalised", "/assets/../bubble.html", "/index.html", "/assets/../bubble.html"},
-        ResolveCase{"EncodedDotDot", "/%2e%2e/%2E%2E/etc/passwd", "/index.html", "/../../etc/passwd"},
-        ResolveCase{"NulAfterName", "/bubble.html%00", "/index.html", std::string("/bubble.html\0", 13)},
-        ResolveCase{"NulBeforeExtension", "/bubble%00.html", "/index.html", std::string("/bubble\0.html", 13)},
+        ResolveCase{"DotDotIsNotNormalised", "/assets/../bubble.html", "/index.html",
+                    "/assets/../bubble.html"},
+        ResolveCase{"EncodedDotDot", "/%2e%2e/%2E%2E/etc/passwd", "/index.html",
+                    "/../../etc/passwd"},
+        ResolveCase{"NulAfterName", "/bubble.html%00", "/index.html",
+                    std::string("/bubble.html\0", 13)},
+        ResolveCase{"NulBeforeExtension", "/bubble%00.html", "/index.html",
+                    std::string("/bubble\0.html", 13)},
         ResolveCase{"DoubleEncodingDecodedOnce", "/%2541.js", "/%41.js", "/%41.js"},
         ResolveCase{"SingleEncoding", "/%41.js", "/A.js", "/A.js"},
         ResolveCase{"BadEscapeKept", "/%zz", "/index.html", "/%zz"},
@@ -80,20 +84,21 @@ struct DecodeCase {
 
 class PercentDecode : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(PercentDecode, DecodesOnce) { EXPECT_EQ(percent_decode(GetParam().encoded), GetParam().decoded); }
+TEST_P(PercentDecode, DecodesOnce) {
+    EXPECT_EQ(percent_decode(GetParam().encoded), GetParam().decoded);
+}
 
-INSTANTIATE_TEST_SUITE_P(Escapes, PercentDecode,
-                         ::testing::Values(DecodeCase{"Plain", "/a/b.js", "/a/b.js"},
-                                           DecodeCase{"Upper", "%4A", "J"}, DecodeCase{"Lower", "%4a", "J"},
-                                           DecodeCase{"Nul", "%00", std::string("\0", 1)},
-                                           DecodeCase{"Utf8", "%E2%80%94", "\u2014"},
-                                           DecodeCase{"Double", "%2541", "%41"},
-                                           DecodeCase{"PercentBeforeEscape", "%%41", "%A"},
-                                           DecodeCase{"LonePercent", "%", "%"},
-                                           DecodeCase{"OneDigit", "%4", "%4"},
-                                           DecodeCase{"NotHex", "%g1", "%g1"},
-                                           DecodeCase{"PlusStays", "a+b", "a+b"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Escapes, PercentDecode,
+    ::testing::Values(DecodeCase{"Plain", "/a/b.js", "/a/b.js"}, DecodeCase{"Upper", "%4A", "J"},
+                      DecodeCase{"Lower", "%4a", "J"},
+                      DecodeCase{"Nul", "%00", std::string("\0", 1)},
+                      DecodeCase{"Utf8", "%E2%80%94", "\u2014"},
+                      DecodeCase{"Double", "%2541", "%41"},
+                      DecodeCase{"PercentBeforeEscape", "%%41", "%A"},
+                      DecodeCase{"LonePercent", "%", "%"}, DecodeCase{"OneDigit", "%4", "%4"},
+                      DecodeCase{"NotHex", "%g1", "%g1"}, DecodeCase{"PlusStays", "a+b", "a+b"}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace orvane

@@ -13,14 +13,16 @@ TEST(BridgeScript, CarriesTheChannelKeyAndTheChannelAddress) {
 }
 
 TEST(EventDeliveryScript, PassesNameAndPayloadAsJsonLiterals) {
-    EXPECT_EQ(event_delivery_script("unread", 3), "window.__orvane && window.__orvane.deliver(\"unread\", 3);");
+    EXPECT_EQ(event_delivery_script("unread", 3),
+              "window.__orvane && window.__orvane.deliver(\"unread\", 3);");
     EXPECT_EQ(event_delivery_script("panel:open", {{"originX", 10.5}, {"originY", 2}}),
-              "window.__orvane && window.__orvane.deliver(\"panel:open\", {\"originX\":10.5,\"originY\":2});");
+              "window.__orvane && window.__orvane.deliver(\"panel:open\", "
+              "{\"originX\":10.5,\"originY\":2});");
 }
 
 TEST(EventDeliveryScript, HostileTextStaysInsideItsLiteral) {
-    const std::string script =
-        event_delivery_script("x\");alert(1);//", {{"title", "</script>\u2028\"'"}, {"bad", "\xff"}});
+    const std::string script = event_delivery_script(
+        "x\");alert(1);//", {{"title", "</script>\u2028\"'"}, {"bad", "\xff"}});
     EXPECT_EQ(script, "window.__orvane && window.__orvane.deliver(\"x\\\");alert(1);//\", "
                       "{\"bad\":\"\\ufffd\",\"title\":\"</script>\\u2028\\\"'\"});");
 }

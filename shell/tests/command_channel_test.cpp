@@ -35,16 +35,24 @@ const std::string kCall = "ipc://localhost/device_label";
 INSTANTIATE_TEST_SUITE_P(
     Callers, ChannelCallerCheck,
     ::testing::Values(
-        CallerCase{"AppPage", "app://localhost/", "app://localhost", std::string(kKey), kCall, true},
-        CallerCase{"ClientRoute", "app://localhost/chat/4?x=1", "app://localhost", std::string(kKey), kCall, true},
-        CallerCase{"NoOriginHeader", "app://localhost/bubble.html", std::nullopt, std::string(kKey), kCall, true},
-        CallerCase{"IframeWithoutKey", "app://localhost/", "app://localhost", std::nullopt, kCall, false},
-        CallerCase{"WrongKey", "app://localhost/", "app://localhost", "0123456789abcdeX", kCall, false},
+        CallerCase{"AppPage", "app://localhost/", "app://localhost", std::string(kKey), kCall,
+                   true},
+        CallerCase{"ClientRoute", "app://localhost/chat/4?x=1", "app://localhost",
+                   std::string(kKey), kCall, true},
+        CallerCase{"NoOriginHeader", "app://localhost/bubble.html", std::nullopt, std::string(kKey),
+                   kCall, true},
+        CallerCase{"IframeWithoutKey", "app://localhost/", "app://localhost", std::nullopt, kCall,
+                   false},
+        CallerCase{"WrongKey", "app://localhost/", "app://localhost", "0123456789abcdeX", kCall,
+                   false},
         CallerCase{"KeyPrefix", "app://localhost/", "app://localhost", "0123", kCall, false},
         CallerCase{"SandboxedFrame", "app://localhost/", "null", std::string(kKey), kCall, false},
-        CallerCase{"OtherOrigin", "app://localhost/", "https://example.com", std::string(kKey), kCall, false},
-        CallerCase{"ForeignPage", "https://example.com/", "https://example.com", std::string(kKey), kCall, false},
-        CallerCase{"LookalikeHost", "app://localhost.example/", "app://localhost", std::string(kKey), kCall, false},
+        CallerCase{"OtherOrigin", "app://localhost/", "https://example.com", std::string(kKey),
+                   kCall, false},
+        CallerCase{"ForeignPage", "https://example.com/", "https://example.com", std::string(kKey),
+                   kCall, false},
+        CallerCase{"LookalikeHost", "app://localhost.example/", "app://localhost",
+                   std::string(kKey), kCall, false},
         CallerCase{"BlankPage", "about:blank", std::nullopt, std::string(kKey), kCall, false},
         CallerCase{"NotTheChannel", "app://localhost/", "app://localhost", std::string(kKey),
                    "ipc://localhost.evil/device_label", false}),
@@ -75,14 +83,16 @@ class CommandChannelTest : public ::testing::Test {
     IpcRequest post(std::string name, std::string body) const {
         return IpcRequest{"POST",
                           "ipc://localhost/" + name,
-                          {{"Content-Type", "application/json"}, {"X-Orvane-Key", std::string(kKey)},
+                          {{"Content-Type", "application/json"},
+                           {"X-Orvane-Key", std::string(kKey)},
                            {"Origin", "app://localhost"}},
                           std::move(body)};
     }
 
     SchemeResponse send(const IpcRequest& request, std::string_view label = "bubble") {
         std::optional<SchemeResponse> response;
-        m_channel.handle(label, "app://localhost/bubble.html", request, [&](SchemeResponse r) { response = r; });
+        m_channel.handle(label, "app://localhost/bubble.html", request,
+                         [&](SchemeResponse r) { response = r; });
         EXPECT_TRUE(response.has_value());
         return response.value_or(SchemeResponse{});
     }
@@ -118,7 +128,8 @@ struct FailureCase {
     std::string expected;
 };
 
-class CommandChannelFailure : public CommandChannelTest, public ::testing::WithParamInterface<FailureCase> {};
+class CommandChannelFailure : public CommandChannelTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CommandChannelFailure, RejectsWithTheExactText) {
     const FailureCase& c = GetParam();
@@ -140,14 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "argument `count` of command set_unread must be an unsigned 32-bit integer"},
         FailureCase{"ArgumentsNotAnObject", "set_unread", "[3]",
                     "the arguments of command set_unread must be a JSON object"},
-        FailureCase{"MalformedJson", "set_unread", "{count:", "the arguments of command set_unread must be a JSON object"},
+        FailureCase{"MalformedJson", "set_unread",
+                    "{count:", "the arguments of command set_unread must be a JSON object"},
         FailureCase{"MalformedName", "set%20unread", "", "malformed command name: set%20unread"},
         FailureCase{"MailtoRefused", "shell.open_url", R"({"url":"mailto:a@example.com"})",
                     "Not allowed to open url mailto:a@example.com"},
         FailureCase{"FileUrlRefused", "shell.open_url", R"({"url":"file:///etc/passwd"})",
                     "Not allowed to open url file:///etc/passwd"},
-        FailureCase{"UnlistedBuiltin", "shell.hide_window", "", "Not allowed to call shell.hide_window"},
-        FailureCase{"ListenWithoutEvent", "shell.listen", "{}", "command shell.listen is missing argument `event`"}),
+        FailureCase{"UnlistedBuiltin", "shell.hide_window", "",
+                    "Not allowed to call shell.hide_window"},
+        FailureCase{"ListenWithoutEvent", "shell.listen", "{}",
+                    "command shell.listen is missing argument `event`"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CommandChannelTest, RefusedCallerNeverReachesACommand) {
@@ -161,10 +175,12 @@ TEST_F(CommandChannelTest, RefusedCallerNeverReachesACommand) {
 }
 
 TEST_F(CommandChannelTest, PreflightIsAnsweredWithoutTheKey) {
-    const SchemeResponse response = send(IpcRequest{"OPTIONS", "ipc://localhost/set_unread", {}, ""});
+    const SchemeResponse response =
+        send(IpcRequest{"OPTIONS", "ipc://localhost/set_unread", {}, ""});
     EXPECT_EQ(response.status, 204);
     EXPECT_EQ(response.header("access-control-allow-origin"), "app://localhost");
-    EXPECT_NE(response.header("access-control-allow-headers")->find("x-orvane-key"), std::string::npos);
+    EXPECT_NE(response.header("access-control-allow-headers")->find("x-orvane-key"),
+              std::string::npos);
 }
 
 TEST_F(CommandChannelTest, OnlyPostCarriesCalls) {
@@ -176,7 +192,8 @@ TEST_F(CommandChannelTest, OnlyPostCarriesCalls) {
 TEST_F(CommandChannelTest, BuiltinsActForTheCallingWindow) {
     EXPECT_EQ(send(post("shell.open_url", R"({"url":"https://example.com/a?b=1"})")).status, 200);
     EXPECT_EQ(send(post("shell.open_url", R"({"url":"HTTP://example.com/"})")).status, 200);
-    EXPECT_EQ(m_platform.opened_urls, (std::vector<std::string>{"https://example.com/a?b=1", "HTTP://example.com/"}));
+    EXPECT_EQ(m_platform.opened_urls,
+              (std::vector<std::string>{"https://example.com/a?b=1", "HTTP://example.com/"}));
 
     EXPECT_EQ(send(post("shell.start_dragging", "{}"), "panel").status, 200);
     EXPECT_EQ(m_platform.fake_window("panel")->calls(), std::vector<std::string>{"start_dragging"});
@@ -195,10 +212,11 @@ TEST_F(CommandChannelTest, BuiltinRefusedForAWindowOutsideTheCatalogue) {
 }
 
 TEST(ParseCommandCall, RawBodyKeepsItsBytesAndHeaders) {
-    const IpcRequest request{"POST",
-                             "ipc://localhost/save_download?ignored#too",
-                             {{"Content-Type", "application/octet-stream"}, {"X-File-Name", "a%20b.pdf"}},
-                             std::string("%PDF\0\1", 6)};
+    const IpcRequest request{
+        "POST",
+        "ipc://localhost/save_download?ignored#too",
+        {{"Content-Type", "application/octet-stream"}, {"X-File-Name", "a%20b.pdf"}},
+        std::string("%PDF\0\1", 6)};
     const auto call = parse_command_call(request);
     ASSERT_TRUE(call.ok());
     EXPECT_EQ(call->name, "save_download");

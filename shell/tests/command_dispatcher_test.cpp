@@ -21,10 +21,13 @@ class RecordingHandlers final : public CommandHandlers {
         return ran("set_panel_expanded " + std::to_string(expanded));
     }
     Result<void> resize_panel(const ResizePanelArgs& a) override {
-        return ran("resize_panel " + std::to_string(a.width) + " " + std::to_string(a.height) + " " +
-                   std::to_string(a.from_left) + std::to_string(a.from_top) + std::to_string(a.done));
+        return ran("resize_panel " + std::to_string(a.width) + " " + std::to_string(a.height) +
+                   " " + std::to_string(a.from_left) + std::to_string(a.from_top) +
+                   std::to_string(a.done));
     }
-    Result<void> set_unread(std::uint32_t count) override { return ran("set_unread " + std::to_string(count)); }
+    Result<void> set_unread(std::uint32_t count) override {
+        return ran("set_unread " + std::to_string(count));
+    }
     void save_download(std::string bytes, std::string name, SaveDownloadDone done) override {
         calls.push_back("save_download " + bytes + " " + name);
         pending_download = std::move(done);
@@ -37,7 +40,9 @@ class RecordingHandlers final : public CommandHandlers {
         calls.push_back("collect_activity");
         return ActivityRecord{std::nullopt, "Inbox", 59};
     }
-    Result<void> set_monitoring(bool active) override { return ran("set_monitoring " + std::to_string(active)); }
+    Result<void> set_monitoring(bool active) override {
+        return ran("set_monitoring " + std::to_string(active));
+    }
     Result<void> flash_indicator() override { return ran("flash_indicator"); }
 
     std::vector<std::string> calls;
@@ -59,10 +64,12 @@ class CommandDispatcherTest : public ::testing::Test {
     // Dispatches and returns the reply, if one was given.
     std::optional<Result<Json>> dispatch(const CommandCall& call) {
         std::optional<Result<Json>> reply;
-        m_outcome = m_dispatcher.dispatch(call, [&](Result<Json> r) { reply.emplace(std::move(r)); });
+        m_outcome =
+            m_dispatcher.dispatch(call, [&](Result<Json> r) { reply.emplace(std::move(r)); });
         return reply;
     }
-    std::optional<Result<Json>> dispatch(std::string name, nlohmann::json args = nlohmann::json::object()) {
+    std::optional<Result<Json>> dispatch(std::string name,
+                                         nlohmann::json args = nlohmann::json::object()) {
         return dispatch(CommandCall{std::move(name), std::move(args), std::nullopt, {}});
     }
 
@@ -79,7 +86,8 @@ struct ValidCase {
     Json expected_reply;
 };
 
-class DispatchValid : public CommandDispatcherTest, public ::testing::WithParamInterface<ValidCase> {};
+class DispatchValid : public CommandDispatcherTest,
+                      public ::testing::WithParamInterface<ValidCase> {};
 
 TEST_P(DispatchValid, RunsTheCommandWithItsArguments) {
     const ValidCase& c = GetParam();
@@ -96,17 +104,39 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"TogglePanel", "toggle_panel", {}, "toggle_panel", nullptr},
         ValidCase{"HidePanel", "hide_panel", {}, "hide_panel", nullptr},
         ValidCase{"DockBubble", "dock_bubble", {}, "dock_bubble", nullptr},
-        ValidCase{"SetPanelExpanded", "set_panel_expanded", {{"expanded", true}}, "set_panel_expanded 1", nullptr},
-        ValidCase{"ResizePanel", "resize_panel",
-                  {{"width", 500.5}, {"height", 700}, {"fromLeft", true}, {"fromTop", false}, {"done", true}},
-                  "resize_panel 500.500000 700.000000 101", nullptr},
+        ValidCase{"SetPanelExpanded",
+                  "set_panel_expanded",
+                  {{"expanded", true}},
+                  "set_panel_expanded 1",
+                  nullptr},
+        ValidCase{"ResizePanel",
+                  "resize_panel",
+                  {{"width", 500.5},
+                   {"height", 700},
+                   {"fromLeft", true},
+                   {"fromTop", false},
+                   {"done", true}},
+                  "resize_panel 500.500000 700.000000 101",
+                  nullptr},
         ValidCase{"SetUnreadZero", "set_unread", {{"count", 0}}, "set_unread 0", nullptr},
-        ValidCase{"SetUnreadMax", "set_unread", {{"count", 4294967295u}}, "set_unread 4294967295", nullptr},
-        ValidCase{"ExtraArgumentsIgnored", "set_unread", {{"count", 2}, {"other", "x"}}, "set_unread 2", nullptr},
+        ValidCase{"SetUnreadMax",
+                  "set_unread",
+                  {{"count", 4294967295u}},
+                  "set_unread 4294967295",
+                  nullptr},
+        ValidCase{"ExtraArgumentsIgnored",
+                  "set_unread",
+                  {{"count", 2}, {"other", "x"}},
+                  "set_unread 2",
+                  nullptr},
         ValidCase{"DeviceLabel", "device_label", {}, "device_label", "host (linux)"},
-        ValidCase{"CollectActivityInOrder", "collect_activity", {}, "collect_activity",
+        ValidCase{"CollectActivityInOrder",
+                  "collect_activity",
+                  {},
+                  "collect_activity",
                   Json::parse(R"({"activeApp":null,"windowTitle":"Inbox","idleSeconds":59})")},
-        ValidCase{"SetMonitoring", "set_monitoring", {{"active", false}}, "set_monitoring 0", nullptr},
+        ValidCase{
+            "SetMonitoring", "set_monitoring", {{"active", false}}, "set_monitoring 0", nullptr},
         ValidCase{"FlashIndicator", "flash_indicator", {}, "flash_indicator", nullptr}),
     [](const auto& info) { return info.param.name; });
 
@@ -117,7 +147,8 @@ struct InvalidCase {
     std::string expected_error;
 };
 
-class DispatchInvalid : public CommandDispatcherTest, public ::testing::WithParamInterface<InvalidCase> {};
+class DispatchInvalid : public CommandDispatcherTest,
+                        public ::testing::WithParamInterface<InvalidCase> {};
 
 TEST_P(DispatchInvalid, RefusesBeforeTheCommandRuns) {
     const InvalidCase& c = GetParam();
@@ -127,33 +158,49 @@ TEST_P(DispatchInvalid, RefusesBeforeTheCommandRuns) {
     EXPECT_TRUE(m_handlers.calls.empty());
 }
 
-const std::string kCountType = "argument `count` of command set_unread must be an unsigned 32-bit integer";
+const std::string kCountType =
+    "argument `count` of command set_unread must be an unsigned 32-bit integer";
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, DispatchInvalid,
     ::testing::Values(
-        InvalidCase{"MissingCount", "set_unread", {}, "command set_unread is missing argument `count`"},
+        InvalidCase{
+            "MissingCount", "set_unread", {}, "command set_unread is missing argument `count`"},
         InvalidCase{"NegativeCount", "set_unread", {{"count", -1}}, kCountType},
         InvalidCase{"CountTooLarge", "set_unread", {{"count", 4294967296u}}, kCountType},
         InvalidCase{"FractionalCount", "set_unread", {{"count", 1.5}}, kCountType},
         InvalidCase{"CountAsText", "set_unread", {{"count", "3"}}, kCountType},
         InvalidCase{"CountNull", "set_unread", {{"count", nullptr}}, kCountType},
-        InvalidCase{"ExpandedAsNumber", "set_panel_expanded", {{"expanded", 1}},
+        InvalidCase{"ExpandedAsNumber",
+                    "set_panel_expanded",
+                    {{"expanded", 1}},
                     "argument `expanded` of command set_panel_expanded must be a boolean"},
-        InvalidCase{"MissingActive", "set_monitoring", {}, "command set_monitoring is missing argument `active`"},
-        InvalidCase{"WidthAsText", "resize_panel",
-                    {{"width", "wide"}, {"height", 700}, {"fromLeft", true}, {"fromTop", false}, {"done", true}},
+        InvalidCase{"MissingActive",
+                    "set_monitoring",
+                    {},
+                    "command set_monitoring is missing argument `active`"},
+        InvalidCase{"WidthAsText",
+                    "resize_panel",
+                    {{"width", "wide"},
+                     {"height", 700},
+                     {"fromLeft", true},
+                     {"fromTop", false},
+                     {"done", true}},
                     "argument `width` of command resize_panel must be a number"},
-        InvalidCase{"KeyCaseMatters", "resize_panel",
-                    {{"width", 1}, {"height", 1}, {"fromleft", true}, {"fromTop", false}, {"done", true}},
-                    "command resize_panel is missing argument `fromLeft`"},
-        InvalidCase{"MissingDone", "resize_panel",
+        InvalidCase{
+            "KeyCaseMatters",
+            "resize_panel",
+            {{"width", 1}, {"height", 1}, {"fromleft", true}, {"fromTop", false}, {"done", true}},
+            "command resize_panel is missing argument `fromLeft`"},
+        InvalidCase{"MissingDone",
+                    "resize_panel",
                     {{"width", 1}, {"height", 1}, {"fromLeft", true}, {"fromTop", false}},
                     "command resize_panel is missing argument `done`"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CommandDispatcherTest, DeclinesEveryOtherName) {
-    for (const char* name : {"toggle", "Toggle_Panel", "toggle_panel ", "shell.listen", "", "open_url"}) {
+    for (const char* name :
+         {"toggle", "Toggle_Panel", "toggle_panel ", "shell.listen", "", "open_url"}) {
         EXPECT_FALSE(dispatch(name).has_value()) << name;
         EXPECT_EQ(m_outcome, DispatchOutcome::Declined) << name;
     }
@@ -172,17 +219,20 @@ TEST_F(CommandDispatcherTest, SaveDownloadNeedsRawBytesAndAFileName) {
     ASSERT_TRUE(json_call && !json_call->ok());
     EXPECT_EQ(json_call->error().message, "Expected the file's bytes.");
 
-    const auto unnamed = dispatch(CommandCall{"save_download", {}, "abc", {{"content-type", "application/octet-stream"}}});
+    const auto unnamed = dispatch(
+        CommandCall{"save_download", {}, "abc", {{"content-type", "application/octet-stream"}}});
     ASSERT_TRUE(unnamed && !unnamed->ok());
     EXPECT_EQ(unnamed->error().message, "Missing file name.");
     EXPECT_TRUE(m_handlers.calls.empty());
 }
 
 TEST_F(CommandDispatcherTest, SaveDownloadRepliesWhenItsTaskEnds) {
-    const auto reply = dispatch(CommandCall{"save_download", {}, std::string("a\0b", 3), {{"x-file-name", "a%20b.txt"}}});
+    const auto reply = dispatch(
+        CommandCall{"save_download", {}, std::string("a\0b", 3), {{"x-file-name", "a%20b.txt"}}});
     EXPECT_EQ(m_outcome, DispatchOutcome::Handled);
     EXPECT_FALSE(reply.has_value());
-    ASSERT_EQ(m_handlers.calls, std::vector<std::string>{"save_download " + std::string("a\0b", 3) + " a%20b.txt"});
+    ASSERT_EQ(m_handlers.calls,
+              std::vector<std::string>{"save_download " + std::string("a\0b", 3) + " a%20b.txt"});
 
     std::optional<Result<Json>> late;
     m_dispatcher.dispatch(CommandCall{"save_download", {}, "x", {{"x-file-name", "x"}}},

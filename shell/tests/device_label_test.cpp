@@ -16,7 +16,9 @@ struct LabelCase {
 
 class DeviceLabel : public ::testing::TestWithParam<LabelCase> {};
 
-TEST_P(DeviceLabel, NamesHostAndSystem) { EXPECT_EQ(device_label_text(GetParam().host), GetParam().expected); }
+TEST_P(DeviceLabel, NamesHostAndSystem) {
+    EXPECT_EQ(device_label_text(GetParam().host), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, DeviceLabel,

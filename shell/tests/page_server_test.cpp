@@ -20,7 +20,8 @@ std::string directive(const std::string& header, const std::string& name) {
 
 int hash_count(const std::string& sources) {
     int count = 0;
-    for (std::size_t at = sources.find("'sha256-"); at != std::string::npos; at = sources.find("'sha256-", at + 1)) {
+    for (std::size_t at = sources.find("'sha256-"); at != std::string::npos;
+         at = sources.find("'sha256-", at + 1)) {
         ++count;
     }
     return count;
@@ -45,7 +46,7 @@ TEST_F(PageServerTest, ServesTheDecompressedPage) {
     const SchemeResponse response = m_server.serve("/");
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "<!doctype html><script>start()</script>");
-        EXPECT_EQ(*response.header("Content-Type"), "text/html");
+    EXPECT_EQ(*response.header("Content-Type"), "text/html");
 }
 
 TEST_F(PageServerTest, IndexCarriesOneMoreHashThanPagesWithoutInlineScripts) {
@@ -54,8 +55,10 @@ TEST_F(PageServerTest, IndexCarriesOneMoreHashThanPagesWithoutInlineScripts) {
     const auto monitor_csp = m_server.serve("/monitor").header("Content-Security-Policy");
     ASSERT_TRUE(index_csp && bubble_csp && monitor_csp);
 
-    EXPECT_EQ(directive(*index_csp, "script-src"), "script-src 'self' 'sha256-bubble=' 'sha256-main=' 'sha256-inline='");
-    EXPECT_EQ(directive(*bubble_csp, "script-src"), "script-src 'self' 'sha256-bubble=' 'sha256-main='");
+    EXPECT_EQ(directive(*index_csp, "script-src"),
+              "script-src 'self' 'sha256-bubble=' 'sha256-main=' 'sha256-inline='");
+    EXPECT_EQ(directive(*bubble_csp, "script-src"),
+              "script-src 'self' 'sha256-bubble=' 'sha256-main='");
     EXPECT_EQ(hash_count(*index_csp), hash_count(*bubble_csp) + 1);
     EXPECT_EQ(*monitor_csp, *bubble_csp);
 }
@@ -72,7 +75,8 @@ TEST_F(PageServerTest, ClientRouteGetsTheIndexAsHtmlWithItsPolicy) {
     const SchemeResponse response = m_server.serve("/login");
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(*response.header("Content-Type"), "text/html");
-    EXPECT_EQ(*response.header("Content-Security-Policy"), *m_server.serve("/").header("Content-Security-Policy"));
+    EXPECT_EQ(*response.header("Content-Security-Policy"),
+              *m_server.serve("/").header("Content-Security-Policy"));
 }
 
 TEST_F(PageServerTest, NonHtmlResponsesCarryNoPolicy) {
@@ -95,7 +99,8 @@ TEST_F(PageServerTest, CorruptAssetFailsAloneWithAnError) {
 }
 
 TEST_F(PageServerTest, StreamLongerThanRecordedSizeIsCorrupt) {
-    m_files.set_compressed("/bubble.html", testing::brotli_compress("<!doctype html><p>bubble</p> and more"));
+    m_files.set_compressed("/bubble.html",
+                           testing::brotli_compress("<!doctype html><p>bubble</p> and more"));
     EXPECT_EQ(m_server.serve("/bubble.html").status, 500);
 }
 
@@ -109,12 +114,16 @@ TEST(PageServerWithoutIndex, AnswersAssetNotFound) {
 }
 
 TEST(ComposePageCsp, SerialisesDirectivesInOrder) {
-    const CspPolicy base{{"default-src", {"'self'"}}, {"script-src", {"'self'"}}, {"style-src", {"'self'", "'unsafe-inline'"}}};
+    const CspPolicy base{{"default-src", {"'self'"}},
+                         {"script-src", {"'self'"}},
+                         {"style-src", {"'self'", "'unsafe-inline'"}}};
     const std::string_view files[] = {"'sha256-a'"};
     const std::string_view inline_scripts[] = {"'sha256-b'"};
     EXPECT_EQ(compose_page_csp(base, files, inline_scripts),
-              "default-src 'self'; script-src 'self' 'sha256-a' 'sha256-b'; style-src 'self' 'unsafe-inline'");
-    EXPECT_EQ(compose_page_csp(base, {}, {}), "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'");
+              "default-src 'self'; script-src 'self' 'sha256-a' 'sha256-b'; style-src 'self' "
+              "'unsafe-inline'");
+    EXPECT_EQ(compose_page_csp(base, {}, {}),
+              "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'");
 }
 
 } // namespace

@@ -30,7 +30,8 @@ TEST_F(SetUnreadTest, SendsToBubbleThenPanelThenTrayAndBadge) {
         EXPECT_EQ(event.event, "unread");
         EXPECT_EQ(event.payload, 150);
     }
-    EXPECT_EQ(m_platform.tray_tooltips, std::vector<std::string>{"Orvane Chat \u2014 150 unread messages"});
+    EXPECT_EQ(m_platform.tray_tooltips,
+              std::vector<std::string>{"Orvane Chat \u2014 150 unread messages"});
     EXPECT_EQ(m_platform.badge_counts, std::vector<std::optional<std::uint32_t>>{150u});
 }
 
@@ -66,14 +67,17 @@ struct TooltipCase {
 
 class UnreadTooltip : public ::testing::TestWithParam<TooltipCase> {};
 
-TEST_P(UnreadTooltip, NamesTheCount) { EXPECT_EQ(unread_tooltip(GetParam().count), GetParam().expected); }
+TEST_P(UnreadTooltip, NamesTheCount) {
+    EXPECT_EQ(unread_tooltip(GetParam().count), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(Counts, UnreadTooltip,
-                         ::testing::Values(TooltipCase{0, "Orvane Chat"},
-                                           TooltipCase{1, "Orvane Chat \u2014 1 unread message"},
-                                           TooltipCase{2, "Orvane Chat \u2014 2 unread messages"},
-                                           TooltipCase{1234567, "Orvane Chat \u2014 1234567 unread messages"},
-                                           TooltipCase{4294967295u, "Orvane Chat \u2014 4294967295 unread messages"}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, UnreadTooltip,
+    ::testing::Values(TooltipCase{0, "Orvane Chat"},
+                      TooltipCase{1, "Orvane Chat \u2014 1 unread message"},
+                      TooltipCase{2, "Orvane Chat \u2014 2 unread messages"},
+                      TooltipCase{1234567, "Orvane Chat \u2014 1234567 unread messages"},
+                      TooltipCase{4294967295u, "Orvane Chat \u2014 4294967295 unread messages"}));
 
 } // namespace
 } // namespace orvane

@@ -43,12 +43,15 @@ std::optional<std::string> compress(const std::string& content, BrotliEncoderMod
     return compressed;
 }
 
-bool is_script(const fs::path& path) { return path.extension() == ".js" || path.extension() == ".mjs"; }
+bool is_script(const fs::path& path) {
+    return path.extension() == ".js" || path.extension() == ".mjs";
+}
 
 // A hint to the encoder only; any mode decodes the same way.
 BrotliEncoderMode mode_for(const fs::path& path) {
     const auto extension = path.extension();
-    if (extension == ".woff" || extension == ".woff2" || extension == ".ttf" || extension == ".otf") {
+    if (extension == ".woff" || extension == ".woff2" || extension == ".ttf" ||
+        extension == ".otf") {
         return BROTLI_MODE_FONT;
     }
     for (const char* text : {".html", ".js", ".mjs", ".css", ".svg", ".json", ".txt"}) {
@@ -92,7 +95,8 @@ int main(int argc, char** argv) {
         if (!compressed) {
             return fail("cannot compress " + path.string());
         }
-        EmbeddedFile file{"/" + fs::relative(path, root).generic_string(), *compressed, content->size(), {}};
+        EmbeddedFile file{
+            "/" + fs::relative(path, root).generic_string(), *compressed, content->size(), {}};
         if (is_script(path)) {
             script_hashes.push_back(csp_sha256_source(*content));
         }

@@ -36,7 +36,8 @@ void append_bytes(std::string& out, std::string_view bytes) {
 
 } // namespace
 
-std::string write_asset_source(std::vector<EmbeddedFile> files, std::vector<std::string> script_hashes) {
+std::string write_asset_source(std::vector<EmbeddedFile> files,
+                               std::vector<std::string> script_hashes) {
     std::ranges::sort(files, {}, &EmbeddedFile::path);
     std::ranges::sort(script_hashes);
 
@@ -65,7 +66,8 @@ std::string write_asset_source(std::vector<EmbeddedFile> files, std::vector<std:
     for (std::size_t i = 0; i < files.size(); ++i) {
         const EmbeddedFile& file = files[i];
         const std::string index = std::to_string(i);
-        out += "    {" + literal(file.path) + "sv, kData" + index + ", " + std::to_string(file.size) + "u, " +
+        out += "    {" + literal(file.path) + "sv, kData" + index + ", " +
+               std::to_string(file.size) + "u, " +
                (file.inline_script_hashes.empty() ? std::string("{}") : "kInline" + index) + "},\n";
     }
     out += "};\n\n";

@@ -16,6 +16,7 @@ struct EmbeddedFile {
 
 // The C++ source of the asset table: `files` sorted by path (the table is searched by
 // bisection) and `script_hashes` sorted by text. It defines orvane::embedded_assets().
-std::string write_asset_source(std::vector<EmbeddedFile> files, std::vector<std::string> script_hashes);
+std::string write_asset_source(std::vector<EmbeddedFile> files,
+                               std::vector<std::string> script_hashes);
 
 } // namespace orvane::tools

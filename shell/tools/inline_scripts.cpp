@@ -7,15 +7,20 @@ namespace orvane::tools {
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view needle, std::size_t from) {
-    const auto it = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
-                                needle.begin(), needle.end(), [](char a, char b) { return lower(a) == lower(b); });
+    const auto it = std::search(
+        text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
+        needle.begin(), needle.end(), [](char a, char b) { return lower(a) == lower(b); });
     return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
 }
 
-bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
+bool is_name_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+}
 
 // Whether the attributes of an opening tag (the text between "<script" and ">") include
 // `src`, skipping quoted values so "data-x='src'" does not count.
@@ -34,7 +39,8 @@ bool has_src_attribute(std::string_view attributes) {
                 ++i;
             }
             const std::string_view name = attributes.substr(start, i - start);
-            if (name.size() == 3 && lower(name[0]) == 's' && lower(name[1]) == 'r' && lower(name[2]) == 'c') {
+            if (name.size() == 3 && lower(name[0]) == 's' && lower(name[1]) == 'r' &&
+                lower(name[2]) == 'c') {
                 return true;
             }
             continue;

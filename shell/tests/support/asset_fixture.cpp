@@ -19,7 +19,8 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 std::string brotli_compress(std::string_view content) {
     std::string compressed(BrotliEncoderMaxCompressedSize(content.size()), '\0');
     std::size_t size = compressed.size();
-    if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
+    if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                               content.size(),
                                reinterpret_cast<const std::uint8_t*>(content.data()), &size,
                                reinterpret_cast<std::uint8_t*>(compressed.data()))) {
         throw std::runtime_error("brotli compression failed");
