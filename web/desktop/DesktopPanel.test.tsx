@@ -87,6 +87,15 @@ describe('PanelFrame in the desktop', () => {
     expect(screen.getByRole('button', { name: 'Close chat' })).toBeInTheDocument();
   });
 
+  it('still opens when the shell sends no usable origin', async () => {
+    storeToken('header.payload.signature');
+    renderPanel();
+    await waitFor(() => expect(subscriberCount('panel:open')).toBe(1));
+    act(() => emit('panel:open', null));
+    await waitFor(() => expect(bridge.dockBubble).toHaveBeenCalledTimes(1));
+    expect(setPanelOpen).toHaveBeenLastCalledWith(true);
+  });
+
   it('runs one close for two quick presses of the close button', async () => {
     storeToken('header.payload.signature');
     renderPanel();

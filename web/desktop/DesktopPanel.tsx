@@ -19,6 +19,7 @@ import { ResizeGrips } from './ResizeGrips';
 import { reportFailure } from './reportFailure';
 import { unreadCount } from './unreadCount';
 import { WindowButtons } from './WindowButtons';
+import { PRIMARY_BUTTON } from './pointerButtons';
 import './desktopPanel.css';
 
 export interface DesktopPanelProps {
@@ -39,8 +40,6 @@ function isOpenOrigin(payload: unknown): payload is OpenOrigin {
 function afterTwoFrames(run: () => void): void {
   requestAnimationFrame(() => requestAnimationFrame(run));
 }
-
-const PRIMARY_BUTTON = 0;
 
 /** The panel window's frame: the card with its title bar and grips, and the in-panel bubble. */
 export function DesktopPanel({ children }: DesktopPanelProps) {
@@ -77,12 +76,13 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
     let removed = false;
     const close = () => void controller.close();
     const openAt = (payload: unknown) => {
-      if (!isOpenOrigin(payload)) return;
       // The dock point in the card's own coordinates, so the card grows out of the bubble.
-      card.current?.style.setProperty(
-        'transform-origin',
-        `${payload.originX - PANEL_INSET}px ${payload.originY - PANEL_INSET}px`,
-      );
+      if (isOpenOrigin(payload)) {
+        card.current?.style.setProperty(
+          'transform-origin',
+          `${payload.originX - PANEL_INSET}px ${payload.originY - PANEL_INSET}px`,
+        );
+      }
       controller.open();
     };
     const subscriptions = Promise.all([

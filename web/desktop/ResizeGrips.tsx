@@ -1,6 +1,7 @@
 import { useRef, useState, type PointerEvent } from 'react';
 import { GRIP_NAMES, gripEdges, gripSize, type GripName } from './grips';
 import { ResizePump, type PanelSize, type ResizePanel } from './resizePump';
+import { PRIMARY_BUTTON } from './pointerButtons';
 import './resizeGrips.css';
 
 interface GripDrag {
@@ -9,8 +10,6 @@ interface GripDrag {
   screenY: number;
   start: PanelSize;
 }
-
-const PRIMARY_BUTTON = 0;
 
 /** The eight invisible grips around the panel card; one drag at a time. */
 export function ResizeGrips({ resizePanel }: { resizePanel: ResizePanel }) {

@@ -1,10 +1,8 @@
 import { useRef, type MouseEvent, type PointerEvent } from 'react';
+import { PRIMARY_BUTTON, PRIMARY_BUTTON_MASK } from './pointerButtons';
 
 /** A press that travels this far (screen px) is a window drag, not a click. */
 export const DRAG_THRESHOLD_PX = 4;
-
-const PRIMARY_BUTTON = 0;
-const PRIMARY_BUTTON_MASK = 1;
 
 export interface ClickOrDragActions {
   activate: () => void;
