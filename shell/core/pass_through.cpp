@@ -89,9 +89,11 @@ bool PassThroughTracker::update(Platform& platform, Entry& entry) {
 }
 
 struct PassThroughLoop::Shared {
-    explicit Shared(Platform& platform) : platform(platform) {}
+    explicit Shared(Platform& platform)
+        : platform(platform), main_thread(std::this_thread::get_id()) {}
 
     Platform& platform;
+    const std::thread::id main_thread;
     PassThroughTracker tracker;
     std::mutex mutex;
     std::condition_variable wake;
@@ -119,11 +121,15 @@ void PassThroughLoop::run(const std::shared_ptr<Shared>& shared) {
         lock.unlock();
         shared->platform.run_on_main_thread([shared] {
             // The owner stops the loop on the main thread, so this check cannot race it, and
-            // a task left queued after the stop never touches the platform.
+            // a task left queued after the stop never touches the platform. Once the main
+            // loop has ended, a platform may run tasks at once on the calling thread; windows
+            // must not be touched from there.
             if (shared->stopping) {
                 return;
             }
-            const Visibility result = shared->tracker.run_pass(shared->platform);
+            const Visibility result = std::this_thread::get_id() == shared->main_thread
+                                          ? shared->tracker.run_pass(shared->platform)
+                                          : Visibility::NoneVisible;
             {
                 std::lock_guard result_lock(shared->mutex);
                 shared->pass_result = result;
