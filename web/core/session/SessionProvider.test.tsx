@@ -37,7 +37,10 @@ describe('session', () => {
     fetchMock.mockReset();
     vi.mocked(loadPage).mockReset();
   });
-  afterEach(() => vi.unstubAllGlobals());
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
 
   it('ends loading at once without a stored token, asking nothing', () => {
     renderSession();
@@ -54,14 +57,37 @@ describe('session', () => {
   });
 
   it.each([
-    ['a refusal', () => Promise.resolve(me(500, {}))],
-    ['no connection', () => Promise.reject(new TypeError('Failed to fetch'))],
-  ])('signs out when the first check meets %s', async (_name, reply) => {
+    ['a refusal', 500, '{}'],
+    ['a success that is not JSON', 200, 'not json'],
+  ])('signs out when the first check meets %s', async (_name, status, body) => {
     storeToken('tok');
-    fetchMock.mockImplementation(reply);
+    fetchMock.mockResolvedValue(new Response(body, { status }));
     renderSession();
     await vi.waitFor(() => expect(loadPage).toHaveBeenCalledWith('/login'));
     expect(readToken()).toBeNull();
+  });
+
+  it('keeps the session while the service cannot be reached, asking again every 3 s', async () => {
+    vi.useFakeTimers();
+    storeToken('tok');
+    fetchMock.mockRejectedValue(new TypeError('Failed to fetch'));
+    renderSession();
+    await act(() => vi.advanceTimersByTimeAsync(3000));
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+    expect(screen.getByText('loading')).toBeInTheDocument();
+
+    fetchMock.mockResolvedValue(me(200, { id: 'u1', fullName: 'Ada Lovelace' }));
+    await act(() => vi.advanceTimersByTimeAsync(3000));
+    expect(screen.getByText('Ada Lovelace')).toBeInTheDocument();
+
+    fetchMock.mockRejectedValue(new TypeError('Failed to fetch'));
+    await act(async () => {
+      document.dispatchEvent(new Event('visibilitychange'));
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    expect(screen.getByText('Ada Lovelace')).toBeInTheDocument();
+    expect(loadPage).not.toHaveBeenCalled();
+    expect(readToken()).toBe('tok');
   });
 
   it('signs out a page restored from the back-forward cache without a token', () => {

@@ -12,15 +12,42 @@ interface Props {
   children: ReactNode;
 }
 
+const START_RETRY_MS = 3000;
+
+// A service that cannot be reached says nothing about the session. Signing out then would
+// wipe every local value, and a launch at login often comes before the network is up.
+function unreachable(failure: unknown): boolean {
+  return failure instanceof TypeError;
+}
+
 export function SessionProvider({ onLogout, children }: Props) {
   const [user, setUser] = useState<User | null>(null);
   // Without a stored token there is nothing to check.
   const [loading, setLoading] = useState(() => readToken() !== null);
 
   useEffect(() => {
-    const check = () => api.get<User>('/auth/me').then(setUser, () => signOut());
+    let active = true;
+    let retry: number | undefined;
 
-    if (readToken() !== null) void check().finally(() => setLoading(false));
+    /** Completes with false when the service could not be reached. */
+    const check = async (): Promise<boolean> => {
+      try {
+        const me = await api.get<User>('/auth/me');
+        if (active) setUser(me);
+      } catch (failure) {
+        if (unreachable(failure)) return false;
+        signOut();
+      }
+      return true;
+    };
+    const firstCheck = async () => {
+      const answered = await check();
+      if (!active) return;
+      if (answered) setLoading(false);
+      else retry = window.setTimeout(firstCheck, START_RETRY_MS);
+    };
+
+    if (readToken() !== null) void firstCheck();
 
     const onVisibility = () => {
       if (document.visibilityState === 'visible' && readToken() !== null) void check();
@@ -33,6 +60,8 @@ export function SessionProvider({ onLogout, children }: Props) {
     document.addEventListener('visibilitychange', onVisibility);
     window.addEventListener('pageshow', onPageShow);
     return () => {
+      active = false;
+      window.clearTimeout(retry);
       document.removeEventListener('visibilitychange', onVisibility);
       window.removeEventListener('pageshow', onPageShow);
     };
