@@ -4,6 +4,8 @@ namespace orvane::server {
 
 namespace {
 
+constexpr int k_deepest_json = 64;
+
 Response json_reply(const nlohmann::json& body, http::status status) {
     Response response(status, 11);
     response.set(http::field::content_type, "application/json; charset=utf-8");
@@ -49,8 +51,17 @@ Outcome<nlohmann::json> parse_json_object(const Request& request) {
     const std::string& body = request.body();
     if (body.find_first_not_of(" \t\r\n") == std::string::npos)
         return nlohmann::json::object();
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    // Deep nesting is cut off while parsing: writing such a value back out would recurse once
+    // per level.
+    bool too_deep = false;
+    const nlohmann::json::parser_callback_t limit_depth =
+        [&too_deep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > k_deepest_json)
+                too_deep = true;
+            return !too_deep;
+        };
+    nlohmann::json parsed = nlohmann::json::parse(body, limit_depth, false);
+    if (too_deep || parsed.is_discarded() || !parsed.is_object())
         return refuse(400, "The request body must be a JSON object.");
     return parsed;
 }

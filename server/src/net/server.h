@@ -20,6 +20,9 @@ class Server {
     // Serves on `threads` threads until SIGINT or SIGTERM.
     void run(unsigned threads);
 
+    // Makes run() return; safe from any thread.
+    void stop();
+
   private:
     boost::asio::io_context m_io;
     CorsPolicy m_cors;

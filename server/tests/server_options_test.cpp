@@ -1,0 +1,67 @@
+#include "config/server_options.h"
+#include "core/iso_time.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace orvane::server {
+namespace {
+
+Outcome<ServerOptions> parse(std::vector<const char*> args, std::vector<const char*> env = {}) {
+    args.insert(args.begin(), "orvane-devserver");
+    env.push_back(nullptr);
+    return parse_server_options(static_cast<int>(args.size()), args.data(), env.data());
+}
+
+TEST(ServerOptions, DefaultsServeTheDesktopAndTheDevelopmentPages) {
+    const auto options = parse({});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->host, "127.0.0.1");
+    EXPECT_EQ(options->port, 3001);
+    EXPECT_EQ(options->mailer, "log");
+    EXPECT_EQ(options->allowed_origins,
+              (std::vector<std::string>{"app://localhost", "http://localhost:5185"}));
+}
+
+TEST(ServerOptions, FlagsOverrideTheEnvironment) {
+    const auto options =
+        parse({"--port", "0", "--data-dir=/tmp/x", "--seed", "demo", "--allow-origin",
+               "http://a.test", "--allow-origin", "http://b.test", "--mailer",
+               "smtp://mail.test:25"},
+              {"ORVANE_PORT=4000", "ORVANE_HOST=0.0.0.0", "ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
+    ASSERT_TRUE(options) << options.refusal().error;
+    EXPECT_EQ(options->port, 0);
+    EXPECT_EQ(options->host, "0.0.0.0");
+    EXPECT_EQ(options->data_dir, "/tmp/x");
+    EXPECT_EQ(options->seed, "demo");
+    EXPECT_EQ(options->mailer, "smtp://mail.test:25");
+    EXPECT_EQ(options->allowed_origins, (std::vector<std::string>{"http://a.test", "http://b.test"}));
+
+    const auto from_environment = parse({}, {"ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
+    EXPECT_EQ(from_environment->allowed_origins,
+              (std::vector<std::string>{"http://c.test", "http://d.test"}));
+}
+
+TEST(ServerOptions, RefusesBadValues) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--port", "70000"}, {"--port", "x"},      {"--seed", "everything"},
+        {"--mailer", "ftp://x"}, {"--unknown", "1"}, {"--port"},
+        {"stray"},           {"--threads", "0"}};
+    for (const auto& args : bad)
+        EXPECT_FALSE(parse(args)) << args[0];
+    EXPECT_FALSE(parse({}, {"ORVANE_PORT=abc"}));
+}
+
+TEST(IsoTime, WritesAndReadsMillisecondsInUtc) {
+    using namespace std::chrono;
+    const system_clock::time_point time{milliseconds(1'772'323'200'123)};
+    EXPECT_EQ(to_iso8601(time), "2026-03-01T00:00:00.123Z");
+    EXPECT_EQ(parse_iso8601("2026-03-01T00:00:00.123Z"), time);
+    EXPECT_EQ(parse_iso8601("2026-03-01T00:00:00Z"), time - milliseconds(123));
+    for (const char* bad : {"", "2026-03-01", "2026-03-01T00:00:00", "2026-13-01T00:00:00Z",
+                            "2026-03-01T00:00:00.1Z", "2026-03-01T00:00:00.123+01:00"})
+        EXPECT_FALSE(parse_iso8601(bad)) << bad;
+}
+
+} // namespace
+} // namespace orvane::server

@@ -1,0 +1,54 @@
+#include "support/http_client.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+namespace orvane::server::testing {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+HttpReply http_call(unsigned short port, http::verb method, const std::string& target,
+                    const nlohmann::json& body, const http::fields& headers) {
+    net::io_context io;
+    boost::beast::tcp_stream stream(io);
+    stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    Request request(method, target, 11);
+    request.set(http::field::host, "127.0.0.1");
+    for (const auto& field : headers)
+        request.set(field.name_string(), field.value());
+    if (!body.is_null()) {
+        request.set(http::field::content_type, "application/json");
+        request.body() = body.dump();
+    }
+    request.prepare_payload();
+    http::write(stream, request);
+    boost::beast::flat_buffer buffer;
+    http::response_parser<http::string_body> parser;
+    parser.body_limit(64 * 1024 * 1024);
+    http::read(stream, buffer, parser);
+    Response response = parser.release();
+    HttpReply reply{static_cast<int>(response.result_int()), nullptr, response.body(), {}};
+    for (const auto& field : response)
+        reply.headers.set(field.name_string(), field.value());
+    if (response[http::field::content_type].starts_with("application/json"))
+        reply.json = nlohmann::json::parse(response.body());
+    return reply;
+}
+
+int raw_http_status(unsigned short port, const std::string& raw) {
+    net::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    boost::system::error_code error;
+    net::write(socket, net::buffer(raw), error);
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response, error);
+    return error ? 0 : static_cast<int>(response.result_int());
+}
+
+} // namespace orvane::server::testing

@@ -1,0 +1,93 @@
+#include "support/server_process.h"
+
+#include <csignal>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace orvane::server::testing {
+
+namespace {
+
+constexpr std::string_view k_ready = "orvane-devserver listening on http://127.0.0.1:";
+constexpr int k_start_timeout_ms = 20000;
+
+} // namespace
+
+ServerProcess::ServerProcess(const std::filesystem::path& data_dir,
+                             std::vector<std::string> extra_args) {
+    std::vector<std::string> args = {ORVANE_DEVSERVER_PATH, "--port", "0", "--data-dir",
+                                     data_dir.string()};
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    m_stdout = pipe_fds[0];
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+
+    pollfd readable{m_stdout, POLLIN, 0};
+    while (::poll(&readable, 1, k_start_timeout_ms) > 0) {
+        char chunk[4096];
+        const ssize_t n = ::read(m_stdout, chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        m_banner.append(chunk, static_cast<std::size_t>(n));
+        const auto at = m_banner.find(k_ready);
+        if (at != std::string::npos && m_banner.find('\n', at) != std::string::npos) {
+            m_port = static_cast<unsigned short>(std::stoi(m_banner.substr(at + k_ready.size())));
+            return;
+        }
+    }
+    kill_hard();
+    throw std::runtime_error("the server did not become ready: " + m_banner);
+}
+
+ServerProcess::~ServerProcess() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_stdout >= 0)
+        ::close(m_stdout);
+}
+
+void ServerProcess::kill_hard() {
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
+std::string outbox_code(const std::filesystem::path& data_dir, const std::string& email) {
+    std::ifstream outbox(data_dir / "outbox.jsonl");
+    std::string line;
+    std::string code;
+    while (std::getline(outbox, line)) {
+        const auto entry = nlohmann::json::parse(line);
+        if (entry.at("to") == email)
+            code = entry.at("code");
+    }
+    return code;
+}
+
+} // namespace orvane::server::testing

@@ -1,0 +1,37 @@
+#pragma once
+
+// The real orvane-devserver program, started on a free port over a given data folder.
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace orvane::server::testing {
+
+class ServerProcess {
+  public:
+    // Starts the program and waits for its readiness line.
+    ServerProcess(const std::filesystem::path& data_dir, std::vector<std::string> extra_args = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    unsigned short port() const { return m_port; }
+    // Everything the program printed on standard output up to its readiness line.
+    const std::string& banner() const { return m_banner; }
+
+    // Ends the program at once, as a crash or power loss would.
+    void kill_hard();
+
+  private:
+    pid_t m_pid = -1;
+    int m_stdout = -1;
+    unsigned short m_port = 0;
+    std::string m_banner;
+};
+
+// The code of the newest line for `email` in the outbox of `data_dir`; "" when none.
+std::string outbox_code(const std::filesystem::path& data_dir, const std::string& email);
+
+} // namespace orvane::server::testing

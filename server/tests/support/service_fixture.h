@@ -1,0 +1,111 @@
+#pragma once
+
+// The whole service without sockets, for route tests: a fresh data folder, a clock the test
+// moves, every mail and live event recorded, and a small company of people.
+
+#include "app/app.h"
+#include "auth/mailer.h"
+#include "core/clock.h"
+#include "net/event_publisher.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace orvane::server::testing {
+
+// A folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+class FakeClock final : public Clock {
+  public:
+    std::chrono::system_clock::time_point now() const override { return m_now; }
+    void advance(std::chrono::system_clock::duration by) { m_now += by; }
+
+  private:
+    std::chrono::system_clock::time_point m_now = std::chrono::system_clock::now();
+};
+
+class RecordingMailer final : public Mailer {
+  public:
+    Outcome<void> send(const MailMessage& message) override;
+    std::vector<MailMessage> take();
+
+  private:
+    std::mutex m_mutex;
+    std::vector<MailMessage> m_sent;
+};
+
+struct SentEvent {
+    std::vector<std::string> user_ids;
+    std::string type;
+    nlohmann::json data;
+};
+
+class RecordingEvents final : public EventPublisher {
+  public:
+    void publish(const std::vector<std::string>& user_ids, std::string_view type,
+                 const nlohmann::json& data) override;
+    std::vector<SentEvent> sent;
+};
+
+struct Reply {
+    int status = 0;
+    nlohmann::json json;
+    std::string body;
+    std::string content_type;
+};
+
+class ServiceFixture {
+  public:
+    // People: "priya@test" (USER), "avery@test" (SUPER_ADMIN), "theo@test" (OJT_TRAINEE).
+    ServiceFixture();
+    // The same, publishing live events to `events` instead of recording them.
+    explicit ServiceFixture(EventPublisher& events);
+
+    // A request as the client sends it; `token` adds the bearer header.
+    Reply call(http::verb method, std::string target, const nlohmann::json& body = nullptr,
+               const std::string& token = "", const std::string& peer = "198.51.100.7");
+
+    // A multipart upload with one `file` part, as the client's upload request sends it.
+    Reply upload(const std::string& target, const std::string& token, const std::string& file_name,
+                 const std::string& type, const std::string& bytes);
+
+    // Signs in through the one-time-code flow and gives the token.
+    std::string sign_in(const std::string& email);
+
+    // The code of the last mail sent to `email`, or "" when none was sent.
+    std::string last_code(const std::string& email);
+
+    const std::string& user_id(const std::string& email) const { return m_ids.at(email); }
+    App& app() { return *m_app; }
+    FakeClock& clock() { return m_clock; }
+    RecordingMailer& mailer() { return *m_mailer; }
+    const std::filesystem::path& folder() const { return m_folder.path(); }
+
+  private:
+    TempFolder m_folder;
+    FakeClock m_clock;
+    RecordingEvents m_events;
+    RecordingMailer* m_mailer = nullptr;
+    std::unique_ptr<App> m_app;
+    std::map<std::string, std::string> m_ids;
+    std::map<std::string, std::string> m_codes;
+};
+
+} // namespace orvane::server::testing
