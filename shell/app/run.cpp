@@ -1,8 +1,6 @@
 #include "app/run.h"
 
 #include "app/desktop_panel.h"
-
-#include "app/desktop_panel.h"
 #include "app/setup_hook.h"
 #include "commands/shell_commands.h"
 #include "core/app_config.h"
