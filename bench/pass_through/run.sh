@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Idle cost of the pointer pass-through loop: CPU time per minute of the shell's UI process
+# with the bubble shown and the pointer still (the loop polls every 33 ms), side by side with
+# the same process after "Show Chat Bubble" is switched off in the tray (every 250 ms, only
+# visibility checks). Rounds alternate so both see the same machine load.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${BUILD_DIR:-build}
+binary="$PWD/$BUILD_DIR/shell/orvane-chat"
+[ -x "$binary" ] || { echo "pass_through bench: build $binary first" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A private session bus with no services, so the tray is testable and nothing leaks out.
+cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+
+export ORVANE_BENCH_BINARY="$binary" ORVANE_BENCH_WORK="$work"
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
+  dbus-run-session --config-file="$work/bus.conf" -- bench/pass_through/measure.sh
