@@ -1,16 +1,25 @@
-import type { ReactNode } from 'react';
+import { lazy, Suspense, type ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { ChatPage } from '../chat/ChatPage';
 import { AdminGuard } from './guards/AdminGuard';
 import { SignedInGuard } from './guards/SignedInGuard';
 import { UnavailablePage } from './guards/UnavailablePage';
 import { Layout } from './layout/Layout';
-import { LoginPage } from './login/LoginPage';
-import { SettingsPage } from './settings/SettingsPage';
+import { CentredSpinner } from './ui/Spinner';
+
+// Only the chat is part of the first load; every other screen loads when it is opened.
+const LoginPage = lazy(() => import('./login/LoginPage').then((m) => ({ default: m.LoginPage })));
+const SettingsPage = lazy(() =>
+  import('./settings/SettingsPage').then((m) => ({ default: m.SettingsPage })),
+);
+
+function onDemand(page: ReactNode) {
+  return <Suspense fallback={<CentredSpinner />}>{page}</Suspense>;
+}
 
 function signedIn(page: ReactNode) {
   return (
-    <SignedInGuard frame={(user, content) => <Layout user={user}>{content}</Layout>}>
+    <SignedInGuard frame={(user, content) => <Layout user={user}>{onDemand(content)}</Layout>}>
       {page}
     </SignedInGuard>
   );
@@ -23,7 +32,7 @@ export function AppRoutes() {
       <Route path="/library" element={signedIn(<UnavailablePage title="Library" />)} />
       <Route path="/scrum" element={signedIn(<UnavailablePage title="Scrum Board" />)} />
       <Route path="/settings" element={signedIn(<SettingsPage />)} />
-      <Route path="/login" element={<LoginPage />} />
+      <Route path="/login" element={onDemand(<LoginPage />)} />
       <Route
         path="/users-roles"
         element={<AdminGuard>{signedIn(<UnavailablePage title="Users & Roles" />)}</AdminGuard>}

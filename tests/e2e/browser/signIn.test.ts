@@ -12,9 +12,7 @@ describe('sign-in in a browser', () => {
   it('signs in with the code from the outbox and shows the app', async () => {
     const page = await stack.newPage();
     await stack.signIn(page, DEMO.user);
-    await expect
-      .poll(() => page.getByRole('navigation', { name: 'Bottom bar' }).isVisible())
-      .toBe(true);
+    await page.getByRole('navigation', { name: 'Bottom bar' }).waitFor();
     const token = await page.evaluate(() => localStorage.getItem('orvane_token'));
     expect(token?.split('.')).toHaveLength(3);
   });
@@ -36,7 +34,7 @@ describe('sign-in in a browser', () => {
     const { error } = (await reply.json()) as { error: string };
     expect(reply.status()).toBeGreaterThanOrEqual(400);
     expect(error).toBeTruthy();
-    await expect.poll(() => page.getByRole('alert').textContent()).toBe(error);
+    await page.getByRole('alert').getByText(error, { exact: true }).waitFor();
     expect(await page.evaluate(() => localStorage.getItem('orvane_token'))).toBeNull();
   });
 
@@ -46,9 +44,7 @@ describe('sign-in in a browser', () => {
       const page = await stack.newPage();
       await page.goto(stack.web + path);
       await page.waitForURL(`${stack.web}/login`);
-      await expect
-        .poll(() => page.getByRole('heading', { name: 'Sign in to Team Chat' }).isVisible())
-        .toBe(true);
+      await page.getByRole('heading', { name: 'Sign in to Team Chat' }).waitFor();
     },
   );
 });

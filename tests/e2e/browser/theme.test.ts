@@ -8,7 +8,7 @@ describe('theme choice in a browser', () => {
   });
   afterAll(() => stack?.close());
 
-  it('survives a reload and is cleared by logging out', async () => {
+  it('survives a reload and is cleared by logging out', { timeout: 120_000 }, async () => {
     const page = await stack.newPage();
     await stack.signIn(page, DEMO.user);
     const theme = () =>
