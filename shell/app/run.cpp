@@ -127,14 +127,16 @@ int run_shell(int argc, char** argv) {
         });
     });
 
-    // When the loop is ready: the windows, their remembered places, then the set-up.
+    // When the loop is ready: the windows at their remembered places, then the set-up.
     platform.when_loop_ready([&] {
         platform.create_windows(context, {bridge_script(channel.channel_key())},
                                 std::string(page_origin), developer_tools);
+        // Remembered places first, so no window is seen jumping.
         if (state_file) {
             if (auto restored = restore_window_positions(platform, *state_file); !restored)
                 write_error_line(restored.error().message);
         }
+        platform.start_windows();
         if (auto set_up = run_setup_hook(platform, desktop_panel); !set_up) {
             fatal(set_up.error().message);
             platform.quit(EXIT_FAILURE);

@@ -69,6 +69,9 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
         for (auto& window : m_windows)
             g_signal_connect(window->web_view(), "close", G_CALLBACK(on_automation_close), this);
     }
+}
+
+void GtkPlatform::start_windows() {
     for (auto& window : m_windows)
         window->start();
 }

@@ -21,9 +21,11 @@ class GtkPlatform final : public Platform {
     ~GtkPlatform() override;
 
     // Creates the catalogue's windows in order; the first webview's web process is shared
-    // by the others.
+    // by the others. Nothing is shown or loaded yet.
     void create_windows(WebContext& context, const std::vector<std::string>& user_scripts,
                         const std::string& page_origin, DeveloperTools developer_tools);
+    // Loads every page and shows the windows the catalogue shows at start.
+    void start_windows();
 
     // Runs the task once the main loop runs.
     void when_loop_ready(std::function<void()> task);
