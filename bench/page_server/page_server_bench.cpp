@@ -40,15 +40,16 @@ int main() {
     std::vector<double> served_ms;
     std::vector<double> decoded_ms;
     std::size_t checksum = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        auto start = Clock::now();
+    const auto serve_all = [&] {
+        const auto start = Clock::now();
         for (const auto& entry : assets.entries()) {
             checksum += server.serve(entry.path).body.size();
         }
         served_ms.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-
-        start = Clock::now();
+    };
+    const auto decode_all = [&] {
+        const auto start = Clock::now();
         for (const auto& entry : assets.entries()) {
             std::string bytes(entry.size, '\0');
             std::size_t size = bytes.size();
@@ -58,6 +59,16 @@ int main() {
         }
         decoded_ms.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    // Which of the two goes first alternates, so neither always finds the caches warm.
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            serve_all();
+            decode_all();
+        } else {
+            decode_all();
+            serve_all();
+        }
     }
 
     const double served = median(served_ms);
