@@ -1,0 +1,101 @@
+import { execFile } from 'node:child_process';
+import { rmSync } from 'node:fs';
+import { promisify } from 'node:util';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { waitFor } from './harness/processes';
+import { DesktopSession } from './harness/session';
+import { ShellRun } from './harness/shell';
+
+const run = promisify(execFile);
+const BUBBLE = 'Orvane Chat Bubble';
+const PANEL = 'Orvane Chat';
+// The bubble's first-run place on the 1920 × 1080 screen and its centre.
+const BUBBLE_CENTRE = { x: 1920 - 24 - 56, y: 1080 - 24 - 56 };
+
+/** Calls the tray item on the session bus the way a tray host does. */
+async function trayCall(shell: ShellRun, path: string, method: string, ...args: string[]) {
+  await run(
+    'gdbus',
+    [
+      'call',
+      '--session',
+      '--dest',
+      `org.kde.StatusNotifierItem-${shell.pid}-1`,
+      '--object-path',
+      path,
+      '--method',
+      method,
+      ...args,
+    ],
+    { env: shell.session.environment(), timeout: 10_000 },
+  );
+}
+
+const activate = (shell: ShellRun) =>
+  trayCall(shell, '/StatusNotifierItem', 'org.kde.StatusNotifierItem.Activate', '0', '0');
+// Menu entries have the ids 1 to 6 in menu order; 3 is "Show Chat Bubble".
+const clickMenuEntry = (shell: ShellRun, id: number) =>
+  trayCall(shell, '/MenuBar', 'com.canonical.dbusmenu.Event', String(id), 'clicked', '<0>', '0');
+
+describe('the bubble, the panel and the tray in the real shell', () => {
+  let session: DesktopSession;
+  let shell: ShellRun | undefined;
+
+  beforeAll(async () => {
+    session = await DesktopSession.start();
+  });
+  afterEach(async () => {
+    await shell?.child.stop('SIGKILL');
+    shell = undefined;
+    rmSync(session.configDir, { recursive: true, force: true });
+  });
+  afterAll(async () => {
+    await session?.dispose();
+  });
+
+  /** Starts the shell and waits until only the bubble shows and the tray item answers. */
+  async function startWithOnlyTheBubble(): Promise<ShellRun> {
+    const started = ShellRun.start(session);
+    shell = started;
+    await waitFor('the tray item on the bus', async () => {
+      await trayCall(started, '/StatusNotifierItem', 'org.freedesktop.DBus.Peer.Ping');
+      return true;
+    });
+    // Signed out, the page may open the panel by itself at first; wait until it has settled
+    // with only the bubble on screen for two seconds.
+    let settledSince = Date.now();
+    await waitFor('only the bubble on screen for two seconds', async () => {
+      const titles = (await started.mappedWindows()).map((w) => w.title);
+      if (titles.length !== 1 || titles[0] !== BUBBLE) settledSince = Date.now();
+      return Date.now() - settledSince >= 2000 ? true : undefined;
+    });
+    return started;
+  }
+
+  it('"Show Chat Bubble" hides the bubble and shows it again', async () => {
+    const started = await startWithOnlyTheBubble();
+
+    await clickMenuEntry(started, 3);
+    await started.waitForMapped([]);
+
+    await clickMenuEntry(started, 3);
+    await started.waitForMapped([BUBBLE]);
+  });
+
+  it('a left click on the tray opens the panel with its dock point on the bubble, and closes it', async () => {
+    const started = await startWithOnlyTheBubble();
+
+    await activate(started);
+    const panel = await waitFor('the panel on screen', async () =>
+      (await started.mappedWindows()).find((w) => w.title === PANEL),
+    );
+    expect(panel!.x + panel!.width - 42).toBe(BUBBLE_CENTRE.x);
+    expect(panel!.y + panel!.height - 46).toBe(BUBBLE_CENTRE.y);
+    expect(panel).toMatchObject({ width: 424, height: 700 });
+
+    // A second click asks the page to close; it animates, then hides the panel.
+    await activate(started);
+    const [bubble] = await started.waitForMapped([BUBBLE]);
+    expect(bubble).toMatchObject({ x: BUBBLE_CENTRE.x - 56, y: BUBBLE_CENTRE.y - 56 });
+  });
+});
