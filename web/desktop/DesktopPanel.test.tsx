@@ -25,7 +25,15 @@ beforeAll(() => {
 afterAll(() => {
   MotionGlobalConfig.skipAnimations = false;
 });
-beforeEach(resetFakeBridge);
+beforeEach(() => {
+  resetFakeBridge();
+  // The shell loads the panel's page into a hidden window.
+  setVisibility('hidden');
+});
+
+function setVisibility(state: DocumentVisibilityState) {
+  Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+}
 
 function renderPanel() {
   return render(
@@ -61,6 +69,18 @@ describe('PanelFrame in the desktop', () => {
     renderPanel();
     await waitFor(() => expect(subscriberCount('panel:close')).toBe(1));
     expect(bridge.togglePanel).not.toHaveBeenCalled();
+  });
+
+  it('shows the card at once when the page loads again while the panel is shown', async () => {
+    setVisibility('visible');
+    const { container } = renderPanel();
+    await waitFor(() => expect(bridge.dockBubble).toHaveBeenCalledTimes(1));
+    expect(bridge.togglePanel).not.toHaveBeenCalled();
+    expect(setPanelOpen).toHaveBeenLastCalledWith(true);
+    const card = container.querySelector<HTMLElement>('.panel-card')!;
+    const dockX = window.innerWidth - 42 - 12;
+    const dockY = window.innerHeight - 46 - 12;
+    expect(card.style.transformOrigin).toBe(`${dockX}px ${dockY}px`);
   });
 
   it('leaves no subscription and opens nothing when removed before the shell confirms', async () => {

@@ -14,7 +14,12 @@ import { cardVariants, type CardVariant } from './cardVariants';
 import { listenForCloseShortcut } from './closeShortcut';
 import { listenForExternalLinks } from './externalLinks';
 import { PanelController } from './panelController';
-import { applyPanelLayout, PANEL_INSET } from './panelLayout';
+import {
+  applyPanelLayout,
+  DOCK_POINT_FROM_BOTTOM,
+  DOCK_POINT_FROM_RIGHT,
+  PANEL_INSET,
+} from './panelLayout';
 import { ResizeGrips } from './ResizeGrips';
 import { reportFailure } from './reportFailure';
 import { unreadCount } from './unreadCount';
@@ -35,6 +40,14 @@ function isOpenOrigin(payload: unknown): payload is OpenOrigin {
   if (typeof payload !== 'object' || payload === null) return false;
   const { originX, originY } = payload as Record<string, unknown>;
   return Number.isFinite(originX) && Number.isFinite(originY);
+}
+
+/** The dock point of this window, for an opening the shell did not announce. */
+function dockPoint(): OpenOrigin {
+  return {
+    originX: window.innerWidth - DOCK_POINT_FROM_RIGHT,
+    originY: window.innerHeight - DOCK_POINT_FROM_BOTTOM,
+  };
 }
 
 function afterTwoFrames(run: () => void): void {
@@ -76,13 +89,12 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
     let removed = false;
     const close = () => void controller.close();
     const openAt = (payload: unknown) => {
+      const { originX, originY } = isOpenOrigin(payload) ? payload : dockPoint();
       // The dock point in the card's own coordinates, so the card grows out of the bubble.
-      if (isOpenOrigin(payload)) {
-        card.current?.style.setProperty(
-          'transform-origin',
-          `${payload.originX - PANEL_INSET}px ${payload.originY - PANEL_INSET}px`,
-        );
-      }
+      card.current?.style.setProperty(
+        'transform-origin',
+        `${originX - PANEL_INSET}px ${originY - PANEL_INSET}px`,
+      );
       controller.open();
     };
     const subscriptions = Promise.all([
@@ -90,9 +102,15 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
       bridge.on('panel:close', close),
     ]);
     subscriptions.then(() => {
-      // Nobody signed in: show the sign-in page at once.
-      if (removed || readToken() !== null) return;
-      bridge.togglePanel().catch(reportFailure('Opening the panel'));
+      if (removed) return;
+      if (document.visibilityState === 'visible') {
+        // The page was loaded again while the panel was shown (signing in and out reload
+        // it): no `panel:open` will come, and toggling would close the panel.
+        openAt(null);
+      } else if (readToken() === null) {
+        // Nobody signed in: show the sign-in page at once.
+        bridge.togglePanel().catch(reportFailure('Opening the panel'));
+      }
     }, reportFailure('Following the panel events'));
     const stopShortcut = listenForCloseShortcut(close);
     const stopLinks = listenForExternalLinks((url) => {

@@ -7,6 +7,10 @@ export const GRIP_OUT = 8;
 export const GRIP = GRIP_OUT + 2;
 export const GRIP_CORNER = 14;
 
+/** The centre of the in-panel bubble (60 px, 12 px from the right edge), where the shell docks. */
+export const DOCK_POINT_FROM_RIGHT = 12 + 30;
+export const DOCK_POINT_FROM_BOTTOM = DOCK_PAD + 30;
+
 const LAYOUT_VARIABLES: ReadonlyArray<[string, number]> = [
   ['--panel-inset', PANEL_INSET],
   ['--panel-dock', PANEL_DOCK],
