@@ -326,6 +326,30 @@ describe('new conversation', () => {
       expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(1),
     );
   });
+
+  it('selects the new conversation even when a live reload overtakes its own', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    // The page's first list and the unread store's refresh after marking read.
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBe(2));
+    await userEvent.click(screen.getByRole('button', { name: 'New' }));
+    const dialog = screen.getByRole('dialog', { name: 'New conversation' });
+    await userEvent.click(await within(dialog).findByRole('radio', { name: /Bo Chen/ }));
+    fake.state.channels = [
+      ...fake.state.channels,
+      channel({ id: 'new-channel', type: 'DIRECT', members: [me, bo] }),
+    ];
+    const overtaken = deferred<unknown>();
+    fake.answerOnce('GET', '/api/chat/channels', () => overtaken.promise);
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    live('channel_created', null);
+    await waitFor(() =>
+      expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(1),
+    );
+    await act(async () => overtaken.resolve({ data: [direct, group] }));
+    expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1);
+  });
 });
 
 describe('group settings', () => {

@@ -17,11 +17,13 @@ export function useConversations() {
   const [drawerOpen, setDrawerOpen] = useState(true);
   // Only the page's first applied reload may use the address's conversation.
   const pendingInitial = useRef(initialChannelFromAddress());
+  // A conversation asked for by a reload that a newer reload overtook is selected by the newer.
+  const pendingSelect = useRef<string | undefined>(undefined);
   const archivedRef = useRef(archived);
   const generation = useRef(0);
 
   const reloadConversations = useCallback(async (selectId?: string) => {
-    const initial = pendingInitial.current;
+    if (selectId !== undefined) pendingSelect.current = selectId;
     const mine = ++generation.current;
     let reply: Channel[];
     try {
@@ -31,10 +33,13 @@ export function useConversations() {
     }
     // A reload started later (or for the other view) has the fresher list.
     if (mine !== generation.current) return;
+    const initial = pendingInitial.current;
+    const wanted = pendingSelect.current;
     pendingInitial.current = undefined;
+    pendingSelect.current = undefined;
     setConversations(reply);
     const ids = new Set(reply.map((channel) => channel.id));
-    const target = selectId ?? (initial !== undefined && ids.has(initial) ? initial : undefined);
+    const target = wanted ?? (initial !== undefined && ids.has(initial) ? initial : undefined);
     if (target !== undefined) {
       setSelectedId(target);
       setDrawerOpen(false);
