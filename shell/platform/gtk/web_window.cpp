@@ -141,11 +141,20 @@ Result<bool> WebWindow::is_visible() const {
 }
 
 Result<void> WebWindow::show() {
+    // GTK asks for no position when a window is mapped again, so the window manager would
+    // place it by its own policy; ask for the place the window had or was moved to.
+    if (!gtk_widget_get_visible(m_window.get()) && m_place_on_show)
+        gtk_window_move(gtk_window(), m_place_on_show->x, m_place_on_show->y);
     gtk_widget_show(m_window.get());
     return {};
 }
 
 Result<void> WebWindow::hide() {
+    if (gtk_widget_get_mapped(m_window.get())) {
+        GdkPoint position{0, 0};
+        gtk_window_get_position(gtk_window(), &position.x, &position.y);
+        m_place_on_show = position;
+    }
     gtk_widget_hide(m_window.get());
     return {};
 }
@@ -187,7 +196,9 @@ Result<PhysicalSize> WebWindow::outer_size() const {
 
 Result<void> WebWindow::set_position(PhysicalPosition position) {
     const double scale = gtk_widget_get_scale_factor(m_window.get());
-    gtk_window_move(gtk_window(), to_logical(position.x, scale), to_logical(position.y, scale));
+    const GdkPoint logical{to_logical(position.x, scale), to_logical(position.y, scale)};
+    gtk_window_move(gtk_window(), logical.x, logical.y);
+    m_place_on_show = logical;
     return {};
 }
 

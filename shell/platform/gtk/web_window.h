@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ class WebWindow final : public Window {
     // Owned by m_window.
     WebKitWebView* m_web_view = nullptr;
     GdkPoint m_last_position{G_MININT, G_MININT};
+    // Where the window goes when it is shown again after being hidden.
+    std::optional<GdkPoint> m_place_on_show;
 };
 
 } // namespace orvane::gtk

@@ -53,6 +53,20 @@ describe('the bubble, the panel and the tray in the real shell', () => {
     await session?.dispose();
   });
 
+  /** Mapped window titles once they have stayed the same for two seconds. */
+  async function settledTitles(started: ShellRun): Promise<string[]> {
+    let last = '';
+    let settledSince = Date.now();
+    return waitFor('the windows to settle for two seconds', async () => {
+      const titles = (await started.mappedWindows()).map((w) => w.title).sort();
+      if (titles.join('|') !== last) {
+        last = titles.join('|');
+        settledSince = Date.now();
+      }
+      return Date.now() - settledSince >= 2000 ? titles : undefined;
+    });
+  }
+
   /** Starts the shell and waits until only the bubble shows and the tray item answers. */
   async function startWithOnlyTheBubble(): Promise<ShellRun> {
     const started = ShellRun.start(session);
@@ -61,25 +75,22 @@ describe('the bubble, the panel and the tray in the real shell', () => {
       await trayCall(started, '/StatusNotifierItem', 'org.freedesktop.DBus.Peer.Ping');
       return true;
     });
-    // Signed out, the page may open the panel by itself at first; wait until it has settled
-    // with only the bubble on screen for two seconds.
-    let settledSince = Date.now();
-    await waitFor('only the bubble on screen for two seconds', async () => {
-      const titles = (await started.mappedWindows()).map((w) => w.title);
-      if (titles.length !== 1 || titles[0] !== BUBBLE) settledSince = Date.now();
-      return Date.now() - settledSince >= 2000 ? true : undefined;
-    });
+    // Signed out, the page opens the panel by itself to show the sign-in page; close it.
+    if ((await settledTitles(started)).includes(PANEL)) await activate(started);
+    expect(await settledTitles(started)).toEqual([BUBBLE]);
     return started;
   }
 
-  it('"Show Chat Bubble" hides the bubble and shows it again', async () => {
+  it('"Show Chat Bubble" hides the bubble and shows it again in the same place', async () => {
     const started = await startWithOnlyTheBubble();
+    const [before] = await started.waitForMapped([BUBBLE]);
 
     await clickMenuEntry(started, 3);
     await started.waitForMapped([]);
 
     await clickMenuEntry(started, 3);
-    await started.waitForMapped([BUBBLE]);
+    const [after] = await started.waitForMapped([BUBBLE]);
+    expect(after).toMatchObject({ x: before!.x, y: before!.y });
   });
 
   it('a left click on the tray opens the panel with its dock point on the bubble, and closes it', async () => {
