@@ -24,7 +24,8 @@ class DiscardingMailer final : public Mailer {
 
 class NoEvents final : public EventPublisher {
   public:
-    void publish(const std::vector<std::string>&, std::string_view, const nlohmann::json&) override {}
+    void publish(const std::vector<std::string>&, std::string_view,
+                 const nlohmann::json&) override {}
 };
 
 struct Harness {
@@ -71,8 +72,8 @@ struct Target {
 };
 
 constexpr Target k_targets[] = {
-    {http::verb::post, "/auth/otp/request"},      {http::verb::post, "/auth/otp/verify"},
-    {http::verb::post, "/api/analytics/log"},     {http::verb::put, "/auth/me/chat-sound"},
+    {http::verb::post, "/auth/otp/request"},         {http::verb::post, "/auth/otp/verify"},
+    {http::verb::post, "/api/analytics/log"},        {http::verb::put, "/auth/me/chat-sound"},
     {http::verb::post, "/auth/me/tours/x/complete"},
 };
 

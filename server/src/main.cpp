@@ -5,9 +5,9 @@
 #include "net/shared_state.h"
 #include "seed/demo_seed.h"
 
-#include <curl/curl.h>
 #include <cstdio>
 #include <cstring>
+#include <curl/curl.h>
 #include <iostream>
 
 using namespace orvane::server;
@@ -27,8 +27,9 @@ int main(int argc, char* argv[], char* envp[]) {
 
     SystemClock clock;
     SharedState hub(options->connections_per_user);
-    auto app = App::open(*options, clock, hub,
-                         make_mailer(options->mailer, options->mail_from, options->data_dir, clock));
+    auto app =
+        App::open(*options, clock, hub,
+                  make_mailer(options->mailer, options->mail_from, options->data_dir, clock));
     if (!app) {
         log_line("cannot start: " + app.refusal().error);
         return 1;
@@ -48,9 +49,8 @@ int main(int argc, char* argv[], char* envp[]) {
         log_line(port.refusal().error);
         return 1;
     }
-    (*app)->set_public_url(options->public_url.empty()
-                               ? "http://localhost:" + std::to_string(*port)
-                               : options->public_url);
+    (*app)->set_public_url(options->public_url.empty() ? "http://localhost:" + std::to_string(*port)
+                                                       : options->public_url);
     // Tests and scripts wait for this line.
     std::cout << "orvane-devserver listening on http://" << options->host << ":" << *port
               << std::endl;

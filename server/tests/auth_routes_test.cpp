@@ -18,7 +18,9 @@ class AuthRoutes : public ::testing::Test {
     Reply verify(const std::string& email, const std::string& otp) {
         return service.call(verb::post, "/auth/otp/verify", {{"email", email}, {"otp", otp}});
     }
-    Reply me(const std::string& token) { return service.call(verb::get, "/auth/me", nullptr, token); }
+    Reply me(const std::string& token) {
+        return service.call(verb::get, "/auth/me", nullptr, token);
+    }
     // A code that differs from the real one.
     static std::string wrong(const std::string& code) {
         std::string other = code;
@@ -178,8 +180,8 @@ TEST_P(RefusedTokens, AreAnswered401OnEveryProtectedRoute) {
         ASSERT_EQ(service.call(verb::post, "/auth/logout", nullptr, token).status, 200);
     } else if (kind == std::string("alg none")) {
         const std::string valid = service.sign_in("priya@test");
-        token = "eyJhbGciOiJub25lIiwidHlwIjoiSldUIn0" + valid.substr(valid.find('.'),
-                                                                     valid.rfind('.') - valid.find('.') + 1);
+        token = "eyJhbGciOiJub25lIiwidHlwIjoiSldUIn0" +
+                valid.substr(valid.find('.'), valid.rfind('.') - valid.find('.') + 1);
     }
     for (const auto& [method, path] :
          {std::pair{verb::get, "/auth/me"}, std::pair{verb::post, "/auth/refresh"},

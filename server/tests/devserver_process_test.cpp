@@ -21,9 +21,8 @@ std::string sign_in(const ServerProcess& server, const std::filesystem::path& da
     const HttpReply requested =
         http_call(server.port(), verb::post, "/auth/otp/request", {{"email", email}});
     EXPECT_EQ(requested.status, 200);
-    const HttpReply verified =
-        http_call(server.port(), verb::post, "/auth/otp/verify",
-                  {{"email", email}, {"otp", outbox_code(data_dir, email)}});
+    const HttpReply verified = http_call(server.port(), verb::post, "/auth/otp/verify",
+                                         {{"email", email}, {"otp", outbox_code(data_dir, email)}});
     EXPECT_EQ(verified.status, 200) << verified.body;
     return verified.json.value("token", "");
 }
@@ -42,7 +41,8 @@ TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
         EXPECT_NE(server.banner().find("jordan@orvane.test"), std::string::npos);
         EXPECT_NE(server.banner().find("outbox.jsonl"), std::string::npos);
         token = sign_in(server, data.path(), "jordan@orvane.test");
-        const HttpReply me = http_call(server.port(), verb::get, "/auth/me", nullptr, bearer(token));
+        const HttpReply me =
+            http_call(server.port(), verb::get, "/auth/me", nullptr, bearer(token));
         EXPECT_EQ(me.json.at("role"), "COMPANY_ADMIN");
         EXPECT_EQ(me.json.at("companyName"), "Orvane Demo");
     }

@@ -24,18 +24,19 @@ TEST(ServerOptions, DefaultsServeTheDesktopAndTheDevelopmentPages) {
 }
 
 TEST(ServerOptions, FlagsOverrideTheEnvironment) {
-    const auto options =
-        parse({"--port", "0", "--data-dir=/tmp/x", "--seed", "demo", "--allow-origin",
-               "http://a.test", "--allow-origin", "http://b.test", "--mailer",
-               "smtp://mail.test:25"},
-              {"ORVANE_PORT=4000", "ORVANE_HOST=0.0.0.0", "ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
+    const auto options = parse({"--port", "0", "--data-dir=/tmp/x", "--seed", "demo",
+                                "--allow-origin", "http://a.test", "--allow-origin",
+                                "http://b.test", "--mailer", "smtp://mail.test:25"},
+                               {"ORVANE_PORT=4000", "ORVANE_HOST=0.0.0.0",
+                                "ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
     ASSERT_TRUE(options) << options.refusal().error;
     EXPECT_EQ(options->port, 0);
     EXPECT_EQ(options->host, "0.0.0.0");
     EXPECT_EQ(options->data_dir, "/tmp/x");
     EXPECT_EQ(options->seed, "demo");
     EXPECT_EQ(options->mailer, "smtp://mail.test:25");
-    EXPECT_EQ(options->allowed_origins, (std::vector<std::string>{"http://a.test", "http://b.test"}));
+    EXPECT_EQ(options->allowed_origins,
+              (std::vector<std::string>{"http://a.test", "http://b.test"}));
 
     const auto from_environment = parse({}, {"ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
     EXPECT_EQ(from_environment->allowed_origins,
@@ -43,10 +44,14 @@ TEST(ServerOptions, FlagsOverrideTheEnvironment) {
 }
 
 TEST(ServerOptions, RefusesBadValues) {
-    const std::vector<std::vector<const char*>> bad = {
-        {"--port", "70000"}, {"--port", "x"},      {"--seed", "everything"},
-        {"--mailer", "ftp://x"}, {"--unknown", "1"}, {"--port"},
-        {"stray"},           {"--threads", "0"}};
+    const std::vector<std::vector<const char*>> bad = {{"--port", "70000"},
+                                                       {"--port", "x"},
+                                                       {"--seed", "everything"},
+                                                       {"--mailer", "ftp://x"},
+                                                       {"--unknown", "1"},
+                                                       {"--port"},
+                                                       {"stray"},
+                                                       {"--threads", "0"}};
     for (const auto& args : bad)
         EXPECT_FALSE(parse(args)) << args[0];
     EXPECT_FALSE(parse({}, {"ORVANE_PORT=abc"}));

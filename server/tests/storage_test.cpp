@@ -77,9 +77,10 @@ TEST(Migrations, ApplyEachStepOnceAndRefuseANewerFolder) {
     TempFolder folder;
     const Migration first[] = {{"core", 1, "CREATE TABLE a (x INTEGER)"},
                                {"extra", 1, "CREATE TABLE b (y INTEGER)"}};
-    const Migration second[] = {{"core", 1, "CREATE TABLE a (x INTEGER)"},
-                                {"core", 2, "ALTER TABLE a ADD COLUMN z TEXT; CREATE INDEX a_z ON a(z)"},
-                                {"extra", 1, "CREATE TABLE b (y INTEGER)"}};
+    const Migration second[] = {
+        {"core", 1, "CREATE TABLE a (x INTEGER)"},
+        {"core", 2, "ALTER TABLE a ADD COLUMN z TEXT; CREATE INDEX a_z ON a(z)"},
+        {"extra", 1, "CREATE TABLE b (y INTEGER)"}};
     {
         auto database = open_database(folder);
         ASSERT_TRUE(apply_migrations(*database, first));
@@ -96,9 +97,10 @@ TEST(Migrations, ApplyEachStepOnceAndRefuseANewerFolder) {
 TEST(Migrations, AFailingStepLeavesNoTraceAndStopsTheRest) {
     TempFolder folder;
     auto database = open_database(folder);
-    const Migration steps[] = {{"core", 1, "CREATE TABLE a (x INTEGER)"},
-                               {"core", 2, "CREATE TABLE c (x INTEGER); CREATE TABLE a (x INTEGER)"},
-                               {"core", 3, "CREATE TABLE d (x INTEGER)"}};
+    const Migration steps[] = {
+        {"core", 1, "CREATE TABLE a (x INTEGER)"},
+        {"core", 2, "CREATE TABLE c (x INTEGER); CREATE TABLE a (x INTEGER)"},
+        {"core", 3, "CREATE TABLE d (x INTEGER)"}};
     EXPECT_FALSE(apply_migrations(*database, steps));
     EXPECT_EQ(count_rows(*database, "schema_migrations"), 1);
     EXPECT_FALSE(database->read("c", [](Connection& connection) {
@@ -124,16 +126,17 @@ TEST(FileStore, NamesAreOursAndWritesAreWhole) {
     EXPECT_EQ(FileStore::content_type(*name), "image/webp");
     EXPECT_FALSE(files->put("bytes", "html")) << "only our own extensions";
 
-    for (const std::string& hostile : std::vector<std::string>{"../test.db", std::string(32, 'a') + ".webp/../x",
-                                      "/etc/passwd", std::string(32, 'A') + ".webp", "",
-                                      "." + name->substr(0, 32) + ".webp.part"})
+    for (const std::string& hostile : std::vector<std::string>{
+             "../test.db", std::string(32, 'a') + ".webp/../x", "/etc/passwd",
+             std::string(32, 'A') + ".webp", "", "." + name->substr(0, 32) + ".webp.part"})
         EXPECT_FALSE(files->find(hostile)) << hostile;
     files->remove("../test.db");
     files->remove(*name);
     EXPECT_FALSE(files->find(*name));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "files"),
                             std::filesystem::directory_iterator()),
-              0) << "no temporary files are left behind";
+              0)
+        << "no temporary files are left behind";
 }
 
 } // namespace

@@ -18,8 +18,8 @@ TokenClaims sample_claims() {
 TEST(TokenSigner, SignsAndVerifiesHs256WithTheClaimsTheClientReads) {
     const TokenSigner signer(std::string(64, 'k'));
     const std::string token = signer.sign(sample_claims());
-    const auto payload_text = base64url_decode(token.substr(token.find('.') + 1,
-                                                            token.rfind('.') - token.find('.') - 1));
+    const auto payload_text =
+        base64url_decode(token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1));
     ASSERT_TRUE(payload_text);
     const auto payload = nlohmann::json::parse(*payload_text);
     EXPECT_EQ(payload.at("iat"), 1'800'000'000);
@@ -45,9 +45,8 @@ TEST(TokenSigner, RefusesAnythingItDidNotSign) {
         token.substr(token.rfind('.'));
 
     for (const std::string& bad :
-         {std::string(), std::string("a.b"), std::string("a.b.c.d"), token + ".",
-          "." + token, flipped, forged_payload,
-          base64url_encode(R"({"alg":"none"})") + rest,
+         {std::string(), std::string("a.b"), std::string("a.b.c.d"), token + ".", "." + token,
+          flipped, forged_payload, base64url_encode(R"({"alg":"none"})") + rest,
           TokenSigner(std::string(64, 'j')).sign(sample_claims()),
           token.substr(0, token.rfind('.') + 1)})
         EXPECT_FALSE(signer.verify(bad)) << bad;
@@ -65,8 +64,8 @@ TEST(Base64url, RoundTripsAndRejectsOtherAlphabets) {
 
 TEST(NormalizeEmail, TrimsLowersAndRefusesWhatIsNotAnAddress) {
     EXPECT_EQ(normalize_email("  Priya@Example.TEST \n"), "priya@example.test");
-    for (const char* bad : {"", "   ", "priya", "@x", "x@", "a@b@c", "a b@c", "a@b\r\nBcc: x@y",
-                            "<a@b>", "a@b,c@d"})
+    for (const char* bad :
+         {"", "   ", "priya", "@x", "x@", "a@b@c", "a b@c", "a@b\r\nBcc: x@y", "<a@b>", "a@b,c@d"})
         EXPECT_FALSE(normalize_email(bad)) << bad;
     EXPECT_FALSE(normalize_email(std::string(250, 'a') + "@b.cd"));
 }

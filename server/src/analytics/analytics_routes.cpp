@@ -9,7 +9,9 @@ namespace {
 constexpr std::size_t k_longest_name = 100;
 constexpr std::size_t k_longest_meta = 4096;
 
-Response stored_reply(bool stored) { return api_reply({{"stored", stored}}); }
+Response stored_reply(bool stored) {
+    return api_reply({{"stored", stored}});
+}
 
 bool is_short_text(const nlohmann::json& value) {
     return value.is_string() && !value.get_ref<const std::string&>().empty() &&
@@ -23,7 +25,8 @@ Response log_event(const RouteRequest& route, Services& services) {
     const nlohmann::json event = body->value("event", nlohmann::json());
     const nlohmann::json category = body->value("category", nlohmann::json());
     const nlohmann::json meta = body->value("resourceMeta", nlohmann::json::object());
-    const std::string meta_text = meta.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string meta_text =
+        meta.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!is_short_text(event) || !is_short_text(category) || !meta.is_object() ||
         meta_text.size() > k_longest_meta)
         return stored_reply(false);

@@ -26,8 +26,7 @@ Response verify_code(const RouteRequest& route, SignIn& sign_in) {
     auto body = parse_json_object(route.request);
     if (!body)
         return refusal_reply(body.refusal());
-    auto token =
-        sign_in.verify(text_member(*body, "email"), text_member(*body, "otp"), route.peer);
+    auto token = sign_in.verify(text_member(*body, "email"), text_member(*body, "otp"), route.peer);
     if (!token)
         return refusal_reply(token.refusal());
     return auth_reply({{"token", *token}});

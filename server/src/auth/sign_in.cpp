@@ -59,8 +59,8 @@ SignIn::SignIn(UserStore& users, SessionStore& sessions, Mailer& mailer, const T
       m_verifications_per_client(k_verifications_per_client, k_rate_window, clock) {}
 
 std::string SignIn::code_hash(std::string_view email, std::string_view code) const {
-    return to_hex(hmac_sha256(m_code_key, "sign-in code:" + std::string(email) + ":" +
-                                              std::string(code)));
+    return to_hex(
+        hmac_sha256(m_code_key, "sign-in code:" + std::string(email) + ":" + std::string(code)));
 }
 
 Outcome<void> SignIn::request_code(std::string_view email_text, std::string_view client) {
@@ -74,8 +74,8 @@ Outcome<void> SignIn::request_code(std::string_view email_text, std::string_view
     if (!user)
         return user.refusal();
     const std::string code = random_digits(k_code_digits);
-    auto saved = m_sessions.save_code(*email, StoredCode{code_hash(*email, code),
-                                                         m_clock.now() + k_code_lifetime, 0});
+    auto saved = m_sessions.save_code(
+        *email, StoredCode{code_hash(*email, code), m_clock.now() + k_code_lifetime, 0});
     if (!saved || !*user)
         return saved;
     return m_mailer.send(MailMessage{

@@ -54,8 +54,8 @@ Outcome<void> SmtpMailer::send(const MailMessage& message) {
     std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
     if (!curl)
         return internal_failure();
-    Upload upload{"From: " + m_from + "\r\nTo: <" + message.to + ">\r\nSubject: " +
-                  message.subject +
+    Upload upload{"From: " + m_from + "\r\nTo: <" + message.to +
+                  ">\r\nSubject: " + message.subject +
                   "\r\nContent-Type: text/plain; charset=utf-8\r\nMIME-Version: 1.0\r\n\r\n" +
                   message.text + "\r\n"};
     std::unique_ptr<curl_slist, ListCleanup> recipients(

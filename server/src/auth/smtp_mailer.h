@@ -10,7 +10,8 @@ namespace orvane::server {
 // password may be given in the URL).
 class SmtpMailer final : public Mailer {
   public:
-    SmtpMailer(std::string url, std::string from) : m_url(std::move(url)), m_from(std::move(from)) {}
+    SmtpMailer(std::string url, std::string from)
+        : m_url(std::move(url)), m_from(std::move(from)) {}
     Outcome<void> send(const MailMessage& message) override;
 
   private:

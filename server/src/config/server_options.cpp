@@ -9,7 +9,8 @@ namespace orvane::server {
 
 namespace {
 
-template <typename Number> bool parse_number(std::string_view text, Number& out, Number low, Number high) {
+template <typename Number>
+bool parse_number(std::string_view text, Number& out, Number low, Number high) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)

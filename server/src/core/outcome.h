@@ -12,12 +12,16 @@ struct Refusal {
     std::string error;
 };
 
-inline Refusal refuse(int status, std::string error) { return Refusal{status, std::move(error)}; }
+inline Refusal refuse(int status, std::string error) {
+    return Refusal{status, std::move(error)};
+}
 
 // The text shown when something failed on our side; the cause goes to the log only.
 inline constexpr const char* k_internal_error = "Something went wrong. Please try again.";
 
-inline Refusal internal_failure() { return Refusal{500, k_internal_error}; }
+inline Refusal internal_failure() {
+    return Refusal{500, k_internal_error};
+}
 
 // The outcome of an operation at a module edge: a value or a Refusal.
 template <typename T> class [[nodiscard]] Outcome {

@@ -28,7 +28,9 @@ std::string to_hex(std::string_view bytes) {
     return hex;
 }
 
-std::string random_id(std::string_view prefix) { return std::string(prefix) + to_hex(random_bytes(16)); }
+std::string random_id(std::string_view prefix) {
+    return std::string(prefix) + to_hex(random_bytes(16));
+}
 
 std::string random_digits(std::size_t digits) {
     std::string text;

@@ -5,9 +5,8 @@
 namespace orvane::server {
 
 bool is_known_role(std::string_view role) {
-    return role == k_super_admin ||
-           std::find(k_assignable_roles.begin(), k_assignable_roles.end(), role) !=
-               k_assignable_roles.end();
+    return role == k_super_admin || std::find(k_assignable_roles.begin(), k_assignable_roles.end(),
+                                              role) != k_assignable_roles.end();
 }
 
 bool has_every_module(std::string_view role) {

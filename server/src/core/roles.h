@@ -12,9 +12,9 @@ inline constexpr std::string_view k_team_chat = "TEAM_CHAT";
 
 // The roles an administrator may give, in the order every role choice shows them.
 inline constexpr std::array<std::string_view, 11> k_assignable_roles = {
-    "USER",          "COMPANY_ADMIN",   "HR_MANAGER",     "FINANCE_MANAGER",
-    "PROJECT_MANAGER", "SALES_REP",     "ACCOUNT_MANAGER", "PURCHASE_MANAGER",
-    "INVENTORY_MANAGER", "POS_MANAGER", "OJT_TRAINEE"};
+    "USER",       "COMPANY_ADMIN",   "HR_MANAGER",       "FINANCE_MANAGER",   "PROJECT_MANAGER",
+    "SALES_REP",  "ACCOUNT_MANAGER", "PURCHASE_MANAGER", "INVENTORY_MANAGER", "POS_MANAGER",
+    "OJT_TRAINEE"};
 
 // Every module a company can have, in catalogue order.
 inline constexpr std::array<std::string_view, 11> k_module_catalogue = {

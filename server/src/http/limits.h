@@ -10,7 +10,7 @@ inline constexpr std::size_t k_header_bytes = 16 * 1024;
 // Bodies of JSON routes; larger ones are answered with 413.
 inline constexpr std::size_t k_json_body_bytes = 1024 * 1024;
 // Bodies of upload routes, by the caller's role.
-inline constexpr std::size_t k_upload_bytes = 26'214'400;             // 25 MB
+inline constexpr std::size_t k_upload_bytes = 26'214'400;              // 25 MB
 inline constexpr std::size_t k_super_admin_upload_bytes = 157'286'400; // 150 MB
 // A connection must deliver a whole request (uploads: a whole body) within these.
 inline constexpr std::chrono::seconds k_request_timeout{30};

@@ -27,7 +27,9 @@ Response api_reply(nlohmann::json data, nlohmann::json meta) {
                       http::status::ok);
 }
 
-Response auth_reply(nlohmann::json body, http::status status) { return json_reply(body, status); }
+Response auth_reply(nlohmann::json body, http::status status) {
+    return json_reply(body, status);
+}
 
 Response refusal_reply(const Refusal& refusal) {
     return json_reply(nlohmann::json{{"error", refusal.error}},

@@ -71,8 +71,9 @@ std::map<std::string, std::string, std::less<>> parse_query(std::string_view que
             continue;
         const std::size_t equals = pair.find('=');
         const std::string name = percent_decode(pair.substr(0, equals));
-        const std::string value =
-            equals == std::string_view::npos ? std::string() : percent_decode(pair.substr(equals + 1));
+        const std::string value = equals == std::string_view::npos
+                                      ? std::string()
+                                      : percent_decode(pair.substr(equals + 1));
         values.emplace(name, value);
     }
     return values;

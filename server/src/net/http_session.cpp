@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::string_view k_live_path = "/ws/chat";
 
-std::string_view path_of(std::string_view target) { return target.substr(0, target.find('?')); }
+std::string_view path_of(std::string_view target) {
+    return target.substr(0, target.find('?'));
+}
 
 } // namespace
 
@@ -27,9 +29,9 @@ HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, ServerContext co
     : m_stream(std::move(socket)), m_context(context) {}
 
 void HttpSession::run() {
-    boost::asio::dispatch(m_stream.get_executor(),
-                          beast::bind_front_handler(&HttpSession::do_read_header,
-                                                    shared_from_this()));
+    boost::asio::dispatch(
+        m_stream.get_executor(),
+        beast::bind_front_handler(&HttpSession::do_read_header, shared_from_this()));
 }
 
 void HttpSession::do_read_header() {
@@ -39,9 +41,9 @@ void HttpSession::do_read_header() {
     // The route's limit is applied once the headers are known (see on_read_header).
     m_header_parser->body_limit(std::numeric_limits<std::uint64_t>::max());
     m_stream.expires_after(limits::k_idle_timeout);
-    http::async_read_header(m_stream, m_buffer, *m_header_parser,
-                            beast::bind_front_handler(&HttpSession::on_read_header,
-                                                      shared_from_this()));
+    http::async_read_header(
+        m_stream, m_buffer, *m_header_parser,
+        beast::bind_front_handler(&HttpSession::on_read_header, shared_from_this()));
 }
 
 void HttpSession::on_read_header(beast::error_code error, std::size_t) {
@@ -119,9 +121,9 @@ void HttpSession::send(Response response, bool close) {
     m_response = std::move(response);
     m_stream.expires_after(limits::k_request_timeout);
     const bool must_close = close || !m_response->keep_alive();
-    http::async_write(m_stream, *m_response,
-                      beast::bind_front_handler(&HttpSession::on_write, shared_from_this(),
-                                                must_close));
+    http::async_write(
+        m_stream, *m_response,
+        beast::bind_front_handler(&HttpSession::on_write, shared_from_this(), must_close));
 }
 
 void HttpSession::on_write(bool close, beast::error_code error, std::size_t) {

@@ -27,14 +27,16 @@ boost::beast::error_code Listener::open(const net::ip::tcp::endpoint& endpoint,
     return error;
 }
 
-void Listener::run() { do_accept(); }
+void Listener::run() {
+    do_accept();
+}
 
 void Listener::do_accept() {
-    m_acceptor.async_accept(net::make_strand(m_io),
-                            [self = shared_from_this()](boost::beast::error_code error,
-                                                        net::ip::tcp::socket socket) {
-                                self->on_accept(error, std::move(socket));
-                            });
+    m_acceptor.async_accept(
+        net::make_strand(m_io),
+        [self = shared_from_this()](boost::beast::error_code error, net::ip::tcp::socket socket) {
+            self->on_accept(error, std::move(socket));
+        });
 }
 
 void Listener::on_accept(boost::beast::error_code error, net::ip::tcp::socket socket) {

@@ -31,7 +31,9 @@ Outcome<unsigned short> Server::listen(const std::string& host, unsigned short p
     return bound;
 }
 
-void Server::stop() { m_io.stop(); }
+void Server::stop() {
+    m_io.stop();
+}
 
 void Server::run(unsigned threads) {
     net::signal_set signals(m_io, SIGINT, SIGTERM);

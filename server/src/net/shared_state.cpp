@@ -37,8 +37,8 @@ void SharedState::leave(const std::string& user_id, const WebsocketSession* sess
 
 void SharedState::publish(const std::vector<std::string>& user_ids, std::string_view type,
                           const nlohmann::json& data) {
-    const auto frame = std::make_shared<const std::string>(
-        nlohmann::json{{"type", type}, {"data", data}}.dump(
+    const auto frame =
+        std::make_shared<const std::string>(nlohmann::json{{"type", type}, {"data", data}}.dump(
             -1, ' ', false, nlohmann::json::error_handler_t::replace));
     const std::set<std::string, std::less<>> recipients(user_ids.begin(), user_ids.end());
 

@@ -37,9 +37,9 @@ void WebsocketSession::run(http::request<http::empty_body> request, beast::flat_
 
     m_ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     m_ws.read_message_max(limits::k_websocket_message_bytes);
-    m_ws.async_accept(request, beast::bind_front_handler(
-                                   &WebsocketSession::on_accept, shared_from_this(),
-                                   token == query.end() ? std::string() : token->second));
+    m_ws.async_accept(
+        request, beast::bind_front_handler(&WebsocketSession::on_accept, shared_from_this(),
+                                           token == query.end() ? std::string() : token->second));
 }
 
 void WebsocketSession::on_accept(std::string token, beast::error_code error) {

@@ -20,12 +20,8 @@ struct ContentType {
 };
 
 constexpr ContentType k_content_types[] = {
-    {"webp", "image/webp"},
-    {"png", "image/png"},
-    {"jpg", "image/jpeg"},
-    {"gif", "image/gif"},
-    {"pdf", "application/pdf"},
-    {"bin", "application/octet-stream"},
+    {"webp", "image/webp"}, {"png", "image/png"},       {"jpg", "image/jpeg"},
+    {"gif", "image/gif"},   {"pdf", "application/pdf"}, {"bin", "application/octet-stream"},
 };
 
 bool is_known_extension(std::string_view extension) {
@@ -71,7 +67,8 @@ Outcome<FileStore> FileStore::open(std::filesystem::path folder) {
 Outcome<std::string> FileStore::put(std::string_view bytes, std::string_view extension) {
     if (!is_known_extension(extension))
         return internal_failure();
-    const std::string name = to_hex(random_bytes(k_name_hex_digits / 2)) + "." + std::string(extension);
+    const std::string name =
+        to_hex(random_bytes(k_name_hex_digits / 2)) + "." + std::string(extension);
     const std::filesystem::path final_path = m_folder / name;
     const std::filesystem::path temp_path = m_folder / ("." + name + ".part");
 

@@ -49,10 +49,9 @@ ServiceFixture::ServiceFixture(EventPublisher& events) {
     auto company = services.companies.create("Test Company", {"TEAM_CHAT", "PROJECTS", "HR"});
     if (!company)
         throw std::runtime_error(company.refusal().error);
-    for (const auto& [email, name, role] :
-         {std::tuple{"priya@test", "Priya Shah", "USER"},
-          std::tuple{"avery@test", "Avery Stone", "SUPER_ADMIN"},
-          std::tuple{"theo@test", "Theo Grant", "OJT_TRAINEE"}}) {
+    for (const auto& [email, name, role] : {std::tuple{"priya@test", "Priya Shah", "USER"},
+                                            std::tuple{"avery@test", "Avery Stone", "SUPER_ADMIN"},
+                                            std::tuple{"theo@test", "Theo Grant", "OJT_TRAINEE"}}) {
         auto user = services.users.create(NewUser{company->id, email, name, role});
         if (!user)
             throw std::runtime_error(user.refusal().error);
@@ -61,14 +60,15 @@ ServiceFixture::ServiceFixture(EventPublisher& events) {
 }
 
 Reply ServiceFixture::upload(const std::string& target, const std::string& token,
-                            const std::string& file_name, const std::string& type,
-                            const std::string& bytes) {
+                             const std::string& file_name, const std::string& type,
+                             const std::string& bytes) {
     Request request(http::verb::post, target, 11);
     request.set(http::field::authorization, "Bearer " + token);
     request.set(http::field::content_type, "multipart/form-data; boundary=FixtureBoundary");
-    request.body() = "--FixtureBoundary\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
-                     file_name + "\"\r\nContent-Type: " + type + "\r\n\r\n" + bytes +
-                     "\r\n--FixtureBoundary--\r\n";
+    request.body() =
+        "--FixtureBoundary\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+        file_name + "\"\r\nContent-Type: " + type + "\r\n\r\n" + bytes +
+        "\r\n--FixtureBoundary--\r\n";
     request.prepare_payload();
     Response response = m_app->router().handle(request);
     Reply reply{static_cast<int>(response.result_int()), nullptr, response.body(),
@@ -105,8 +105,8 @@ std::string ServiceFixture::last_code(const std::string& email) {
 
 std::string ServiceFixture::sign_in(const std::string& email) {
     call(http::verb::post, "/auth/otp/request", {{"email", email}});
-    const Reply verified = call(http::verb::post, "/auth/otp/verify",
-                                {{"email", email}, {"otp", last_code(email)}});
+    const Reply verified =
+        call(http::verb::post, "/auth/otp/verify", {{"email", email}, {"otp", last_code(email)}});
     if (verified.status != 200)
         throw std::runtime_error("sign-in failed: " + verified.body);
     return verified.json.at("token").get<std::string>();

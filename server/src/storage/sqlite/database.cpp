@@ -40,17 +40,20 @@ Statement Connection::prepare(std::string_view sql) {
     return Statement(found->second.get());
 }
 
-void Connection::execute_script(std::string_view sql) { exec(m_handle, std::string(sql).c_str()); }
+void Connection::execute_script(std::string_view sql) {
+    exec(m_handle, std::string(sql).c_str());
+}
 
-int Connection::changes() const { return sqlite3_changes(m_handle); }
+int Connection::changes() const {
+    return sqlite3_changes(m_handle);
+}
 
 Outcome<std::unique_ptr<Database>> Database::open(const std::filesystem::path& file,
                                                   Synchronous synchronous) {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &raw,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                         SQLITE_OPEN_FULLMUTEX,
-                                     nullptr);
+    const int code = sqlite3_open_v2(
+        file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        nullptr);
     std::unique_ptr<Database> database(new Database(raw));
     if (code != SQLITE_OK) {
         log_line("cannot open " + file.string() + ": " + sqlite3_errstr(code));
@@ -64,7 +67,8 @@ Outcome<std::unique_ptr<Database>> Database::open(const std::filesystem::path& f
         const bool full = synchronous == Synchronous::Full;
         exec(raw, full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
         // The build's defaults differ between distributions: confirm what is in force.
-        if (pragma_value(raw, "journal_mode") != "wal" || pragma_value(raw, "foreign_keys") != "1" ||
+        if (pragma_value(raw, "journal_mode") != "wal" ||
+            pragma_value(raw, "foreign_keys") != "1" ||
             pragma_value(raw, "synchronous") != (full ? "2" : "1"))
             return refuse(500, "the database does not accept WAL, foreign keys and synchronous");
     } catch (const Error& error) {
@@ -86,9 +90,13 @@ void Database::begin(Mode mode) {
     exec(m_handle, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
 }
 
-void Database::commit() { exec(m_handle, "COMMIT"); }
+void Database::commit() {
+    exec(m_handle, "COMMIT");
+}
 
-void Database::rollback() { exec(m_handle, "ROLLBACK"); }
+void Database::rollback() {
+    exec(m_handle, "ROLLBACK");
+}
 
 void Database::rollback_after_failure(std::string_view what, const Error& error) {
     log_line("database failure in " + std::string(what) + ": " + error.what());

@@ -92,9 +92,9 @@ Outcome<UserRow> SqliteUserStore::create(const NewUser& user) {
     return m_database.write("create user", [&](Connection& connection) -> Outcome<UserRow> {
         if (find_where(connection, "email = ?", user.email))
             return refuse(409, "Someone with that email address already exists.");
-        UserRow row{random_id("u_"), user.company_id, user.email,   user.full_name,
-                    user.role,       std::nullopt,    std::nullopt, std::nullopt,
-                    to_iso8601(m_clock.now())};
+        UserRow row{random_id("u_"), user.company_id, user.email,
+                    user.full_name,  user.role,       std::nullopt,
+                    std::nullopt,    std::nullopt,    to_iso8601(m_clock.now())};
         connection.execute("INSERT INTO users (id, company_id, email, full_name, role, created_at)"
                            " VALUES (?, ?, ?, ?, ?, ?)",
                            row.id, row.company_id, row.email, row.full_name, row.role,
@@ -105,15 +105,15 @@ Outcome<UserRow> SqliteUserStore::create(const NewUser& user) {
 
 Outcome<std::optional<std::string>>
 SqliteUserStore::set_avatar(std::string_view user_id, std::optional<std::string> avatar_file) {
-    return m_database.write(
-        "set avatar", [&](Connection& connection) -> Outcome<std::optional<std::string>> {
-            auto user = find_where(connection, "id = ?", user_id);
-            if (!user)
-                return refuse(404, "User not found.");
-            connection.execute("UPDATE users SET avatar_file = ? WHERE id = ?", avatar_file,
-                               user_id);
-            return user->avatar_file;
-        });
+    return m_database.write("set avatar",
+                            [&](Connection& connection) -> Outcome<std::optional<std::string>> {
+                                auto user = find_where(connection, "id = ?", user_id);
+                                if (!user)
+                                    return refuse(404, "User not found.");
+                                connection.execute("UPDATE users SET avatar_file = ? WHERE id = ?",
+                                                   avatar_file, user_id);
+                                return user->avatar_file;
+                            });
 }
 
 Outcome<void> SqliteUserStore::set_chat_sound(std::string_view user_id, std::string_view sound,

@@ -16,8 +16,8 @@ class SqliteUserStore final : public UserStore {
     Outcome<UserProfile> profile(std::string_view user_id) override;
     Outcome<std::vector<UserRow>> company_users(std::string_view company_id) override;
     Outcome<UserRow> create(const NewUser& user) override;
-    Outcome<std::optional<std::string>>
-    set_avatar(std::string_view user_id, std::optional<std::string> avatar_file) override;
+    Outcome<std::optional<std::string>> set_avatar(std::string_view user_id,
+                                                   std::optional<std::string> avatar_file) override;
     Outcome<void> set_chat_sound(std::string_view user_id, std::string_view sound,
                                  double volume) override;
     Outcome<std::vector<std::string>> complete_tour(std::string_view user_id,

@@ -13,7 +13,9 @@ void check(sqlite3_stmt* statement, int code, const char* what) {
 
 } // namespace
 
-void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 Statement::~Statement() {
     if (m_statement) {
@@ -87,7 +89,9 @@ std::optional<std::int64_t> Statement::optional_integer(int column) const {
     return integer(column);
 }
 
-double Statement::real(int column) const { return sqlite3_column_double(m_statement, column); }
+double Statement::real(int column) const {
+    return sqlite3_column_double(m_statement, column);
+}
 
 std::optional<double> Statement::optional_real(int column) const {
     if (is_null(column))
