@@ -5,6 +5,7 @@
 #include "auth/secret_file.h"
 #include "auth/sign_in.h"
 #include "auth/token_signer.h"
+#include "chat/sqlite_chat_store.h"
 #include "core/roles.h"
 #include "http/limits.h"
 #include "storage/sqlite/database.h"
@@ -21,12 +22,12 @@ struct App::Parts {
           std::unique_ptr<Mailer> mailer_in, std::unique_ptr<sqlite::Database> database_in,
           FileStore files_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
-          companies(*database, clock), sessions(*database), analytics(*database),
+          companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
           files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
           auth(signer, sessions, users, clock),
           sign_in(users, sessions, *mailer, signer, secret, clock),
           services{options, clock, users, companies, sessions, analytics, files,
-                   auth,    events, *mailer, ""} {}
+                   auth,    events, *mailer, chat, ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -34,6 +35,7 @@ struct App::Parts {
     sqlite::SqliteCompanyStore companies;
     sqlite::SqliteSessionStore sessions;
     sqlite::SqliteAnalyticsStore analytics;
+    chat::SqliteChatStore chat;
     FileStore files;
     std::unique_ptr<Mailer> mailer;
     TokenSigner signer;

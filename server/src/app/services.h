@@ -17,6 +17,10 @@ namespace orvane::server {
 
 class Mailer;
 
+namespace chat {
+class ChatStore;
+}
+
 // What route handlers work with. Owned by App; handlers capture a reference.
 struct Services {
     const ServerOptions& options;
@@ -29,6 +33,7 @@ struct Services {
     Authenticator& auth;
     EventPublisher& events;
     Mailer& mailer;
+    chat::ChatStore& chat;
     // Where clients reach this server, without a trailing slash.
     std::string public_url;
 

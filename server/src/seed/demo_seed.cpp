@@ -1,5 +1,6 @@
 #include "seed/demo_seed.h"
 
+#include "chat/seed_chat.h"
 #include "core/roles.h"
 
 namespace orvane::server {
@@ -56,6 +57,8 @@ Outcome<DemoPeople> seed_demo(Services& services) {
             return created.refusal();
         demo.people.push_back(*created);
     }
+    if (auto chat = chat::seed_demo_chat(services.chat, services.clock, demo); !chat)
+        return chat.refusal();
     return demo;
 }
 

@@ -1,3 +1,4 @@
+#include "chat/chat_schema.h"
 #include "storage/sqlite/core_migrations.h"
 #include "storage/sqlite/migrations.h"
 
@@ -5,6 +6,8 @@ namespace orvane::server::sqlite {
 
 std::vector<Migration> all_migrations() {
     std::vector<Migration> migrations = core_migrations();
+    auto chat = chat::chat_migrations();
+    migrations.insert(migrations.end(), chat.begin(), chat.end());
     return migrations;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chat/chat_context.h"
+
+namespace orvane::server::chat {
+
+// The conversation when the actor is one of its members. Anyone else gets 404, so that
+// ids of other people's conversations reveal nothing.
+Outcome<ChannelRow> member_channel(ChatTransaction& tx, std::string_view channel_id,
+                                   const Actor& actor);
+
+// A group the actor administers (403 for other members, 400 for a direct conversation).
+Outcome<ChannelRow> admin_group(ChatTransaction& tx, std::string_view channel_id,
+                                const Actor& actor);
+
+// Archived groups are read-only until restored.
+Outcome<void> require_active(const ChannelRow& channel);
+
+// A group the actor administers that is not archived.
+Outcome<ChannelRow> active_admin_group(ChatTransaction& tx, std::string_view channel_id,
+                                       const Actor& actor);
+
+// Someone of the actor's company who may use chat; 400 for anyone else.
+Outcome<Person> colleague(ChatTransaction& tx, std::string_view user_id, const Actor& actor);
+
+std::vector<std::string> member_ids(ChatTransaction& tx, std::string_view channel_id);
+
+inline constexpr const char* k_conversation_not_found = "Conversation not found.";
+
+} // namespace orvane::server::chat

@@ -1,0 +1,227 @@
+#include "chat/attachment_service.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "chat/access.h"
+#include "chat/chat_json.h"
+#include "chat/chat_work.h"
+#include "chat/message_posting.h"
+#include "chat/request_fields.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "media/file_type.h"
+#include "media/image.h"
+#include "media/utf8.h"
+
+namespace orvane::server::chat {
+namespace {
+
+struct CheckedFile {
+    std::string mime_type;
+    std::string bytes;
+};
+
+// The same checks the client makes, made again here, plus the content check.
+Outcome<CheckedFile> check_upload(const Actor& actor, const UploadedFile& file) {
+    AttachmentLimits limits = attachment_limits_for_role(actor.role);
+    if (file.bytes.size() > limits.max_bytes)
+        return refuse(413, too_large_text(file.file_name, file.bytes.size(), limits.max_bytes));
+    auto type = resolve_attachment_type(file.file_name, file.reported_type, limits.installers);
+    if (!type)
+        return refuse(415, unsupported_type_text(file.file_name, limits));
+    if (!content_matches_type(*type, std::string_view(file.bytes).substr(0, content_sniff_bytes)))
+        return refuse(415,
+                      "\"" + file.file_name + "\" doesn't look like the file type its name says.");
+    if (!is_image_type(*type))
+        return CheckedFile{*type, file.bytes};
+    auto webp = convert_to_webp(file.bytes);
+    if (!webp)
+        return refuse(webp.refusal().status, "\"" + file.file_name + "\": " + webp.refusal().error);
+    return CheckedFile{"image/webp", std::move(*webp)};
+}
+
+Outcome<std::string> read_stored(const FileStore& files, const StoredFile& file) {
+    auto path = files.find(file.stored_name);
+    if (!path) {
+        log_line("stored file missing: " + file.stored_name);
+        return refuse(404, "The file is no longer available.");
+    }
+    std::ifstream in(*path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return internal_failure();
+    return bytes;
+}
+
+// After a file is removed, each message that showed it is either edited (something is
+// left) or deleted (nothing is left).
+void settle_messages(ChatTransaction& tx, Aftermath& after,
+                     const std::set<std::string>& message_ids, const FileUrl& file_url) {
+    for (const std::string& id : message_ids) {
+        auto message = tx.message(id);
+        if (!message)
+            continue;
+        std::vector<std::string> told = member_ids(tx, message->channel_id);
+        if (!message->body && tx.message_attachments(id).empty()) {
+            tx.delete_message(id);
+            after.publish(std::move(told), "message_deleted", {{"id", id}});
+        } else {
+            after.publish(std::move(told), "message_edited", message_json(tx, *message, file_url));
+        }
+    }
+}
+
+} // namespace
+
+std::string download_name(std::string_view file_name, std::string_view mime_type) {
+    if (!is_image_type(mime_type))
+        return std::string(file_name);
+    std::size_t dot = file_name.rfind('.');
+    bool has_extension = dot != std::string_view::npos && dot + 1 < file_name.size() &&
+                         file_name.find_first_of("/\\", dot) == std::string_view::npos;
+    return std::string(has_extension ? file_name.substr(0, dot) : file_name) + ".webp";
+}
+
+Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, const UploadedFile& file,
+                                                  UploadTarget target) {
+    auto checked = check_upload(actor, file);
+    if (!checked)
+        return checked.refusal();
+    auto stored = m_context.files.put(checked->bytes, stored_extension(checked->mime_type));
+    if (!stored)
+        return stored.refusal();
+    Millis now = now_millis(m_context.clock);
+    auto reply = write_then_publish(
+        m_context, "store upload", [&](ChatTransaction& tx, Aftermath&) -> Outcome<nlohmann::json> {
+            StoredFile stored_file{random_id("file_"),
+                                   actor.company_id,
+                                   actor.id,
+                                   file.file_name,
+                                   checked->mime_type,
+                                   static_cast<std::int64_t>(checked->bytes.size()),
+                                   *stored,
+                                   now};
+            tx.insert_file(stored_file);
+            AttachmentRow attachment{random_id("att_"),
+                                     stored_file,
+                                     target == UploadTarget::Library ? AttachmentPlace::Library
+                                                                     : AttachmentPlace::Pending,
+                                     std::nullopt,
+                                     std::nullopt,
+                                     actor.id,
+                                     {},
+                                     tx.next_attachment_time(now)};
+            tx.insert_attachment(attachment, 0);
+            auto saved = tx.attachment(attachment.id);
+            if (target == UploadTarget::Library)
+                return library_item_json(*saved, m_context.file_url);
+            return attachment_json(*saved, m_context.file_url);
+        });
+    if (!reply)
+        m_context.files.remove(*stored);
+    return reply;
+}
+
+Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string_view attachment_id,
+                                                 const nlohmann::json& body) {
+    auto channel_ids = string_ids(body, "channelIds");
+    if (!channel_ids)
+        return channel_ids.refusal();
+    if (channel_ids->empty() || channel_ids->size() > k_share_max_channels)
+        return refuse(400, "Pick between 1 and 20 conversations.");
+    auto note = trimmed_string(body, "body");
+    if (!note)
+        return note.refusal();
+    if (*note && utf16_length(**note) > k_share_max_body)
+        return refuse(400, "The message can be at most 4000 characters.");
+    Millis now = now_millis(m_context.clock);
+    return write_then_publish(
+        m_context, "share attachment",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto attachment = tx.attachment(attachment_id);
+            if (!attachment || !can_see(tx, *attachment, actor))
+                return refuse(404, k_attachment_not_found);
+            std::vector<ChannelRow> channels;
+            for (const std::string& id : *channel_ids) {
+                auto channel = member_channel(tx, id, actor);
+                if (!channel)
+                    return channel.refusal();
+                if (auto active = require_active(*channel); !active)
+                    return active.refusal();
+                channels.push_back(std::move(*channel));
+            }
+            nlohmann::json sent = nlohmann::json::array();
+            for (const ChannelRow& channel : channels) {
+                auto message = post_message(tx, after, actor, channel, *note,
+                                            {std::string(attachment_id)}, now, m_context.file_url);
+                if (!message)
+                    return message.refusal();
+                sent.push_back(std::move(*message));
+            }
+            return nlohmann::json{{"sent", std::move(sent)}};
+        });
+}
+
+Outcome<nlohmann::json> AttachmentService::remove(const Actor& actor,
+                                                  std::string_view attachment_id) {
+    return write_then_publish(
+        m_context, "remove attachment",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto attachment = tx.attachment(attachment_id);
+            if (!attachment || attachment->file.company_id != actor.company_id)
+                return refuse(404, k_attachment_not_found);
+            bool owner = attachment->file.owner_id == actor.id;
+            if (!owner && actor.role != "SUPER_ADMIN") {
+                if (!can_see(tx, *attachment, actor))
+                    return refuse(404, k_attachment_not_found);
+                return refuse(403, "Only the person who uploaded this file can delete it.");
+            }
+            std::set<std::string> message_ids;
+            for (const AttachmentRow& shown : tx.file_attachments(attachment->file.id))
+                if (shown.message_id)
+                    message_ids.insert(*shown.message_id);
+            tx.delete_file(attachment->file.id);
+            settle_messages(tx, after, message_ids, m_context.file_url);
+            return nlohmann::json{{"id", attachment_id},
+                                  {"fileUrl", m_context.file_url(attachment->file.stored_name)}};
+        });
+}
+
+Outcome<StoredFile> AttachmentService::visible_file(const Actor& actor,
+                                                    std::string_view attachment_id) {
+    std::optional<StoredFile> file;
+    auto found = m_context.store.read("find attachment", [&](ChatTransaction& tx) -> Outcome<void> {
+        auto attachment = tx.attachment(attachment_id);
+        if (!attachment || !can_see(tx, *attachment, actor))
+            return refuse(404, k_attachment_not_found);
+        file = attachment->file;
+        return {};
+    });
+    if (!found)
+        return found.refusal();
+    return std::move(*file);
+}
+
+Outcome<FileBytes> AttachmentService::download(const Actor& actor, std::string_view attachment_id) {
+    auto file = visible_file(actor, attachment_id);
+    if (!file)
+        return file.refusal();
+    auto bytes = read_stored(m_context.files, *file);
+    if (!bytes)
+        return bytes.refusal();
+    return FileBytes{std::move(*bytes), file->mime_type,
+                     download_name(file->file_name, file->mime_type)};
+}
+
+Outcome<FileBytes> AttachmentService::preview(const Actor& actor, std::string_view attachment_id) {
+    auto file = visible_file(actor, attachment_id);
+    if (!file)
+        return file.refusal();
+    if (file->mime_type != "application/pdf")
+        return refuse(404, "No preview is available for this file.");
+    return download(actor, attachment_id);
+}
+
+} // namespace orvane::server::chat

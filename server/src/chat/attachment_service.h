@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "chat/chat_context.h"
+#include "chat/uploaded_file.h"
+
+namespace orvane::server::chat {
+
+enum class UploadTarget { Chat, Library };
+
+// A stored file's bytes as a download or preview reply carries them.
+struct FileBytes {
+    std::string bytes;
+    std::string mime_type;
+    std::string download_name;
+};
+
+// Share at most this many conversations at once, with a note of at most this length
+// (counted as the client counts: UTF-16 units).
+inline constexpr std::size_t k_share_max_channels = 20;
+inline constexpr std::size_t k_share_max_body = 4000;
+
+// Attachments: uploads (checked by type, content and the role's size limit; images become
+// WebP), sharing, removal everywhere, downloads and previews.
+class AttachmentService {
+  public:
+    explicit AttachmentService(ChatContext& context) : m_context(context) {}
+
+    // `data` of the reply: an Attachment (chat) or a Library item (Library).
+    Outcome<nlohmann::json> upload(const Actor& actor, const UploadedFile& file,
+                                   UploadTarget target);
+    Outcome<nlohmann::json> share(const Actor& actor, std::string_view attachment_id,
+                                  const nlohmann::json& body);
+    Outcome<nlohmann::json> remove(const Actor& actor, std::string_view attachment_id);
+    Outcome<FileBytes> download(const Actor& actor, std::string_view attachment_id);
+    // PDFs preview as themselves; nothing else has a preview (404).
+    Outcome<FileBytes> preview(const Actor& actor, std::string_view attachment_id);
+
+  private:
+    Outcome<StoredFile> visible_file(const Actor& actor, std::string_view attachment_id);
+
+    ChatContext& m_context;
+};
+
+// Stored images are WebP: "holiday.photo.png" downloads as "holiday.photo.webp".
+std::string download_name(std::string_view file_name, std::string_view mime_type);
+
+} // namespace orvane::server::chat

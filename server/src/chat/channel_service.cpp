@@ -1,0 +1,327 @@
+#include "chat/channel_service.h"
+
+#include "chat/access.h"
+#include "chat/chat_json.h"
+#include "chat/chat_work.h"
+#include "chat/request_fields.h"
+#include "core/random.h"
+#include "media/image.h"
+
+namespace orvane::server::chat {
+namespace {
+
+nlohmann::json id_only(std::string_view channel_id) {
+    return {{"id", channel_id}};
+}
+
+Outcome<nlohmann::json> channel_for(ChatTransaction& tx, std::string_view channel_id,
+                                    const Actor& actor, const FileUrl& file_url) {
+    auto listing = tx.listing(channel_id, actor.id);
+    if (!listing)
+        return refuse(404, k_conversation_not_found);
+    return channel_json(tx, *listing, file_url);
+}
+
+Outcome<nlohmann::json> create_direct(ChatTransaction& tx, Aftermath& after, const Actor& actor,
+                                      const std::vector<std::string>& picked, Millis now,
+                                      const FileUrl& file_url) {
+    std::vector<std::string> others;
+    for (const std::string& id : picked)
+        if (id != actor.id)
+            others.push_back(id);
+    if (others.size() != 1)
+        return refuse(400, "Pick one person to message.");
+    auto other = colleague(tx, others.front(), actor);
+    if (!other)
+        return other.refusal();
+    // One conversation per pair: starting it again opens the one there is.
+    if (auto existing = tx.direct_channel(actor.id, other->id))
+        return channel_for(tx, *existing, actor, file_url);
+
+    ChannelRow channel{random_id("ch_"),
+                       actor.company_id,
+                       ChannelType::Direct,
+                       std::nullopt,
+                       std::nullopt,
+                       std::nullopt,
+                       now};
+    tx.insert_channel(channel, now);
+    tx.set_direct_pair(channel.id, actor.id, other->id);
+    tx.add_member(channel.id, actor.id, Admin::No);
+    tx.add_member(channel.id, other->id, Admin::No);
+    after.publish({actor.id, other->id}, "channel_created", id_only(channel.id));
+    return channel_for(tx, channel.id, actor, file_url);
+}
+
+Outcome<nlohmann::json> create_group(ChatTransaction& tx, Aftermath& after, const Actor& actor,
+                                     std::string name, const std::vector<std::string>& picked,
+                                     Millis now, const FileUrl& file_url) {
+    if (name.empty())
+        return refuse(400, "Give the group a name.");
+    std::vector<std::string> others;
+    for (const std::string& id : picked) {
+        if (id == actor.id)
+            continue;
+        auto person = colleague(tx, id, actor);
+        if (!person)
+            return person.refusal();
+        others.push_back(id);
+    }
+    if (others.empty())
+        return refuse(400, "Add at least one member.");
+
+    ChannelRow channel{random_id("ch_"),
+                       actor.company_id,
+                       ChannelType::Group,
+                       std::move(name),
+                       std::nullopt,
+                       std::nullopt,
+                       now};
+    tx.insert_channel(channel, now);
+    tx.add_member(channel.id, actor.id, Admin::Yes);
+    for (const std::string& id : others)
+        tx.add_member(channel.id, id, Admin::No);
+    after.publish(member_ids(tx, channel.id), "channel_created", id_only(channel.id));
+    return channel_for(tx, channel.id, actor, file_url);
+}
+
+bool has_admin(ChatTransaction& tx, std::string_view channel_id) {
+    for (const MemberRow& member : tx.members(channel_id))
+        if (member.is_admin)
+            return true;
+    return false;
+}
+
+// A group whose last admin left would have no one to run it: its longest-standing member
+// takes over.
+void keep_an_admin(ChatTransaction& tx, std::string_view channel_id) {
+    auto members = tx.members(channel_id);
+    if (members.empty() || has_admin(tx, channel_id))
+        return;
+    tx.set_admin(channel_id, members.front().user_id, Admin::Yes);
+}
+
+} // namespace
+
+Outcome<nlohmann::json> ChannelService::list(const Actor& actor, Archived archived) {
+    return read_json(m_context, "list conversations",
+                     [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
+                         nlohmann::json channels = nlohmann::json::array();
+                         for (const ChannelListing& listing : tx.channels_for(actor.id, archived))
+                             channels.push_back(channel_json(tx, listing, m_context.file_url));
+                         return channels;
+                     });
+}
+
+Outcome<nlohmann::json> ChannelService::create(const Actor& actor, const nlohmann::json& body) {
+    auto type = trimmed_string(body, "type");
+    if (!type)
+        return type.refusal();
+    auto name = trimmed_string(body, "name");
+    if (!name)
+        return name.refusal();
+    auto picked = string_ids(body, "memberIds");
+    if (!picked)
+        return picked.refusal();
+    Millis now = now_millis(m_context.clock);
+    return write_then_publish(
+        m_context, "create conversation",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            if (*type == "DIRECT")
+                return create_direct(tx, after, actor, *picked, now, m_context.file_url);
+            if (*type == "GROUP")
+                return create_group(tx, after, actor, name->value_or(""), *picked, now,
+                                    m_context.file_url);
+            return refuse(400, "`type` must be DIRECT or GROUP.");
+        });
+}
+
+Outcome<nlohmann::json> ChannelService::mark_read(const Actor& actor, std::string_view channel_id) {
+    return write_then_publish(m_context, "mark read",
+                              [&](ChatTransaction& tx, Aftermath&) -> Outcome<nlohmann::json> {
+                                  auto channel = member_channel(tx, channel_id, actor);
+                                  if (!channel)
+                                      return channel.refusal();
+                                  tx.mark_read(channel_id, actor.id);
+                                  return nlohmann::json{{"id", channel_id}, {"unreadCount", 0}};
+                              });
+}
+
+Outcome<nlohmann::json> ChannelService::update(const Actor& actor, std::string_view channel_id,
+                                               const nlohmann::json& body) {
+    auto name = trimmed_string(body, "name");
+    if (!name)
+        return name.refusal();
+    bool has_archived = body.contains("archived");
+    auto archived = has_archived ? required_bool(body, "archived") : Outcome<bool>(false);
+    if (!archived)
+        return archived.refusal();
+    if (*name && has_archived)
+        return refuse(400, "Change the name or the archive state, not both.");
+    if (!*name && !has_archived)
+        return refuse(400, "Nothing to change.");
+    Millis now = now_millis(m_context.clock);
+    return write_then_publish(
+        m_context, "update conversation",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto channel = admin_group(tx, channel_id, actor);
+            if (!channel)
+                return channel.refusal();
+            if (*name) {
+                if (auto active = require_active(*channel); !active)
+                    return active.refusal();
+                if ((*name)->empty())
+                    return refuse(400, "Give the group a name.");
+                tx.set_channel_name(channel_id, **name);
+            } else {
+                // Archiving twice keeps the first time.
+                if (*archived && !channel->archived_at)
+                    tx.set_channel_archived(channel_id, now);
+                if (!*archived)
+                    tx.set_channel_archived(channel_id, std::nullopt);
+            }
+            after.publish(member_ids(tx, channel_id), "channel_updated", id_only(channel_id));
+            return channel_for(tx, channel_id, actor, m_context.file_url);
+        });
+}
+
+Outcome<nlohmann::json> ChannelService::add_members(const Actor& actor, std::string_view channel_id,
+                                                    const nlohmann::json& body) {
+    auto picked = string_ids(body, "userIds");
+    if (!picked)
+        return picked.refusal();
+    if (picked->empty())
+        return refuse(400, "Pick someone to add.");
+    return write_then_publish(
+        m_context, "add members",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto channel = active_admin_group(tx, channel_id, actor);
+            if (!channel)
+                return channel.refusal();
+            for (const std::string& id : *picked) {
+                auto person = colleague(tx, id, actor);
+                if (!person)
+                    return person.refusal();
+                if (!tx.member(channel_id, id))
+                    tx.add_member(channel_id, id, Admin::No);
+            }
+            after.publish(member_ids(tx, channel_id), "members_updated", id_only(channel_id));
+            return channel_for(tx, channel_id, actor, m_context.file_url);
+        });
+}
+
+Outcome<nlohmann::json> ChannelService::remove_member(const Actor& actor,
+                                                      std::string_view channel_id,
+                                                      std::string_view user_id) {
+    return write_then_publish(
+        m_context, "remove member",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            bool leaving = user_id == actor.id;
+            // A member may always leave, archived or not; removing others is for admins.
+            auto channel = leaving ? member_channel(tx, channel_id, actor)
+                                   : admin_group(tx, channel_id, actor);
+            if (!channel)
+                return channel.refusal();
+            if (channel->type != ChannelType::Group)
+                return refuse(400, "You can't leave a direct conversation.");
+            if (!leaving) {
+                if (auto active = require_active(*channel); !active)
+                    return active.refusal();
+            }
+            if (!tx.member(channel_id, user_id))
+                return refuse(404, "That person is not in this group.");
+            std::vector<std::string> told = member_ids(tx, channel_id);
+            tx.remove_member(channel_id, user_id);
+            keep_an_admin(tx, channel_id);
+            after.publish(std::move(told), "members_updated", id_only(channel_id));
+            return nlohmann::json{{"id", channel_id}, {"removed", user_id}};
+        });
+}
+
+Outcome<nlohmann::json> ChannelService::set_admin(const Actor& actor, std::string_view channel_id,
+                                                  std::string_view user_id,
+                                                  const nlohmann::json& body) {
+    auto is_admin = required_bool(body, "isAdmin");
+    if (!is_admin)
+        return is_admin.refusal();
+    return write_then_publish(
+        m_context, "set admin",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto channel = active_admin_group(tx, channel_id, actor);
+            if (!channel)
+                return channel.refusal();
+            if (!tx.member(channel_id, user_id))
+                return refuse(404, "That person is not in this group.");
+            tx.set_admin(channel_id, user_id, *is_admin ? Admin::Yes : Admin::No);
+            if (!has_admin(tx, channel_id))
+                return refuse(409, "A group needs at least one admin.");
+            after.publish(member_ids(tx, channel_id), "members_updated", id_only(channel_id));
+            return channel_for(tx, channel_id, actor, m_context.file_url);
+        });
+}
+
+Outcome<nlohmann::json> ChannelService::upload_avatar(const Actor& actor,
+                                                      std::string_view channel_id,
+                                                      const UploadedFile& file) {
+    if (file.bytes.size() > k_group_photo_bytes)
+        return refuse(413, "The photo must be 5 MB or smaller.");
+    if (!sniff_image_format(file.bytes))
+        return refuse(415, "The photo must be a PNG, JPEG, WebP or GIF image.");
+    // Check the right before spending time on the image.
+    auto allowed = read_json(m_context, "group photo right",
+                             [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
+                                 auto channel = active_admin_group(tx, channel_id, actor);
+                                 if (!channel)
+                                     return channel.refusal();
+                                 return nlohmann::json();
+                             });
+    if (!allowed)
+        return allowed.refusal();
+    auto square = square_avatar_webp(file.bytes, k_group_photo_side);
+    if (!square)
+        return square.refusal();
+    auto stored = m_context.files.put(*square, "webp");
+    if (!stored)
+        return stored.refusal();
+
+    std::optional<std::string> replaced;
+    auto reply = write_then_publish(
+        m_context, "set group photo",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto channel = active_admin_group(tx, channel_id, actor);
+            if (!channel)
+                return channel.refusal();
+            replaced = channel->avatar_file;
+            tx.set_channel_avatar(channel_id, *stored);
+            after.publish(member_ids(tx, channel_id), "channel_updated", id_only(channel_id));
+            return channel_for(tx, channel_id, actor, m_context.file_url);
+        });
+    if (!reply) {
+        m_context.files.remove(*stored);
+        return reply;
+    }
+    if (replaced)
+        m_context.files.remove(*replaced);
+    return reply;
+}
+
+Outcome<nlohmann::json> ChannelService::remove_avatar(const Actor& actor,
+                                                      std::string_view channel_id) {
+    std::optional<std::string> replaced;
+    auto reply = write_then_publish(
+        m_context, "remove group photo",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto channel = active_admin_group(tx, channel_id, actor);
+            if (!channel)
+                return channel.refusal();
+            replaced = channel->avatar_file;
+            tx.set_channel_avatar(channel_id, std::nullopt);
+            after.publish(member_ids(tx, channel_id), "channel_updated", id_only(channel_id));
+            return channel_for(tx, channel_id, actor, m_context.file_url);
+        });
+    if (reply && replaced)
+        m_context.files.remove(*replaced);
+    return reply;
+}
+
+} // namespace orvane::server::chat

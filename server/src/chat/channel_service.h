@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "chat/chat_context.h"
+#include "chat/uploaded_file.h"
+
+namespace orvane::server::chat {
+
+// Conversations: listing, creating, reading state, group settings and members. Each
+// operation checks the actor's rights inside its transaction and answers with the `data`
+// of its reply; live events go out after the commit.
+class ChannelService {
+  public:
+    explicit ChannelService(ChatContext& context) : m_context(context) {}
+
+    Outcome<nlohmann::json> list(const Actor& actor, Archived archived);
+    Outcome<nlohmann::json> create(const Actor& actor, const nlohmann::json& body);
+    Outcome<nlohmann::json> mark_read(const Actor& actor, std::string_view channel_id);
+    Outcome<nlohmann::json> update(const Actor& actor, std::string_view channel_id,
+                                   const nlohmann::json& body);
+    Outcome<nlohmann::json> add_members(const Actor& actor, std::string_view channel_id,
+                                        const nlohmann::json& body);
+    Outcome<nlohmann::json> remove_member(const Actor& actor, std::string_view channel_id,
+                                          std::string_view user_id);
+    Outcome<nlohmann::json> set_admin(const Actor& actor, std::string_view channel_id,
+                                      std::string_view user_id, const nlohmann::json& body);
+    Outcome<nlohmann::json> upload_avatar(const Actor& actor, std::string_view channel_id,
+                                          const UploadedFile& file);
+    Outcome<nlohmann::json> remove_avatar(const Actor& actor, std::string_view channel_id);
+
+  private:
+    ChatContext& m_context;
+};
+
+// Group photos, like profile photos: PNG, JPEG, WebP or GIF up to this size.
+inline constexpr std::size_t k_group_photo_bytes = 5 * 1024 * 1024;
+inline constexpr int k_group_photo_side = 256;
+
+} // namespace orvane::server::chat

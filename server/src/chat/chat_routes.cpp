@@ -1,0 +1,288 @@
+#include "chat/chat_routes.h"
+
+#include <memory>
+
+#include "chat/attachment_service.h"
+#include "chat/channel_service.h"
+#include "chat/chat_json.h"
+#include "chat/chat_work.h"
+#include "chat/library_service.h"
+#include "chat/message_service.h"
+#include "chat/upload_form.h"
+#include "core/roles.h"
+#include "http/replies.h"
+#include "media/file_type.h"
+
+namespace orvane::server::chat {
+namespace {
+
+// The services of one router, alive as long as its routes.
+struct ChatRoutes {
+    ChatRoutes(Services& services_in, ChatStore& store)
+        : services(services_in), context{store, services_in.files, services_in.events,
+                                         services_in.clock,
+                                         [&services_in](std::string_view name) {
+                                             return services_in.file_url(name);
+                                         }},
+          channels(context), messages(context), attachments(context), library(context) {}
+
+    Services& services;
+    ChatContext context;
+    ChannelService channels;
+    MessageService messages;
+    AttachmentService attachments;
+    LibraryService library;
+};
+
+using Routes = std::shared_ptr<ChatRoutes>;
+
+// The signed-in user, when the chat module is open to them.
+Outcome<Actor> chat_actor(ChatRoutes& routes, const RouteRequest& route) {
+    auto user = routes.services.auth.current_user(route.request);
+    if (!user)
+        return user.refusal();
+    Actor actor{user->id, user->company_id, user->role};
+    auto allowed = read_json(
+        routes.context, "chat access", [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
+            auto person = tx.person(actor.id);
+            if (!person || !person->has_chat)
+                return refuse(403, "Team chat is not enabled for your account.");
+            return nlohmann::json();
+        });
+    if (!allowed)
+        return allowed.refusal();
+    return actor;
+}
+
+Response json_reply(const Outcome<nlohmann::json>& outcome,
+                    http::status status = http::status::ok) {
+    if (!outcome)
+        return refusal_reply(outcome.refusal());
+    return api_reply(*outcome, status);
+}
+
+std::string percent_encoded(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+enum class Disposition { Attachment, Inline };
+
+Response file_reply(const Outcome<FileBytes>& file, Disposition disposition) {
+    if (!file)
+        return refusal_reply(file.refusal());
+    Response response = bytes_reply(file->bytes, file->mime_type);
+    std::string ascii_name;
+    for (char c : file->download_name)
+        ascii_name.push_back(
+            static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\' && c >= 0x20 ? c : '_');
+    response.set(http::field::content_disposition,
+                 std::string(disposition == Disposition::Inline ? "inline" : "attachment") +
+                     "; filename=\"" + ascii_name + "\"; filename*=UTF-8''" +
+                     percent_encoded(file->download_name));
+    response.set(http::field::cache_control, "no-store");
+    return response;
+}
+
+// Runs `handler(actor, route)` for a signed-in chat user.
+template <typename Handler> RouteHandler with_actor(const Routes& routes, Handler handler) {
+    return [routes, handler](const RouteRequest& route) -> Response {
+        auto actor = chat_actor(*routes, route);
+        if (!actor)
+            return refusal_reply(actor.refusal());
+        return handler(*routes, *actor, route);
+    };
+}
+
+template <typename Handler> RouteHandler with_json_body(const Routes& routes, Handler handler) {
+    return with_actor(
+        routes,
+        [handler](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) -> Response {
+            auto body = parse_json_object(route.request);
+            if (!body)
+                return refusal_reply(body.refusal());
+            return handler(chat, actor, route, *body);
+        });
+}
+
+template <typename Handler> RouteHandler with_upload(const Routes& routes, Handler handler) {
+    return with_actor(
+        routes,
+        [handler](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) -> Response {
+            auto file =
+                read_upload_form(route.request, attachment_limits_for_role(actor.role).max_bytes);
+            if (!file)
+                return refusal_reply(file.refusal());
+            return handler(chat, actor, route, *file);
+        });
+}
+
+void add_user_and_channel_routes(Router& router, const Routes& routes) {
+    using http::verb;
+    router.add(verb::get, "/api/chat/users",
+               with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&) {
+                   return json_reply(
+                       read_json(chat.context, "list users", [&](ChatTransaction& tx) {
+                           nlohmann::json users = nlohmann::json::array();
+                           for (const Person& person : tx.company_people(actor.company_id))
+                               if (person.id != actor.id && person.has_chat)
+                                   users.push_back(user_json(person, chat.context.file_url));
+                           return Outcome<nlohmann::json>(std::move(users));
+                       }));
+               }));
+    router.add(
+        verb::get, "/api/chat/channels",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            bool archived = route.query_value("archived") == "true";
+            return json_reply(chat.channels.list(actor, archived ? Archived::Yes : Archived::No));
+        }));
+    router.add(verb::post, "/api/chat/channels",
+               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
+                                         const nlohmann::json& body) {
+                   return json_reply(chat.channels.create(actor, body), http::status::created);
+               }));
+    router.add(
+        verb::post, "/api/chat/channels/{id}/read",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            return json_reply(chat.channels.mark_read(actor, route.param("id")));
+        }));
+    router.add(verb::patch, "/api/chat/channels/{id}",
+               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
+                                         const RouteRequest& route, const nlohmann::json& body) {
+                   return json_reply(chat.channels.update(actor, route.param("id"), body));
+               }));
+    router.add(verb::post, "/api/chat/channels/{id}/members",
+               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
+                                         const RouteRequest& route, const nlohmann::json& body) {
+                   return json_reply(chat.channels.add_members(actor, route.param("id"), body));
+               }));
+    router.add(
+        verb::delete_, "/api/chat/channels/{id}/members/{userId}",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            return json_reply(
+                chat.channels.remove_member(actor, route.param("id"), route.param("userId")));
+        }));
+    router.add(verb::patch, "/api/chat/channels/{id}/members/{userId}",
+               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
+                                         const RouteRequest& route, const nlohmann::json& body) {
+                   return json_reply(chat.channels.set_admin(actor, route.param("id"),
+                                                             route.param("userId"), body));
+               }));
+    router.add(verb::post, "/api/chat/channels/{id}/avatar",
+               with_upload(routes,
+                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                              const UploadedFile& file) {
+                               return json_reply(
+                                   chat.channels.upload_avatar(actor, route.param("id"), file));
+                           }),
+               BodyKind::Upload);
+    router.add(
+        verb::delete_, "/api/chat/channels/{id}/avatar",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            return json_reply(chat.channels.remove_avatar(actor, route.param("id")));
+        }));
+}
+
+void add_message_routes(Router& router, const Routes& routes) {
+    using http::verb;
+    router.add(
+        verb::get, "/api/chat/channels/{id}/messages",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            auto page = chat.messages.list(actor, route.param("id"), route.query_value("before"));
+            if (!page)
+                return refusal_reply(page.refusal());
+            return api_reply(page->messages, nlohmann::json{{"hasMore", page->has_more}});
+        }));
+    router.add(verb::post, "/api/chat/channels/{id}/messages",
+               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
+                                         const RouteRequest& route, const nlohmann::json& body) {
+                   return json_reply(chat.messages.send(actor, route.param("id"), body),
+                                     http::status::created);
+               }));
+    router.add(verb::patch, "/api/chat/messages/{id}",
+               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
+                                         const RouteRequest& route, const nlohmann::json& body) {
+                   return json_reply(chat.messages.edit(actor, route.param("id"), body));
+               }));
+    router.add(
+        verb::delete_, "/api/chat/messages/{id}",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            return json_reply(chat.messages.remove(actor, route.param("id")));
+        }));
+}
+
+void add_attachment_routes(Router& router, const Routes& routes) {
+    using http::verb;
+    router.add(verb::post, "/api/chat/attachments/upload",
+               with_upload(routes,
+                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
+                              const UploadedFile& file) {
+                               return json_reply(
+                                   chat.attachments.upload(actor, file, UploadTarget::Chat),
+                                   http::status::created);
+                           }),
+               BodyKind::Upload);
+    router.add(verb::post, "/api/chat/attachments/{id}/share",
+               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
+                                         const RouteRequest& route, const nlohmann::json& body) {
+                   return json_reply(chat.attachments.share(actor, route.param("id"), body),
+                                     http::status::created);
+               }));
+    router.add(
+        verb::delete_, "/api/chat/attachments/{id}",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            return json_reply(chat.attachments.remove(actor, route.param("id")));
+        }));
+    router.add(
+        verb::get, "/api/chat/attachments/{id}/download",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            return file_reply(chat.attachments.download(actor, route.param("id")),
+                              Disposition::Attachment);
+        }));
+    router.add(
+        verb::get, "/api/chat/attachments/{id}/preview",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            return file_reply(chat.attachments.preview(actor, route.param("id")),
+                              Disposition::Inline);
+        }));
+    router.add(verb::post, "/api/chat/library/upload",
+               with_upload(routes,
+                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
+                              const UploadedFile& file) {
+                               return json_reply(
+                                   chat.attachments.upload(actor, file, UploadTarget::Library),
+                                   http::status::created);
+                           }),
+               BodyKind::Upload);
+    router.add(
+        verb::get, "/api/chat/library",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            LibraryRequest request{route.query_value("kind"), route.query_value("q"),
+                                   route.query_value("before")};
+            auto page = chat.library.list(actor, request);
+            if (!page)
+                return refusal_reply(page.refusal());
+            return api_reply(page->items, nlohmann::json{{"hasMore", page->has_more}});
+        }));
+}
+
+} // namespace
+
+void add_chat_routes(Router& router, Services& services, ChatStore& store) {
+    auto routes = std::make_shared<ChatRoutes>(services, store);
+    add_user_and_channel_routes(router, routes);
+    add_message_routes(router, routes);
+    add_attachment_routes(router, routes);
+}
+
+} // namespace orvane::server::chat

@@ -1,0 +1,93 @@
+#include "chat/chat_schema.h"
+
+#include <array>
+
+namespace orvane::server::chat {
+namespace {
+
+// Times are milliseconds since the epoch. `seq` columns give a total order that does not
+// depend on clocks.
+constexpr std::string_view create_tables = R"sql(
+CREATE TABLE chat_channels (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    company_id TEXT NOT NULL REFERENCES companies(id),
+    type TEXT NOT NULL CHECK (type IN ('DIRECT', 'GROUP')),
+    name TEXT,
+    avatar_file TEXT,
+    archived_at INTEGER,
+    created_at INTEGER NOT NULL,
+    activity_at INTEGER NOT NULL
+);
+CREATE INDEX chat_channels_activity ON chat_channels (activity_at DESC, seq DESC);
+
+-- One direct conversation per pair: user_a sorts before user_b.
+CREATE TABLE chat_direct_pairs (
+    channel_id TEXT NOT NULL UNIQUE REFERENCES chat_channels(id) ON DELETE CASCADE,
+    user_a TEXT NOT NULL REFERENCES users(id),
+    user_b TEXT NOT NULL REFERENCES users(id),
+    PRIMARY KEY (user_a, user_b),
+    CHECK (user_a < user_b)
+);
+
+CREATE TABLE chat_members (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    channel_id TEXT NOT NULL REFERENCES chat_channels(id) ON DELETE CASCADE,
+    user_id TEXT NOT NULL REFERENCES users(id),
+    is_admin INTEGER NOT NULL DEFAULT 0,
+    last_read_seq INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (channel_id, user_id)
+);
+CREATE INDEX chat_members_user ON chat_members (user_id);
+
+CREATE TABLE chat_messages (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    channel_id TEXT NOT NULL REFERENCES chat_channels(id) ON DELETE CASCADE,
+    author_id TEXT NOT NULL REFERENCES users(id),
+    body TEXT,
+    created_at INTEGER NOT NULL,
+    edited_at INTEGER
+);
+CREATE INDEX chat_messages_channel ON chat_messages (channel_id, seq);
+
+CREATE TABLE chat_files (
+    id TEXT PRIMARY KEY,
+    company_id TEXT NOT NULL REFERENCES companies(id),
+    owner_id TEXT NOT NULL REFERENCES users(id),
+    file_name TEXT NOT NULL,
+    mime_type TEXT NOT NULL,
+    size_bytes INTEGER NOT NULL,
+    stored_name TEXT NOT NULL UNIQUE,
+    created_at INTEGER NOT NULL
+);
+
+CREATE TABLE chat_attachments (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    id TEXT NOT NULL UNIQUE,
+    file_id TEXT NOT NULL REFERENCES chat_files(id) ON DELETE CASCADE,
+    place TEXT NOT NULL CHECK (place IN ('PENDING', 'LIBRARY', 'MESSAGE')),
+    message_id TEXT REFERENCES chat_messages(id) ON DELETE CASCADE,
+    channel_id TEXT REFERENCES chat_channels(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL DEFAULT 0,
+    shared_by TEXT NOT NULL REFERENCES users(id),
+    created_at INTEGER NOT NULL,
+    CHECK ((place = 'MESSAGE') = (message_id IS NOT NULL AND channel_id IS NOT NULL))
+);
+CREATE INDEX chat_attachments_message ON chat_attachments (message_id, position);
+CREATE INDEX chat_attachments_file ON chat_attachments (file_id);
+CREATE INDEX chat_attachments_channel ON chat_attachments (channel_id, created_at);
+CREATE INDEX chat_attachments_created ON chat_attachments (created_at);
+)sql";
+
+constexpr std::array migrations{
+    sqlite::Migration{"chat", 1, create_tables},
+};
+
+} // namespace
+
+std::span<const sqlite::Migration> chat_migrations() {
+    return migrations;
+}
+
+} // namespace orvane::server::chat

@@ -1,0 +1,43 @@
+#include "chat/chat_work.h"
+
+#include <optional>
+
+namespace orvane::server::chat {
+
+Outcome<nlohmann::json> write_then_publish(ChatContext& context, std::string_view what,
+                                           const WriteWork& work) {
+    Aftermath aftermath;
+    std::optional<nlohmann::json> reply;
+    auto committed = context.store.write(what, [&](ChatTransaction& tx) -> Outcome<void> {
+        aftermath = {};
+        auto result = work(tx, aftermath);
+        if (!result)
+            return result.refusal();
+        aftermath.unused_files = tx.delete_unused_files();
+        reply = std::move(*result);
+        return {};
+    });
+    if (!committed)
+        return committed.refusal();
+    for (const std::string& name : aftermath.unused_files)
+        context.files.remove(name);
+    publish_all(context.events, aftermath.events);
+    return std::move(*reply);
+}
+
+Outcome<nlohmann::json> read_json(ChatContext& context, std::string_view what,
+                                  const ReadWork& work) {
+    std::optional<nlohmann::json> reply;
+    auto done = context.store.read(what, [&](ChatTransaction& tx) -> Outcome<void> {
+        auto result = work(tx);
+        if (!result)
+            return result.refusal();
+        reply = std::move(*result);
+        return {};
+    });
+    if (!done)
+        return done.refusal();
+    return std::move(*reply);
+}
+
+} // namespace orvane::server::chat

@@ -1,0 +1,58 @@
+#include "chat/library_service.h"
+
+#include <chrono>
+
+#include "chat/chat_json.h"
+#include "chat/request_fields.h"
+#include "core/iso_time.h"
+
+namespace orvane::server::chat {
+namespace {
+
+Outcome<LibraryQuery> query_from(const LibraryRequest& request) {
+    LibraryQuery query;
+    query.limit = k_library_page + 1; // one more tells whether another page exists
+    if (request.kind && !request.kind->empty()) {
+        if (*request.kind == "image")
+            query.kind = LibraryKind::Image;
+        else if (*request.kind == "file")
+            query.kind = LibraryKind::File;
+        else
+            return refuse(400, "`kind` must be image or file.");
+    }
+    if (request.search)
+        query.search = trim(*request.search);
+    if (request.before && !request.before->empty()) {
+        auto time = parse_iso8601(*request.before);
+        if (!time)
+            return refuse(400, "`before` must be a time.");
+        query.before =
+            std::chrono::duration_cast<std::chrono::milliseconds>(time->time_since_epoch()).count();
+    }
+    return query;
+}
+
+} // namespace
+
+Outcome<LibraryPage> LibraryService::list(const Actor& actor, const LibraryRequest& request) {
+    auto query = query_from(request);
+    if (!query)
+        return query.refusal();
+    std::optional<LibraryPage> page;
+    auto done = m_context.store.read("list library", [&](ChatTransaction& tx) -> Outcome<void> {
+        auto rows = tx.library(actor.id, *query);
+        bool has_more = rows.size() > k_library_page;
+        if (has_more)
+            rows.pop_back();
+        nlohmann::json items = nlohmann::json::array();
+        for (const AttachmentRow& row : rows)
+            items.push_back(library_item_json(row, m_context.file_url));
+        page = LibraryPage{std::move(items), has_more};
+        return {};
+    });
+    if (!done)
+        return done.refusal();
+    return std::move(*page);
+}
+
+} // namespace orvane::server::chat

@@ -1,0 +1,144 @@
+#include "chat/message_service.h"
+
+#include <algorithm>
+
+#include "chat/access.h"
+#include "chat/chat_json.h"
+#include "chat/chat_work.h"
+#include "chat/message_posting.h"
+#include "chat/request_fields.h"
+
+namespace orvane::server::chat {
+namespace {
+
+constexpr const char* k_message_not_found = "Message not found.";
+
+Outcome<std::vector<std::string>> attachment_ids(const nlohmann::json& body) {
+    std::vector<std::string> ids;
+    auto found = body.find("attachments");
+    if (found == body.end() || found->is_null())
+        return ids;
+    Refusal malformed = refuse(400, "`attachments` must be a list of uploaded attachments.");
+    if (!found->is_array())
+        return malformed;
+    for (const nlohmann::json& item : *found) {
+        if (!item.is_object() || !item.contains("id") || !item["id"].is_string())
+            return malformed;
+        std::string id = item["id"].get<std::string>();
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(std::move(id));
+    }
+    return ids;
+}
+
+// The message with its conversation when the actor is a member of it; 404 otherwise.
+Outcome<std::pair<MessageRow, ChannelRow>>
+visible_message(ChatTransaction& tx, std::string_view message_id, const Actor& actor) {
+    auto message = tx.message(message_id);
+    if (!message)
+        return refuse(404, k_message_not_found);
+    auto channel = member_channel(tx, message->channel_id, actor);
+    if (!channel)
+        return refuse(404, k_message_not_found);
+    return std::pair{std::move(*message), std::move(*channel)};
+}
+
+} // namespace
+
+Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view channel_id,
+                                          std::optional<std::string_view> before) {
+    std::optional<MessagePage> page;
+    auto done = m_context.store.read("list messages", [&](ChatTransaction& tx) -> Outcome<void> {
+        auto channel = member_channel(tx, channel_id, actor);
+        if (!channel)
+            return channel.refusal();
+        std::optional<std::int64_t> before_seq;
+        if (before) {
+            auto cursor = tx.message(*before);
+            if (!cursor || cursor->channel_id != channel_id)
+                return refuse(400, "Unknown message cursor.");
+            before_seq = cursor->seq;
+        }
+        // One more than a page tells whether older messages exist.
+        auto rows = tx.latest_messages(channel_id, before_seq, k_message_page + 1);
+        bool has_more = rows.size() > k_message_page;
+        if (has_more)
+            rows.erase(rows.begin());
+        nlohmann::json messages = nlohmann::json::array();
+        for (const MessageRow& row : rows)
+            messages.push_back(message_json(tx, row, m_context.file_url));
+        page = MessagePage{std::move(messages), has_more};
+        return {};
+    });
+    if (!done)
+        return done.refusal();
+    return std::move(*page);
+}
+
+Outcome<nlohmann::json> MessageService::send(const Actor& actor, std::string_view channel_id,
+                                             const nlohmann::json& body) {
+    auto text = trimmed_string(body, "body");
+    if (!text)
+        return text.refusal();
+    auto attachments = attachment_ids(body);
+    if (!attachments)
+        return attachments.refusal();
+    Millis now = now_millis(m_context.clock);
+    return write_then_publish(
+        m_context, "send message",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto channel = member_channel(tx, channel_id, actor);
+            if (!channel)
+                return channel.refusal();
+            if (auto active = require_active(*channel); !active)
+                return active.refusal();
+            return post_message(tx, after, actor, *channel, *text, *attachments, now,
+                                m_context.file_url);
+        });
+}
+
+Outcome<nlohmann::json> MessageService::edit(const Actor& actor, std::string_view message_id,
+                                             const nlohmann::json& body) {
+    auto text = trimmed_string(body, "body");
+    if (!text)
+        return text.refusal();
+    Millis now = now_millis(m_context.clock);
+    return write_then_publish(
+        m_context, "edit message",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto found = visible_message(tx, message_id, actor);
+            if (!found)
+                return found.refusal();
+            auto& [message, channel] = *found;
+            if (message.author_id != actor.id)
+                return refuse(403, "You can only edit your own messages.");
+            if (auto active = require_active(channel); !active)
+                return active.refusal();
+            std::optional<std::string> new_body = *text && !(*text)->empty() ? *text : std::nullopt;
+            if (!new_body && tx.message_attachments(message.id).empty())
+                return refuse(400, "A message needs text or an attachment.");
+            tx.set_message_body(message.id, new_body, now);
+            nlohmann::json json = message_json(tx, *tx.message(message.id), m_context.file_url);
+            after.publish(member_ids(tx, channel.id), "message_edited", json);
+            return json;
+        });
+}
+
+Outcome<nlohmann::json> MessageService::remove(const Actor& actor, std::string_view message_id) {
+    return write_then_publish(
+        m_context, "delete message",
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+            auto found = visible_message(tx, message_id, actor);
+            if (!found)
+                return found.refusal();
+            auto& [message, channel] = *found;
+            if (message.author_id != actor.id)
+                return refuse(403, "You can only delete your own messages.");
+            tx.delete_message(message.id);
+            nlohmann::json json{{"id", message.id}};
+            after.publish(member_ids(tx, channel.id), "message_deleted", json);
+            return json;
+        });
+}
+
+} // namespace orvane::server::chat

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "chat/chat_context.h"
+
+namespace orvane::server::chat {
+
+// The newest messages come in pages of this many.
+inline constexpr std::size_t k_message_page = 50;
+
+// A page of messages and whether older ones exist.
+struct MessagePage {
+    nlohmann::json messages;
+    bool has_more = false;
+};
+
+// Messages of a conversation: only its members read and post, only authors edit and delete.
+class MessageService {
+  public:
+    explicit MessageService(ChatContext& context) : m_context(context) {}
+
+    // The newest page, oldest first; `before` is the id of a message of the conversation.
+    Outcome<MessagePage> list(const Actor& actor, std::string_view channel_id,
+                              std::optional<std::string_view> before);
+    Outcome<nlohmann::json> send(const Actor& actor, std::string_view channel_id,
+                                 const nlohmann::json& body);
+    Outcome<nlohmann::json> edit(const Actor& actor, std::string_view message_id,
+                                 const nlohmann::json& body);
+    Outcome<nlohmann::json> remove(const Actor& actor, std::string_view message_id);
+
+  private:
+    ChatContext& m_context;
+};
+
+} // namespace orvane::server::chat

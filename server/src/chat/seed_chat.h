@@ -1,0 +1,13 @@
+#pragma once
+
+#include "chat/chat_store.h"
+#include "core/clock.h"
+#include "seed/demo_seed.h"
+
+namespace orvane::server::chat {
+
+// Demo conversations with a little history among the demo people who have chat. Does
+// nothing when the demo company already has conversations.
+Outcome<void> seed_demo_chat(ChatStore& store, const Clock& clock, const DemoPeople& demo);
+
+} // namespace orvane::server::chat

@@ -1,0 +1,67 @@
+#include "chat/upload_form.h"
+
+#include "media/file_type.h"
+#include "multipart.h"
+
+namespace orvane::server::chat {
+namespace {
+
+class FilePartSink final : public multipart::PartSink {
+  public:
+    explicit FilePartSink(std::uint64_t max_bytes) : m_max_bytes(max_bytes) {}
+
+    Outcome<void> begin_part(const multipart::PartHeaders& headers) override {
+        m_in_file = headers.name == "file";
+        if (!m_in_file)
+            return {};
+        if (m_file)
+            return refuse(400, "Upload one file at a time.");
+        if (!headers.filename || headers.filename->empty())
+            return refuse(400, "The upload has no file name.");
+        m_file = UploadedFile{*headers.filename, headers.content_type, {}};
+        return {};
+    }
+
+    // An oversized file is counted to the end, not kept, so the refusal names its size.
+    Outcome<void> part_data(std::string_view bytes) override {
+        if (!m_in_file)
+            return {};
+        m_size += bytes.size();
+        if (m_size <= m_max_bytes)
+            m_file->bytes.append(bytes);
+        return {};
+    }
+
+    Outcome<void> end_part() override {
+        if (m_in_file && m_size > m_max_bytes)
+            return refuse(413, too_large_text(m_file->file_name, m_size, m_max_bytes));
+        m_in_file = false;
+        return {};
+    }
+
+    std::optional<UploadedFile>& file() { return m_file; }
+
+  private:
+    std::uint64_t m_max_bytes;
+    bool m_in_file = false;
+    std::uint64_t m_size = 0;
+    std::optional<UploadedFile> m_file;
+};
+
+} // namespace
+
+Outcome<UploadedFile> read_upload_form(const Request& request, std::uint64_t max_bytes) {
+    FilePartSink sink(max_bytes);
+    auto parser = multipart::Parser::create(request[http::field::content_type], sink);
+    if (!parser)
+        return parser.refusal();
+    if (auto fed = parser->feed(request.body()); !fed)
+        return fed.refusal();
+    if (auto finished = parser->finish(); !finished)
+        return finished.refusal();
+    if (!sink.file())
+        return refuse(400, "No file was uploaded.");
+    return std::move(*sink.file());
+}
+
+} // namespace orvane::server::chat

@@ -1,0 +1,152 @@
+#pragma once
+
+// A whole service without sockets for chat route tests: a fresh data folder, a company of
+// six people plus one person of another company, tokens minted with the folder's secret, and
+// every live event recorded with its recipients.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "auth/mailer.h"
+#include "auth/secret_file.h"
+#include "auth/token_signer.h"
+#include "chat/chat_store.h"
+#include "core/random.h"
+
+namespace orvane::server::chat::testing_support {
+
+struct SentEvent {
+    std::vector<std::string> user_ids;
+    std::string type;
+    nlohmann::json data;
+};
+
+class RecordingEvents final : public EventPublisher {
+  public:
+    void publish(const std::vector<std::string>& user_ids, std::string_view type,
+                 const nlohmann::json& data) override {
+        sent.push_back({user_ids, std::string(type), data});
+    }
+    std::vector<SentEvent> sent;
+};
+
+struct Reply {
+    int status = 0;
+    nlohmann::json json;
+    std::string body;
+    http::fields headers;
+};
+
+class ChatTestApp {
+  public:
+    ChatTestApp() {
+        m_folder = std::filesystem::temp_directory_path() / ("orvane-chat-test-" + random_id(""));
+        m_options.data_dir = m_folder;
+        auto app = App::open(m_options, m_clock, m_events,
+                             make_mailer("log", m_options.mail_from, m_folder, m_clock));
+        if (!app)
+            throw std::runtime_error(app.refusal().error);
+        m_app = std::move(*app);
+        m_app->set_public_url("http://files.test");
+        auto& services = m_app->services();
+        auto company = services.companies.create("Orvane Test", {"TEAM_CHAT", "PROJECTS"});
+        if (!company)
+            throw std::runtime_error(company.refusal().error);
+        // Trainees open only Projects, so Theo has no chat.
+        const std::vector<NewUser> people{
+            {company->id, "avery@test", "Avery Stone", "SUPER_ADMIN"},
+            {company->id, "jordan@test", "Jordan Blake", "COMPANY_ADMIN"},
+            {company->id, "priya@test", "Priya Shah", "USER"},
+            {company->id, "leo@test", "Leo Martins", "USER"},
+            {company->id, "mina@test", "Mina Park", "USER"},
+            {company->id, "theo@test", "Theo Grant", "OJT_TRAINEE"}};
+        for (const NewUser& person : people)
+            add_person(person);
+        auto other = services.companies.create("Elsewhere Inc", {"TEAM_CHAT"});
+        add_person({other->id, "olga@elsewhere.test", "Olga Out", "COMPANY_ADMIN"});
+        m_secret = *load_or_create_secret(m_folder / "token-secret");
+    }
+
+    ~ChatTestApp() {
+        m_app.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    // People by first name: Avery (SUPER_ADMIN), Jordan (COMPANY_ADMIN), Priya, Leo,
+    // Mina (USER), Theo (no chat); Olga works for another company.
+    const std::string& id(const std::string& first_name) const { return m_people.at(first_name); }
+
+    Reply call(http::verb method, std::string target, const std::string& as,
+               const nlohmann::json& body = nullptr) {
+        Request request(method, target, 11);
+        request.set(http::field::authorization, "Bearer " + token(as));
+        if (!body.is_null()) {
+            request.set(http::field::content_type, "application/json");
+            request.body() = body.dump();
+        }
+        request.prepare_payload();
+        return send(std::move(request));
+    }
+
+    Reply upload(std::string target, const std::string& as, const std::string& file_name,
+                 const std::string& type, const std::string& bytes) {
+        Request request(http::verb::post, target, 11);
+        request.set(http::field::authorization, "Bearer " + token(as));
+        request.set(http::field::content_type, "multipart/form-data; boundary=TestBoundary7");
+        request.body() =
+            "--TestBoundary7\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+            file_name + "\"\r\nContent-Type: " + type + "\r\n\r\n" + bytes +
+            "\r\n--TestBoundary7--\r\n";
+        request.prepare_payload();
+        return send(std::move(request));
+    }
+
+    // Recorded events since the last call.
+    std::vector<SentEvent> take_events() { return std::exchange(m_events.sent, {}); }
+
+    App& app() { return *m_app; }
+    const std::filesystem::path& folder() const { return m_folder; }
+
+  private:
+    void add_person(const NewUser& person) {
+        auto created = m_app->services().users.create(person);
+        if (!created)
+            throw std::runtime_error(created.refusal().error);
+        m_people[person.full_name.substr(0, person.full_name.find(' '))] = created->id;
+    }
+
+    std::string token(const std::string& first_name) const {
+        auto now = std::chrono::system_clock::now();
+        return TokenSigner(m_secret).sign(
+            {id(first_name), random_id("t_"), now, now + std::chrono::hours(1)});
+    }
+
+    Reply send(Request request) {
+        Response response = m_app->router().handle(request);
+        Reply reply{static_cast<int>(response.result_int()), nullptr, response.body(), {}};
+        for (const auto& field : response)
+            reply.headers.set(field.name_string(), field.value());
+        if (response[http::field::content_type].starts_with("application/json"))
+            reply.json = nlohmann::json::parse(response.body());
+        return reply;
+    }
+
+    std::filesystem::path m_folder;
+    ServerOptions m_options;
+    SystemClock m_clock;
+    RecordingEvents m_events;
+    std::unique_ptr<App> m_app;
+    std::map<std::string, std::string> m_people;
+    std::string m_secret;
+};
+
+} // namespace orvane::server::chat::testing_support
