@@ -56,7 +56,7 @@ TEST_F(Network, CorsAnswersOnlyTheConfiguredOriginsWithCredentials) {
 TEST_F(Network, OversizedHeadersAndBodiesAreRefusedWhileReading) {
     const std::string big_header(limits::k_header_bytes + 10, 'a');
     EXPECT_EQ(raw_http_status(server.port(), "GET /auth/me HTTP/1.1\r\nHost: x\r\nX-Big: " +
-                                                  big_header + "\r\n\r\n"),
+                                                 big_header + "\r\n\r\n"),
               431);
 
     // Declared too large: refused before a byte of the body is sent.
@@ -77,6 +77,25 @@ TEST_F(Network, OversizedHeadersAndBodiesAreRefusedWhileReading) {
     EXPECT_EQ(raw_http_status(server.port(), "NOT A REQUEST\r\n\r\n"), 400);
     EXPECT_EQ(http_call(server.port(), verb::get, "/auth/me").status, 401)
         << "the server goes on serving";
+}
+
+TEST_F(Network, UploadLimitsFollowTheCallersRole) {
+    App& app = server.service().app();
+    const Route* upload = app.router().find(verb::post, "/auth/me/avatar");
+    const Route* json = app.router().find(verb::put, "/auth/me/chat-sound");
+    ASSERT_TRUE(upload && json);
+    const auto limit_for = [&](const Route& route, const std::string& token) {
+        http::fields headers;
+        if (!token.empty())
+            headers.set(http::field::authorization, "Bearer " + token);
+        return app.body_limit(route, headers);
+    };
+    const std::string user = server.service().sign_in("priya@test");
+    const std::string super_admin = server.service().sign_in("avery@test");
+    EXPECT_EQ(limit_for(*upload, ""), 26'214'400u);
+    EXPECT_EQ(limit_for(*upload, user), 26'214'400u);
+    EXPECT_EQ(limit_for(*upload, super_admin), 157'286'400u);
+    EXPECT_EQ(limit_for(*json, super_admin), limits::k_json_body_bytes);
 }
 
 class LiveClient {

@@ -61,6 +61,60 @@ TEST_F(ProfileRoutes, CompletedToursAreListedOnceInOrder) {
               400);
 }
 
+// A 3 × 2 PNG: the service makes it square.
+const std::string
+    k_png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00"
+          "\x00\x03\x00\x00\x00\x02\x08\x02\x00\x00\x00\x12\x16\xf1\x4d\x00\x00\x00"
+          "\x10\x49\x44\x41\x54\x78\x9c\x63\x38\x21\x27\x07\x41\x0c\x70\x16\x00\x41"
+          "\x00\x06\x19\x3c\x45\x41\x96\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+          73);
+
+TEST_F(ProfileRoutes, APhotoIsStoredSquareAndReplacedFilesAreDeleted) {
+    const Reply first = service.upload("/auth/me/avatar", token, "me.png", "image/png", k_png);
+    ASSERT_EQ(first.status, 200) << first.body;
+    const std::string url = first.json.at("avatarUrl");
+    ASSERT_TRUE(url.starts_with("http://files.test/files/")) << url;
+    EXPECT_EQ(me().at("avatarUrl"), url);
+
+    const Reply served =
+        service.call(verb::get, url.substr(std::string("http://files.test").size()));
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.content_type, "image/webp");
+    EXPECT_EQ(served.body.substr(8, 4), "WEBP");
+
+    const Reply second = service.upload("/auth/me/avatar", token, "me.png", "image/png", k_png);
+    ASSERT_EQ(second.status, 200);
+    EXPECT_NE(second.json.at("avatarUrl"), url);
+    EXPECT_EQ(service.call(verb::get, url.substr(std::string("http://files.test").size())).status,
+              404)
+        << "the replaced photo is gone";
+
+    EXPECT_EQ(service.call(verb::delete_, "/auth/me/avatar", nullptr, token).status, 200);
+    EXPECT_TRUE(me().at("avatarUrl").is_null());
+    std::size_t stored = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(service.folder() / "files"))
+        ++stored;
+    EXPECT_EQ(stored, 0u);
+}
+
+TEST_F(ProfileRoutes, PhotosAreCheckedBeforeAnythingIsStored) {
+    const Reply bmp = service.upload("/auth/me/avatar", token, "me.bmp", "image/bmp",
+                                     "BM" + std::string(100, '\0'));
+    EXPECT_EQ(bmp.status, 415);
+    EXPECT_EQ(bmp.json.at("error"), "Use a PNG, JPEG, WebP or GIF image.");
+
+    const Reply disguised =
+        service.upload("/auth/me/avatar", token, "me.png", "image/png", "<svg onload=x>");
+    EXPECT_EQ(disguised.status, 415);
+
+    const Reply huge = service.upload("/auth/me/avatar", token, "me.png", "image/png",
+                                      k_png + std::string(5'242'880, '\0'));
+    EXPECT_EQ(huge.status, 413);
+    EXPECT_EQ(huge.json.at("error"), "Photos can be up to 5 MB.");
+    EXPECT_TRUE(me().at("avatarUrl").is_null());
+}
+
 TEST_F(ProfileRoutes, RemovingAPhotoThatIsNotThereSucceeds) {
     const Reply removed = service.call(verb::delete_, "/auth/me/avatar", nullptr, token);
     EXPECT_EQ(removed.status, 200);
@@ -87,13 +141,20 @@ TEST(AnalyticsRoutes, ReportsAreStoredAndNeverFailTheClient) {
         {"view with a bad token", verb::post, "/api/analytics/log", view, "x.y.z", true},
         {"not JSON", verb::post, "/api/analytics/log", "{", token, false},
         {"no event", verb::post, "/api/analytics/log", {{"category", "navigation"}}, token, false},
-        {"meta not an object", verb::post, "/api/analytics/log",
-         {{"event", "page.view"}, {"category", "navigation"}, {"resourceMeta", "/"}}, token, false},
-        {"huge meta", verb::post, "/api/analytics/log",
+        {"meta not an object",
+         verb::post,
+         "/api/analytics/log",
+         {{"event", "page.view"}, {"category", "navigation"}, {"resourceMeta", "/"}},
+         token,
+         false},
+        {"huge meta",
+         verb::post,
+         "/api/analytics/log",
          {{"event", "page.view"},
           {"category", "navigation"},
           {"resourceMeta", {{"path", std::string(5000, 'a')}}}},
-         token, false},
+         token,
+         false},
         {"heartbeat", verb::post, "/api/analytics/heartbeat", nullptr, token, true},
         {"heartbeat signed out", verb::post, "/api/analytics/heartbeat", nullptr, "", false},
     };
