@@ -1,19 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { conversationAvatarUrl, conversationName, initials, otherMember } from './naming';
+import { conversationAvatarUrl, conversationName, otherMember } from './naming';
 import { channel, member, ME } from './testing/fixtures';
-
-describe('initials', () => {
-  it.each([
-    ['one word gives one letter', 'Ana', 'A'],
-    ['three words give the first two', 'mary ann lee', 'MA'],
-    ['white space only', '   \t ', '?'],
-    ['empty', '', '?'],
-    ['runs of white space and padding', '  li \n  wei ', 'LW'],
-    ['a letter outside the basic plane stays whole', '𝒜da Byron', '𝒜B'],
-  ])('%s', (_case, name, expected) => {
-    expect(initials(name)).toBe(expected);
-  });
-});
 
 describe('conversation naming and avatar', () => {
   const ana = member('u-ana', 'Ana Lima', { avatarUrl: 'https://img/ana.png' });

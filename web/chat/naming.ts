@@ -14,14 +14,3 @@ export function conversationAvatarUrl(channel: Channel, myId: string): string | 
   const url = channel.type === 'DIRECT' ? otherMember(channel, myId)?.avatarUrl : channel.avatarUrl;
   return url ?? undefined;
 }
-
-export function initials(name: string): string {
-  const words = name.trim().split(/\s+/);
-  // Array.from keeps a letter outside the basic plane whole.
-  const letters = words
-    .slice(0, 2)
-    .map((word) => Array.from(word)[0] ?? '')
-    .join('')
-    .toUpperCase();
-  return letters === '' ? '?' : letters;
-}
