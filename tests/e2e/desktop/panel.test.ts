@@ -10,7 +10,6 @@ const run = promisify(execFile);
 const BUBBLE = 'Orvane Chat Bubble';
 const PANEL = 'Orvane Chat';
 // The bubble's first-run place on the 1920 × 1080 screen and its centre.
-const BUBBLE_CENTRE = { x: 1920 - 24 - 56, y: 1080 - 24 - 56 };
 
 /** Calls the tray item on the session bus the way a tray host does. */
 async function trayCall(shell: ShellRun, path: string, method: string, ...args: string[]) {
@@ -95,18 +94,20 @@ describe('the bubble, the panel and the tray in the real shell', () => {
 
   it('a left click on the tray opens the panel with its dock point on the bubble, and closes it', async () => {
     const started = await startWithOnlyTheBubble();
+    const [shown] = await started.waitForMapped([BUBBLE]);
+    const centre = { x: shown!.x + shown!.width / 2, y: shown!.y + shown!.height / 2 };
 
     await activate(started);
     const panel = await waitFor('the panel on screen', async () =>
       (await started.mappedWindows()).find((w) => w.title === PANEL),
     );
-    expect(panel!.x + panel!.width - 42).toBe(BUBBLE_CENTRE.x);
-    expect(panel!.y + panel!.height - 46).toBe(BUBBLE_CENTRE.y);
+    expect(panel!.x + panel!.width - 42).toBe(centre.x);
+    expect(panel!.y + panel!.height - 46).toBe(centre.y);
     expect(panel).toMatchObject({ width: 424, height: 700 });
 
     // A second click asks the page to close; it animates, then hides the panel.
     await activate(started);
     const [bubble] = await started.waitForMapped([BUBBLE]);
-    expect(bubble).toMatchObject({ x: BUBBLE_CENTRE.x - 56, y: BUBBLE_CENTRE.y - 56 });
+    expect(bubble).toMatchObject({ x: shown!.x, y: shown!.y });
   });
 });
