@@ -92,9 +92,9 @@ TEST_F(Network, UploadLimitsFollowTheCallersRole) {
     };
     const std::string user = server.service().sign_in("priya@test");
     const std::string super_admin = server.service().sign_in("avery@test");
-    EXPECT_EQ(limit_for(*upload, ""), 26'214'400u);
-    EXPECT_EQ(limit_for(*upload, user), 26'214'400u);
-    EXPECT_EQ(limit_for(*upload, super_admin), 157'286'400u);
+    EXPECT_EQ(limit_for(*upload, ""), 26'214'400u + 65'536u);
+    EXPECT_EQ(limit_for(*upload, user), 26'214'400u + 65'536u);
+    EXPECT_EQ(limit_for(*upload, super_admin), 157'286'400u + 65'536u);
     EXPECT_EQ(limit_for(*json, super_admin), limits::k_json_body_bytes);
 }
 

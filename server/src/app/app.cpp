@@ -86,8 +86,8 @@ std::size_t App::body_limit(const Route& route, const http::fields& headers) con
         return limits::k_json_body_bytes;
     auto user = m_parts->auth.current_user(headers);
     if (user && user->role == k_super_admin)
-        return limits::k_super_admin_upload_bytes;
-    return limits::k_upload_bytes;
+        return limits::k_super_admin_upload_bytes + limits::k_upload_form_framing_bytes;
+    return limits::k_upload_bytes + limits::k_upload_form_framing_bytes;
 }
 
 void App::set_public_url(std::string url) {

@@ -12,6 +12,9 @@ inline constexpr std::size_t k_json_body_bytes = 1024 * 1024;
 // Bodies of upload routes, by the caller's role.
 inline constexpr std::size_t k_upload_bytes = 26'214'400;              // 25 MB
 inline constexpr std::size_t k_super_admin_upload_bytes = 157'286'400; // 150 MB
+// Room for a form's boundaries and part headers around a file of the largest allowed size;
+// the file itself is held to the limit by the route.
+inline constexpr std::size_t k_upload_form_framing_bytes = 64 * 1024;
 // A connection must deliver a whole request (uploads: a whole body) within these.
 inline constexpr std::chrono::seconds k_request_timeout{30};
 inline constexpr std::chrono::seconds k_upload_timeout{600};
