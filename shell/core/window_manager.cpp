@@ -31,6 +31,33 @@ Result<WindowManager::PanelWindow> WindowManager::panel_window() const {
     return PanelWindow{*panel, *visible};
 }
 
+Result<std::optional<WindowManager::DockedWindows>> WindowManager::docked_windows() const {
+    auto panel = panel_window();
+    if (!panel) {
+        return panel.error();
+    }
+    if (!panel->visible) {
+        return std::optional<DockedWindows>{};
+    }
+    auto bubble = window(bubble_label);
+    if (!bubble) {
+        return bubble.error();
+    }
+    return std::optional{DockedWindows{panel->window, *bubble}};
+}
+
+Result<PhysicalRect> WindowManager::outer_rect(const Window& window) {
+    auto position = window.outer_position();
+    if (!position) {
+        return position.error();
+    }
+    auto size = window.outer_size();
+    if (!size) {
+        return size.error();
+    }
+    return PhysicalRect{*position, *size};
+}
+
 Result<Monitor> WindowManager::monitor_of(const Window& window) const {
     auto current = window.current_monitor();
     if (!current) {
@@ -76,6 +103,7 @@ Result<PanelPlacement> WindowManager::place_panel(Window& panel, Window& bubble)
         return bubble_position.error();
     }
     const PanelPlacement placement = orvane::place_panel(*geometry, *monitor, *bubble_position);
+    m_drag_rect.reset();
     if (auto resized = panel.set_size(geometry->size); !resized) {
         return resized.error();
     }
@@ -144,22 +172,18 @@ Result<void> WindowManager::close_request() {
 }
 
 Result<void> WindowManager::bubble_follow() {
-    auto panel = panel_window();
-    if (!panel) {
-        return panel.error();
+    auto docked = docked_windows();
+    if (!docked) {
+        return docked.error();
     }
-    if (!panel->visible) {
+    if (!*docked) {
         return {};
     }
-    auto bubble = window(bubble_label);
-    if (!bubble) {
-        return bubble.error();
-    }
-    auto geometry = geometry_for(**bubble);
+    auto geometry = geometry_for(*(*docked)->bubble);
     if (!geometry) {
         return geometry.error();
     }
-    auto panel_position = panel->window->outer_position();
+    auto panel_position = (*docked)->panel->outer_position();
     if (!panel_position) {
         return panel_position.error();
     }
@@ -167,22 +191,18 @@ Result<void> WindowManager::bubble_follow() {
         to_position(static_cast<double>(std::int64_t{panel_position->x} - geometry->dx)),
         to_position(static_cast<double>(std::int64_t{panel_position->y} - geometry->dy)),
     };
-    return move_bubble(**bubble, target);
+    return move_bubble(*(*docked)->bubble, target);
 }
 
 Result<void> WindowManager::dock_bubble() {
-    auto panel = panel_window();
-    if (!panel) {
-        return panel.error();
+    auto docked = docked_windows();
+    if (!docked) {
+        return docked.error();
     }
-    if (!panel->visible) {
+    if (!*docked) {
         return {};
     }
-    auto bubble = window(bubble_label);
-    if (!bubble) {
-        return bubble.error();
-    }
-    return (*bubble)->hide();
+    return (*docked)->bubble->hide();
 }
 
 Result<void> WindowManager::hide_panel() {
@@ -210,18 +230,14 @@ Result<void> WindowManager::set_panel_expanded(bool expanded) {
         return followed;
     }
     m_state.set_expanded(expanded);
-    auto panel = panel_window();
-    if (!panel) {
-        return panel.error();
+    auto docked = docked_windows();
+    if (!docked) {
+        return docked.error();
     }
-    if (!panel->visible) {
+    if (!*docked) {
         return {};
     }
-    auto bubble = window(bubble_label);
-    if (!bubble) {
-        return bubble.error();
-    }
-    auto placement = place_panel(*panel->window, **bubble);
+    auto placement = place_panel(*(*docked)->panel, *(*docked)->bubble);
     if (!placement) {
         return placement.error();
     }
@@ -237,19 +253,15 @@ Result<void> WindowManager::resize_panel(const ResizeRequest& request) {
     if (!monitor) {
         return monitor.error();
     }
-    auto position = (*panel)->outer_position();
-    if (!position) {
-        return position.error();
+    auto current = m_drag_rect ? Result<PhysicalRect>{*m_drag_rect} : outer_rect(**panel);
+    if (!current) {
+        return current.error();
     }
-    auto size = (*panel)->outer_size();
-    if (!size) {
-        return size.error();
-    }
-    const PhysicalRect current{*position, *size};
-    const LogicalSize limited = limit_resize(request.size, *monitor, current, request.grip);
+    const LogicalSize limited = limit_resize(request.size, *monitor, *current, request.grip);
     const PanelSizes sizes = m_state.set_current_size(limited);
     const PhysicalRect target =
-        resized_panel(limited, monitor->scale_factor, current, request.grip);
+        resized_panel(limited, monitor->scale_factor, *current, request.grip);
+    m_drag_rect = request.end == ResizeEnd::Done ? std::nullopt : std::optional{target};
 
     // Size, position and bubble follow land together so no frame shows a half-moved panel.
     // The page keeps dragging, so a failure here is only corrected by the next step.

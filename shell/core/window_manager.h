@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "platform/result.h"
 
+#include <optional>
+
 namespace orvane {
 
 enum class ResizeEnd { Dragging, Done };
@@ -47,9 +49,17 @@ class WindowManager {
         Window* window = nullptr;
         bool visible = false;
     };
+    // The panel while it is shown, and the bubble docked on it.
+    struct DockedWindows {
+        Window* panel = nullptr;
+        Window* bubble = nullptr;
+    };
 
     Result<Window*> window(std::string_view label) const;
     Result<PanelWindow> panel_window() const;
+    // Both windows while the panel is shown; nothing while it is hidden.
+    Result<std::optional<DockedWindows>> docked_windows() const;
+    static Result<PhysicalRect> outer_rect(const Window& window);
     Result<Monitor> monitor_of(const Window& window) const;
     Result<PanelGeometry> geometry_for(const Window& bubble) const;
     Result<PanelPlacement> place_panel(Window& panel, Window& bubble);
@@ -58,6 +68,9 @@ class WindowManager {
     Platform& m_platform;
     PanelState& m_state;
     const PanelSizeStore& m_size_store;
+    // Where the last step of a grip drag put the panel. The windowing system reports moves
+    // and resizes late, so the next step starts from here rather than from the window.
+    std::optional<PhysicalRect> m_drag_rect;
 };
 
 } // namespace orvane

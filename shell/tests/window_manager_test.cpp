@@ -253,6 +253,28 @@ TEST_F(WindowManagerTest, ResizeFromTheTopLeftKeepsTheBottomRightAndTheBubbleDoc
     EXPECT_EQ(bubble->position, (PhysicalPosition{1784, 944}));
 }
 
+TEST_F(WindowManagerTest, ResizeStepsKeepTheFixedEdgesWhileTheWindowReportsLate) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    const PhysicalPosition opened = panel->position;
+    const ResizeGrip top{HorizontalEdge::Right, VerticalEdge::Top};
+
+    // The windowing system has taken the new size but not yet reported the move.
+    ASSERT_TRUE(manager.resize_panel({{424, 720}, top, ResizeEnd::Dragging}).ok());
+    panel->position = opened;
+    ASSERT_TRUE(manager.resize_panel({{424, 740}, top, ResizeEnd::Dragging}).ok());
+    panel->position = opened;
+    ASSERT_TRUE(manager.resize_panel({{424, 760}, top, ResizeEnd::Done}).ok());
+    EXPECT_EQ((PhysicalRect{panel->position, panel->size}),
+              (PhysicalRect{{1458, 286}, {424, 760}}));
+
+    // After the drag the window is the truth again: a move in between is seen.
+    panel->position = {1000, 200};
+    ASSERT_TRUE(manager.resize_panel({{424, 780}, top, ResizeEnd::Done}).ok());
+    EXPECT_EQ((PhysicalRect{panel->position, panel->size}),
+              (PhysicalRect{{1000, 180}, {424, 780}}));
+}
+
 TEST_F(WindowManagerTest, ResizeAppliesSizePositionAndFollowAsOneMainThreadTask) {
     ASSERT_TRUE(manager.open_panel().ok());
     const int tasks_before = platform.main_thread_tasks;

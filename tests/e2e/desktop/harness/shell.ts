@@ -1,7 +1,7 @@
 import { join, resolve } from 'node:path';
-import { Child, start, waitFor } from './processes';
+import { Child, start } from './processes';
 import type { DesktopSession } from './session';
-import { mappedWindows, type X11Window } from './x11';
+import { mappedWindows, waitForMapped, type X11Window } from './x11';
 
 const REPO = resolve(import.meta.dirname, '../../../..');
 
@@ -30,15 +30,11 @@ export class ShellRun {
 
   /** Waits until the mapped windows are exactly those titled, in any order. */
   waitForMapped(titles: string[]): Promise<X11Window[]> {
-    const wanted = [...titles].sort().join('|');
-    return waitFor(`windows ${wanted}; output: ${this.child.output}`, async () => {
-      const windows = await this.mappedWindows();
-      return windows
-        .map((w) => w.title)
-        .sort()
-        .join('|') === wanted
-        ? windows
-        : undefined;
-    });
+    return waitForMapped(
+      this.session.environment(),
+      this.pid,
+      titles,
+      `; output: ${this.child.output}`,
+    );
   }
 }

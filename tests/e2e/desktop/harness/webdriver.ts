@@ -59,12 +59,14 @@ export class ShellDriver {
     return get<string>(this.url('/url'));
   }
 
-  /** Switches to the window showing `url` (hidden windows have handles too). */
-  async switchToPage(url: string): Promise<void> {
-    await waitFor(`a window showing ${url}`, async () => {
+  /** Switches to the window showing `url`, or a URL it matches (hidden windows have handles too). */
+  async switchToPage(url: string | RegExp): Promise<void> {
+    const shows = (current: string) =>
+      typeof url === 'string' ? current === url : url.test(current);
+    await waitFor(`a window showing ${String(url)}`, async () => {
       for (const handle of await this.windowHandles()) {
         await this.switchTo(handle);
-        if ((await this.currentUrl()) === url) return true;
+        if (shows(await this.currentUrl())) return true;
       }
       return undefined;
     });

@@ -1,5 +1,6 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
+import { waitFor } from './processes';
 
 const run = promisify(execFile);
 
@@ -65,6 +66,36 @@ export async function mappedWindows(env: NodeJS.ProcessEnv, pid: number): Promis
   return Promise.all(ids.map((id) => describe(env, id)));
 }
 
+/** Waits until the mapped windows are exactly those titled, in any order. */
+export function waitForMapped(
+  env: NodeJS.ProcessEnv,
+  pid: number,
+  titles: string[],
+  context = '',
+): Promise<X11Window[]> {
+  const wanted = [...titles].sort().join('|');
+  return waitFor(`windows ${wanted}${context}`, async () => {
+    const windows = await mappedWindows(env, pid);
+    return windows
+      .map((w) => w.title)
+      .sort()
+      .join('|') === wanted
+      ? windows
+      : undefined;
+  });
+}
+
+/** The process that owns the window titled exactly `title`, mapped or not. */
+export async function windowPid(env: NodeJS.ProcessEnv, title: string): Promise<number> {
+  const text = await output(env, 'xdotool', ['search', '--name', `^${title}$`, 'getwindowpid']);
+  return Number(text.trim().split('\n')[0]);
+}
+
+/** Real input and window calls through XTest and the window manager. */
+export async function xdotool(env: NodeJS.ProcessEnv, ...args: string[]): Promise<void> {
+  await output(env, 'xdotool', args);
+}
+
 export async function moveWindow(env: NodeJS.ProcessEnv, id: string, x: number, y: number) {
-  await output(env, 'xdotool', ['windowmove', '--sync', id, String(x), String(y)]);
+  await xdotool(env, 'windowmove', '--sync', id, String(x), String(y));
 }
