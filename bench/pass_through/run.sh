@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Idle cost of the pointer pass-through loop: CPU time per minute of the shell's UI process
-# with the bubble shown and the pointer still (the loop polls every 33 ms), side by side with
-# the same process after "Show Chat Bubble" is switched off in the tray (every 250 ms, only
-# visibility checks). Rounds alternate so both see the same machine load.
+# Idle cost of the pointer pass-through loop: CPU time per minute of the main thread (where
+# the loop's timer runs each pass) and the whole UI process, with animations off so the bubble
+# page stands still, the bubble shown and the pointer still (a pass every 33 ms), side by
+# side with "Show Chat Bubble" switched off in the tray (every 250 ms, visibility only), and
+# the minimal WebKitGTK program with an empty 33 ms timer as the floor of main-loop polling.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
 binary="$PWD/$BUILD_DIR/shell/orvane-chat"
-[ -x "$binary" ] || { echo "pass_through bench: build $binary first" >&2; exit 1; }
+minimal="$PWD/$BUILD_DIR/shell/orvane_startup_bench_minimal"
+for program in "$binary" "$minimal"; do
+  [ -x "$program" ] || { echo "pass_through bench: build $program first" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,6 +31,6 @@ cat >"$work/bus.conf" <<CONF
 </busconfig>
 CONF
 
-export ORVANE_BENCH_BINARY="$binary" ORVANE_BENCH_WORK="$work"
+export ORVANE_BENCH_BINARY="$binary" ORVANE_BENCH_MINIMAL="$minimal" ORVANE_BENCH_WORK="$work"
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   dbus-run-session --config-file="$work/bus.conf" -- bench/pass_through/measure.sh

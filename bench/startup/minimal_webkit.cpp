@@ -1,11 +1,14 @@
 // The physical limit for the start-up and memory benchmark: one window with one webview
-// showing one tiny page from a custom scheme, and nothing else.
+// showing one tiny page from a custom scheme, and nothing else. With ORVANE_BENCH_TICK_MS
+// set, a timer of that period wakes the main loop and does nothing: the floor for any
+// polling on the main thread.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,6 +33,10 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
                  static_cast<long long>(now.count()));
 }
 
+gboolean do_nothing(gpointer) {
+    return G_SOURCE_CONTINUE;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +53,9 @@ int main(int argc, char** argv) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bench://page/");
     gtk_widget_show_all(window);
+    const char* tick = std::getenv("ORVANE_BENCH_TICK_MS");
+    if (const int period = tick ? std::atoi(tick) : 0; period > 0)
+        g_timeout_add(static_cast<guint>(period), do_nothing, nullptr);
     gtk_main();
     return 0;
 }

@@ -1,11 +1,5 @@
 #include "core/pass_through.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <thread>
-
 namespace orvane {
 
 namespace {
@@ -89,65 +83,33 @@ bool PassThroughTracker::update(Platform& platform, Entry& entry) {
 }
 
 struct PassThroughLoop::Shared {
-    explicit Shared(Platform& platform)
-        : platform(platform), main_thread(std::this_thread::get_id()) {}
+    explicit Shared(Platform& platform) : platform(platform) {}
 
     Platform& platform;
-    const std::thread::id main_thread;
     PassThroughTracker tracker;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::atomic<bool> stopping{false};
-    std::optional<Visibility> pass_result;
+    bool stopped = false;
 };
 
 PassThroughLoop::PassThroughLoop(Platform& platform)
-    : m_shared(std::make_shared<Shared>(platform)), m_thread(&PassThroughLoop::run, m_shared) {}
-
-PassThroughLoop::~PassThroughLoop() {
-    {
-        std::lock_guard lock(m_shared->mutex);
-        m_shared->stopping = true;
-    }
-    m_shared->wake.notify_all();
-    // The thread never waits on the main thread except through `wake`, so this returns soon.
-    m_thread.join();
+    : m_shared(std::make_shared<Shared>(platform)) {
+    schedule(m_shared, std::chrono::milliseconds{0});
 }
 
-void PassThroughLoop::run(const std::shared_ptr<Shared>& shared) {
-    std::unique_lock lock(shared->mutex);
-    while (!shared->stopping) {
-        shared->pass_result.reset();
-        lock.unlock();
-        shared->platform.run_on_main_thread([shared] {
-            // The owner stops the loop on the main thread, so this check cannot race it, and
-            // a task left queued after the stop never touches the platform. Once the main
-            // loop has ended, a platform may run tasks at once on the calling thread; windows
-            // must not be touched from there.
-            if (shared->stopping) {
-                return;
-            }
-            const Visibility result = std::this_thread::get_id() == shared->main_thread
-                                          ? shared->tracker.run_pass(shared->platform)
-                                          : Visibility::NoneVisible;
-            {
-                std::lock_guard result_lock(shared->mutex);
-                shared->pass_result = result;
-            }
-            shared->wake.notify_all();
-        });
-        lock.lock();
-        shared->wake.wait(
-            lock, [&] { return shared->stopping.load() || shared->pass_result.has_value(); });
-        if (shared->stopping) {
-            break;
+PassThroughLoop::~PassThroughLoop() {
+    m_shared->stopped = true;
+}
+
+void PassThroughLoop::schedule(const std::shared_ptr<Shared>& shared,
+                               std::chrono::milliseconds delay) {
+    shared->platform.run_after(delay, [shared] {
+        // The platform may be gone with the loop; a stopped loop never touches it.
+        if (shared->stopped) {
+            return;
         }
-        const auto period = *shared->pass_result == Visibility::SomeVisible
-                                ? pass_through_busy_period
-                                : pass_through_idle_period;
-        // Sleeps the whole period unless stopped; spurious wake-ups resume the wait.
-        shared->wake.wait_for(lock, period, [&] { return shared->stopping.load(); });
-    }
+        const Visibility result = shared->tracker.run_pass(shared->platform);
+        schedule(shared, result == Visibility::SomeVisible ? pass_through_busy_period
+                                                           : pass_through_idle_period);
+    });
 }
 
 } // namespace orvane

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 namespace orvane {
 
@@ -52,9 +51,9 @@ class PassThroughTracker {
     }};
 };
 
-// Polls from its own thread: each pass runs on the main thread as one task, then the thread
-// sleeps the busy or idle period. Create and destroy it on the main thread; the platform
-// must outlive it.
+// Polls on the main thread with a timer: each pass schedules the next after the busy or idle
+// period. Create and destroy it on the main thread; a pass already scheduled when the loop
+// is destroyed does nothing.
 class PassThroughLoop {
   public:
     explicit PassThroughLoop(Platform& platform);
@@ -65,10 +64,9 @@ class PassThroughLoop {
 
   private:
     struct Shared;
-    static void run(const std::shared_ptr<Shared>& shared);
+    static void schedule(const std::shared_ptr<Shared>& shared, std::chrono::milliseconds delay);
 
     std::shared_ptr<Shared> m_shared;
-    std::thread m_thread;
 };
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "geometry.h"
 #include "result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,8 @@ class Platform {
 
     // Runs the task on the main thread. Safe to call from any thread.
     virtual void run_on_main_thread(std::function<void()> task) = 0;
+    // Runs the task on the main thread once the delay has passed. Call on the main thread.
+    virtual void run_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
     virtual void quit(int status) = 0;
 
     // Tray and application badge; both are no-ops where the desktop has neither.

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -167,109 +164,34 @@ TEST_F(PassThroughTrackerTest, ThePanelUsesItsOwnRegion) {
               (std::vector<std::string>{"set_ignore_cursor_events false"}));
 }
 
-// The fake, except that main-thread tasks wait in a queue for the test's thread to run them,
-// as a real main loop would.
-class QueuedMainThread final : public Platform {
-  public:
-    explicit QueuedMainThread(FakePlatform& fake) : m_fake(fake) {}
-
-    void run_on_main_thread(std::function<void()> task) override {
-        std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(task));
-    }
-
-    // Runs the queued tasks on this thread until `done` holds or the time is up.
-    bool run_until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            std::vector<std::function<void()>> tasks;
-            {
-                std::lock_guard lock(m_mutex);
-                tasks.swap(m_tasks);
-            }
-            for (auto& task : tasks) {
-                task();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-
-    // Runs a task left queued after the loop stopped, as a main loop still running would.
-    void run_leftovers() {
-        (void)run_until([this] { return queue_empty(); });
-    }
-
-    Window* window(std::string_view label) override { return m_fake.window(label); }
-    Result<std::vector<Monitor>> monitors() const override { return m_fake.monitors(); }
-    Result<std::optional<Monitor>> primary_monitor() const override {
-        return m_fake.primary_monitor();
-    }
-    Result<PointerPosition> cursor_position() const override { return m_fake.cursor_position(); }
-    void set_window_event_handler(WindowEventHandler handler) override {
-        m_fake.set_window_event_handler(std::move(handler));
-    }
-    void quit(int status) override { m_fake.quit(status); }
-    void set_tray_tooltip(const std::string& text) override { m_fake.set_tray_tooltip(text); }
-    void set_badge_count(std::optional<std::uint32_t> count) override {
-        m_fake.set_badge_count(count);
-    }
-    Result<void> open_url(const std::string& url) override { return m_fake.open_url(url); }
-    Result<void> reveal_in_folder(const std::vector<std::filesystem::path>& paths) override {
-        return m_fake.reveal_in_folder(paths);
-    }
-    Result<bool> autostart_enabled() const override { return m_fake.autostart_enabled(); }
-    Result<void> set_autostart_enabled(bool enabled) override {
-        return m_fake.set_autostart_enabled(enabled);
-    }
-    Result<std::filesystem::path> config_dir() const override { return m_fake.config_dir(); }
-    Result<std::filesystem::path> downloads_dir() const override { return m_fake.downloads_dir(); }
-    std::string host_name() const override { return m_fake.host_name(); }
-    Result<std::uint64_t> idle_seconds() const override { return m_fake.idle_seconds(); }
-    Result<FrontWindow> front_window() const override { return m_fake.front_window(); }
-
-  private:
-    bool queue_empty() {
-        std::lock_guard lock(m_mutex);
-        return m_tasks.empty();
-    }
-
-    FakePlatform& m_fake;
-    std::mutex m_mutex;
-    std::vector<std::function<void()>> m_tasks;
-};
-
-TEST(PassThroughLoop, AppliesOnTheMainThreadAndStopsWhenDestroyed) {
-    FakePlatform fake;
-    FakeWindow& bubble = fake.add_window("bubble", {112, 112});
+TEST(PassThroughLoop, PollsOftenWhileAWindowShowsSeldomOtherwiseAndStopsWhenDestroyed) {
+    using std::chrono::milliseconds;
+    using Delays = std::vector<milliseconds>;
+    FakePlatform platform;
+    FakeWindow& bubble = platform.add_window("bubble", {112, 112});
     bubble.visible = true;
-    fake.cursor = {500, 500};
-    QueuedMainThread platform(fake);
+    platform.cursor = {500, 500};
     {
         PassThroughLoop loop(platform);
-        EXPECT_TRUE(platform.run_until([&] { return !pass_through_calls(bubble).empty(); }));
-        fake.cursor = {56, 56};
-        EXPECT_TRUE(platform.run_until([&] { return pass_through_calls(bubble).size() == 2; }));
+        EXPECT_EQ(platform.timer_delays(), (Delays{milliseconds{0}}));
+
+        ASSERT_TRUE(platform.run_timer());
+        EXPECT_EQ(platform.timer_delays(), (Delays{milliseconds{33}}));
+        platform.cursor = {56, 56};
+        ASSERT_TRUE(platform.run_timer());
+        bubble.visible = false;
+        ASSERT_TRUE(platform.run_timer());
+        EXPECT_EQ(platform.timer_delays(), (Delays{milliseconds{250}}));
     }
     const std::size_t calls_at_stop = bubble.calls().size();
-    platform.run_leftovers();
+    // The pass scheduled before the loop went runs, touches nothing and schedules nothing.
+    ASSERT_TRUE(platform.run_timer());
 
     EXPECT_EQ(pass_through_calls(bubble),
               (std::vector<std::string>{"set_ignore_cursor_events true",
                                         "set_ignore_cursor_events false"}));
     EXPECT_EQ(bubble.calls().size(), calls_at_stop);
-}
-
-TEST(PassThroughLoop, NeverTouchesWindowsFromAnotherThread) {
-    // The fake runs tasks at once on the calling thread, like a main loop that has ended.
-    FakePlatform platform;
-    FakeWindow& bubble = platform.add_window("bubble", {112, 112});
-    bubble.visible = true;
-    {
-        PassThroughLoop loop(platform);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(bubble.calls().empty());
+    EXPECT_TRUE(platform.timer_delays().empty());
 }
 
 } // namespace

@@ -155,6 +155,11 @@ void GtkPlatform::run_on_main_thread(std::function<void()> task) {
                                new std::function<void()>(std::move(task)), delete_task);
 }
 
+void GtkPlatform::run_after(std::chrono::milliseconds delay, std::function<void()> task) {
+    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_task,
+                       new std::function<void()>(std::move(task)), delete_task);
+}
+
 void GtkPlatform::quit(int status) {
     if (m_quit_status)
         return;

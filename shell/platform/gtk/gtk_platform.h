@@ -46,6 +46,7 @@ class GtkPlatform final : public Platform {
     Result<PointerPosition> cursor_position() const override;
     void set_window_event_handler(WindowEventHandler handler) override;
     void run_on_main_thread(std::function<void()> task) override;
+    void run_after(std::chrono::milliseconds delay, std::function<void()> task) override;
     void quit(int status) override;
     void set_tray_tooltip(const std::string& text) override;
     void set_badge_count(std::optional<std::uint32_t> count) override;

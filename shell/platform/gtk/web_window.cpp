@@ -75,6 +75,7 @@ WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
 
     g_signal_connect(m_window.get(), "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(m_window.get(), "configure-event", G_CALLBACK(on_configure), this);
+    g_signal_connect(m_window.get(), "map-event", G_CALLBACK(on_map), this);
     g_signal_connect(m_web_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_web_view, "load-changed", G_CALLBACK(on_load_changed), this);
 
@@ -155,6 +156,7 @@ Result<void> WebWindow::hide() {
         gtk_window_get_position(gtk_window(), &position.x, &position.y);
         m_place_on_show = position;
     }
+    m_on_screen.reset();
     gtk_widget_hide(m_window.get());
     return {};
 }
@@ -169,13 +171,16 @@ Result<void> WebWindow::set_focus() {
 }
 
 GdkRectangle WebWindow::frame_extents() const {
+    if (m_on_screen)
+        return *m_on_screen;
     GdkRectangle rect{0, 0, 0, 0};
     GdkWindow* native = gtk_widget_get_window(m_window.get());
-    if (native != nullptr && gtk_widget_get_mapped(m_window.get())) {
+    if (m_record.decorations && native != nullptr && gtk_widget_get_mapped(m_window.get())) {
         gdk_window_get_frame_extents(native, &rect);
         return rect;
     }
-    // Unmapped: the position it will be mapped at and its requested size.
+    // Not on screen yet: the position it will be mapped at and its requested size. Asking
+    // X for the frame while the window manager is still framing it can answer 1 x 1.
     gtk_window_get_position(gtk_window(), &rect.x, &rect.y);
     gtk_window_get_size(gtk_window(), &rect.width, &rect.height);
     return rect;
@@ -273,8 +278,24 @@ gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;
 }
 
+gboolean WebWindow::on_map(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    // An undecorated window is its own frame. Configure events from before it reached the
+    // screen may carry a placeholder size; from here on they follow the window.
+    if (!self->m_record.decorations) {
+        GdkWindow* native = gtk_widget_get_window(self->m_window.get());
+        GdkRectangle rect{0, 0, gdk_window_get_width(native), gdk_window_get_height(native)};
+        gdk_window_get_origin(native, &rect.x, &rect.y);
+        self->m_on_screen = rect;
+    }
+    return FALSE;
+}
+
 gboolean WebWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
     auto* self = static_cast<WebWindow*>(data);
+    // GDK gives a toplevel's configure events in root coordinates.
+    if (self->m_on_screen)
+        self->m_on_screen = GdkRectangle{event->x, event->y, event->width, event->height};
     const GdkPoint position{event->x, event->y};
     if (position.x != self->m_last_position.x || position.y != self->m_last_position.y) {
         const bool first = self->m_last_position.x == G_MININT;

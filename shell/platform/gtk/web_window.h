@@ -68,6 +68,7 @@ class WebWindow final : public Window {
     GdkRectangle frame_extents() const;
 
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
@@ -80,6 +81,9 @@ class WebWindow final : public Window {
     // Owned by m_window.
     WebKitWebView* m_web_view = nullptr;
     GdkPoint m_last_position{G_MININT, G_MININT};
+    // The window's place while it is on screen, kept by its configure events: asking the X
+    // server for the frame takes several round trips, and the pass-through asks every 33 ms.
+    std::optional<GdkRectangle> m_on_screen;
     // Where the window goes when it is shown again after being hidden.
     std::optional<GdkPoint> m_place_on_show;
 };

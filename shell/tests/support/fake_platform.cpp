@@ -234,6 +234,37 @@ void FakePlatform::run_on_main_thread(std::function<void()> task) {
     task();
 }
 
+void FakePlatform::run_after(std::chrono::milliseconds delay, std::function<void()> task) {
+    std::lock_guard lock(m_mutex);
+    m_timers.emplace_back(delay, std::move(task));
+}
+
+bool FakePlatform::run_timer() {
+    std::function<void()> task;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto earliest = std::min_element(
+            m_timers.begin(), m_timers.end(),
+            [](const auto& left, const auto& right) { return left.first < right.first; });
+        if (earliest == m_timers.end()) {
+            return false;
+        }
+        task = std::move(earliest->second);
+        m_timers.erase(earliest);
+    }
+    task();
+    return true;
+}
+
+std::vector<std::chrono::milliseconds> FakePlatform::timer_delays() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::chrono::milliseconds> delays;
+    for (const auto& timer : m_timers) {
+        delays.push_back(timer.first);
+    }
+    return delays;
+}
+
 void FakePlatform::quit(int status) {
     quit_status = status;
 }

@@ -120,6 +120,10 @@ class FakePlatform final : public Platform {
     void set_window_event_handler(WindowEventHandler handler) override;
     // Runs the task at once on the calling thread.
     void run_on_main_thread(std::function<void()> task) override;
+    // Keeps the task until the test runs it with run_timer.
+    void run_after(std::chrono::milliseconds delay, std::function<void()> task) override;
+    // Runs the earliest task waiting on a delay; false when none waits.
+    bool run_timer();
     void quit(int status) override;
     void set_tray_tooltip(const std::string& text) override;
     void set_badge_count(std::optional<std::uint32_t> count) override;
@@ -162,6 +166,8 @@ class FakePlatform final : public Platform {
     std::vector<std::string> opened_urls;
     std::vector<std::vector<std::filesystem::path>> revealed;
     int main_thread_tasks = 0;
+    // The delays of the tasks waiting in run_after, in the order they were asked for.
+    std::vector<std::chrono::milliseconds> timer_delays() const;
 
   private:
     friend class FakeWindow;
@@ -172,6 +178,7 @@ class FakePlatform final : public Platform {
     std::vector<std::unique_ptr<FakeWindow>> m_windows;
     std::map<PlatformOp, std::string> m_failures;
     std::vector<EmittedEvent> m_events;
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> m_timers;
     WindowEventHandler m_window_event_handler;
     mutable std::mutex m_mutex;
 };

@@ -117,10 +117,13 @@ describe('the bubble and the panel under real input', () => {
 
     await xdotool(env(), 'mousemove', '--sync', String(grip.x), String(grip.y));
     await new Promise((resume) => setTimeout(resume, 300));
+    // At a hand's pace: the page sees the press, each step and the release in turn.
     await xdotool(env(), 'mousedown', '1');
     for (const step of [20, 40, 60]) {
+      await new Promise((resume) => setTimeout(resume, 100));
       await xdotool(env(), 'mousemove', '--sync', String(grip.x), String(grip.y - step));
     }
+    await new Promise((resume) => setTimeout(resume, 100));
     await xdotool(env(), 'mouseup', '1');
 
     const resized = await panelOnScreen((w) => w.height === panel.height + 60);
