@@ -12,18 +12,26 @@ namespace orvane {
 namespace {
 
 // The commands whose features have not landed yet say so instead of pretending to work.
-Error not_available(std::string_view command) { return fail(std::string(command) + " is not available yet"); }
+Error not_available(std::string_view command) {
+    return fail(std::string(command) + " is not available yet");
+}
 
 } // namespace
 
 ShellCommands::ShellCommands(Platform& platform, WindowManager& window_manager)
     : m_platform(platform), m_window_manager(window_manager) {}
 
-Result<void> ShellCommands::toggle_panel() { return m_window_manager.toggle_panel(); }
+Result<void> ShellCommands::toggle_panel() {
+    return m_window_manager.toggle_panel();
+}
 
-Result<void> ShellCommands::hide_panel() { return m_window_manager.hide_panel(); }
+Result<void> ShellCommands::hide_panel() {
+    return m_window_manager.hide_panel();
+}
 
-Result<void> ShellCommands::dock_bubble() { return m_window_manager.dock_bubble(); }
+Result<void> ShellCommands::dock_bubble() {
+    return m_window_manager.dock_bubble();
+}
 
 Result<void> ShellCommands::set_panel_expanded(bool expanded) {
     return m_window_manager.set_panel_expanded(expanded);
@@ -33,18 +41,28 @@ Result<void> ShellCommands::resize_panel(const ResizePanelArgs& args) {
     return m_window_manager.resize_panel(resize_request(args));
 }
 
-Result<void> ShellCommands::set_unread(std::uint32_t count) { return orvane::set_unread(m_platform, count); }
+Result<void> ShellCommands::set_unread(std::uint32_t count) {
+    return orvane::set_unread(m_platform, count);
+}
 
 void ShellCommands::save_download(std::string, std::string, SaveDownloadDone done) {
     done(not_available("save_download"));
 }
 
-std::string ShellCommands::device_label() { return orvane::device_label(m_platform); }
+std::string ShellCommands::device_label() {
+    return orvane::device_label(m_platform);
+}
 
-Result<ActivityRecord> ShellCommands::collect_activity() { return not_available("collect_activity"); }
+Result<ActivityRecord> ShellCommands::collect_activity() {
+    return not_available("collect_activity");
+}
 
-Result<void> ShellCommands::set_monitoring(bool) { return not_available("set_monitoring"); }
+Result<void> ShellCommands::set_monitoring(bool) {
+    return not_available("set_monitoring");
+}
 
-Result<void> ShellCommands::flash_indicator() { return not_available("flash_indicator"); }
+Result<void> ShellCommands::flash_indicator() {
+    return not_available("flash_indicator");
+}
 
 } // namespace orvane

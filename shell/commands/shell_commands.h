@@ -19,7 +19,8 @@ class ShellCommands final : public CommandHandlers {
     Result<void> set_panel_expanded(bool expanded) override;
     Result<void> resize_panel(const ResizePanelArgs& args) override;
     Result<void> set_unread(std::uint32_t count) override;
-    void save_download(std::string bytes, std::string encoded_file_name, SaveDownloadDone done) override;
+    void save_download(std::string bytes, std::string encoded_file_name,
+                       SaveDownloadDone done) override;
     std::string device_label() override;
     Result<ActivityRecord> collect_activity() override;
     Result<void> set_monitoring(bool active) override;

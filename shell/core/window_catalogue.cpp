@@ -75,7 +75,9 @@ constexpr std::array<WindowRecord, 3> catalogue{{
 
 } // namespace
 
-std::span<const WindowRecord> window_catalogue() { return catalogue; }
+std::span<const WindowRecord> window_catalogue() {
+    return catalogue;
+}
 
 const WindowRecord* find_window_record(std::string_view label) {
     const auto it = std::find_if(catalogue.begin(), catalogue.end(),

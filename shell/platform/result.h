@@ -48,6 +48,8 @@ template <> class [[nodiscard]] Result<void> {
     bool m_failed = false;
 };
 
-inline Error fail(std::string message) { return Error{std::move(message)}; }
+inline Error fail(std::string message) {
+    return Error{std::move(message)};
+}
 
 } // namespace orvane

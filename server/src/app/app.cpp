@@ -25,9 +25,12 @@ struct App::Parts {
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
           files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
           auth(signer, sessions, users, clock),
-          sign_in(users, sessions, *mailer, signer, secret, clock),
-          services{options, clock, users, companies, sessions, analytics, files,
-                   auth,    events, *mailer, chat, ""} {}
+          sign_in(users, sessions, *mailer, signer, secret, clock), services{options,  clock,
+                                                                             users,    companies,
+                                                                             sessions, analytics,
+                                                                             files,    auth,
+                                                                             events,   *mailer,
+                                                                             chat,     ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -77,9 +80,13 @@ App::App(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
 
 App::~App() = default;
 
-const Router& App::router() const { return m_parts->router; }
+const Router& App::router() const {
+    return m_parts->router;
+}
 
-Services& App::services() { return m_parts->services; }
+Services& App::services() {
+    return m_parts->services;
+}
 
 std::size_t App::body_limit(const Route& route, const http::fields& headers) const {
     if (route.body_kind != BodyKind::Upload)

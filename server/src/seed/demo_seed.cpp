@@ -50,9 +50,9 @@ Outcome<DemoPeople> seed_demo(Services& services) {
             demo.people.push_back(**existing);
             continue;
         }
-        auto created = services.users.create(NewUser{company->id, std::string(person.email),
-                                                     std::string(person.full_name),
-                                                     std::string(person.role)});
+        auto created =
+            services.users.create(NewUser{company->id, std::string(person.email),
+                                          std::string(person.full_name), std::string(person.role)});
         if (!created)
             return created.refusal();
         demo.people.push_back(*created);
