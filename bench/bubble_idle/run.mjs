@@ -5,7 +5,7 @@
 // build in assets/ (`npm run build`).
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchBrowser } from '../../tests/e2e/browser/harness/browser.mjs';
 import { preview } from 'vite';
 
 const assets = join(import.meta.dirname, '../../assets');
@@ -36,19 +36,7 @@ const server = await preview({
   preview: { host: '127.0.0.1', port: 0 },
 });
 const base = server.resolvedUrls.local[0];
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: [
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ],
-});
+const browser = await launchBrowser();
 
 /** Main-thread task time per second of wall time while the page sits untouched. */
 async function busyMsPerSecond(url, reducedMotion) {

@@ -15,22 +15,8 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A private session bus with no services, so the tray is testable and nothing leaks out.
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-
 export ORVANE_BENCH_BINARY="$binary" ORVANE_BENCH_MINIMAL="$minimal" ORVANE_BENCH_WORK="$work"
+# The end-to-end tests' private session bus: no services, so the tray is testable and
+# nothing leaks out.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  dbus-run-session --config-file="$work/bus.conf" -- bench/pass_through/measure.sh
+  dbus-run-session --config-file=tests/e2e/desktop/harness/session-bus.conf -- bench/pass_through/measure.sh

@@ -4,15 +4,7 @@
 // of the whole process tree (UI, web and network processes) once idle. Both run in the
 // same private X session, alternating, and the ratios are taken from the medians.
 import { spawn } from 'node:child_process';
-import {
-  chmodSync,
-  mkdirSync,
-  mkdtempSync,
-  readdirSync,
-  readFileSync,
-  rmSync,
-  writeFileSync,
-} from 'node:fs';
+import { chmodSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { performance } from 'node:perf_hooks';
@@ -26,18 +18,7 @@ const programs = {
   'orvane-chat': join(buildDir, 'shell', 'orvane-chat'),
 };
 
-const busConfig = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>`;
+const busConfig = join(repo, 'tests/e2e/desktop/harness/session-bus.conf');
 
 const home = mkdtempSync(join(tmpdir(), 'orvane-bench-startup-'));
 const helpers = [];
@@ -67,14 +48,9 @@ async function startSession() {
   );
   helpers.push(xvfb);
   const [, display] = await waitForOutput(xvfb, 'stdout', /^(\d+)\n/m);
-  writeFileSync(join(home, 'bus.conf'), busConfig);
-  const bus = spawn(
-    'dbus-daemon',
-    [`--config-file=${join(home, 'bus.conf')}`, '--nofork', '--print-address'],
-    {
-      stdio: ['ignore', 'pipe', 'ignore'],
-    },
-  );
+  const bus = spawn('dbus-daemon', [`--config-file=${busConfig}`, '--nofork', '--print-address'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
   helpers.push(bus);
   const [, address] = await waitForOutput(bus, 'stdout', /^(unix:\S+)$/m);
   const env = {

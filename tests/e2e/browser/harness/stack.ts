@@ -1,7 +1,7 @@
 import type { Browser, Page } from 'playwright-core';
 import type { PreviewServer } from 'vite';
 import { inject } from 'vitest';
-import { launchBrowser } from './browser';
+import { launchBrowser } from './browser.mjs';
 import { mailCount, waitForCode } from './outbox';
 import { servePages } from './pages';
 import { freePort } from './ports';

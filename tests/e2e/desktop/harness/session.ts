@@ -1,24 +1,11 @@
 import { spawn } from 'node:child_process';
-import { chmodSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Child, start, waitFor } from './processes';
 import { rootProperty } from './x11';
 
-// A session bus of its own: no service files, so nothing on the machine is activated.
-const BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-`;
+const BUS_CONFIG = join(import.meta.dirname, 'session-bus.conf');
 
 /**
  * A private desktop: Xvfb on a display number of its own choice, openbox, a private
@@ -96,11 +83,13 @@ export class DesktopSession {
   }
 
   private startBus(): Promise<string> {
-    const config = join(this.home, 'session-bus.conf');
-    writeFileSync(config, BUS_CONFIG);
-    const bus = start('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address'], {
-      env: { PATH: process.env.PATH },
-    });
+    const bus = start(
+      'dbus-daemon',
+      [`--config-file=${BUS_CONFIG}`, '--nofork', '--print-address'],
+      {
+        env: { PATH: process.env.PATH },
+      },
+    );
     this.children.push(bus);
     return waitFor('the session bus', () => bus.output.match(/^(unix:\S+)$/m)?.[1], 20_000);
   }
