@@ -1,15 +1,22 @@
 import { useRef, useState, type PointerEvent } from 'react';
-import { GRIP_NAMES, gripEdges, gripSize, type GripName } from './grips';
+import {
+  GRIP_NAMES,
+  gripEdges,
+  gripSizeAtRelease,
+  gripSizeWhileMoving,
+  type GripName,
+  type GripPress,
+} from './grips';
 import { ResizePump, type PanelSize, type ResizePanel } from './resizePump';
 import { PRIMARY_BUTTON } from './pointerButtons';
 import './resizeGrips.css';
 
-interface GripDrag {
+interface GripDrag extends GripPress {
   grip: GripName;
-  screenX: number;
-  screenY: number;
-  start: PanelSize;
+  moved: boolean;
 }
+
+const windowSize = (): PanelSize => ({ width: window.innerWidth, height: window.innerHeight });
 
 /** The eight invisible grips around the panel card; one drag at a time. */
 export function ResizeGrips({ resizePanel }: { resizePanel: ResizePanel }) {
@@ -24,7 +31,10 @@ export function ResizeGrips({ resizePanel }: { resizePanel: ResizePanel }) {
       grip,
       screenX: event.screenX,
       screenY: event.screenY,
-      start: { width: window.innerWidth, height: window.innerHeight },
+      clientX: event.clientX,
+      clientY: event.clientY,
+      size: windowSize(),
+      moved: false,
     };
     pump.begin(gripEdges(grip));
   }
@@ -32,13 +42,16 @@ export function ResizeGrips({ resizePanel }: { resizePanel: ResizePanel }) {
   function move(event: PointerEvent<HTMLDivElement>) {
     const noted = drag.current;
     if (!noted) return;
-    const dx = event.screenX - noted.screenX;
-    const dy = event.screenY - noted.screenY;
-    pump.move(gripSize(noted.grip, noted.start, dx, dy));
+    noted.moved = true;
+    pump.move(gripSizeWhileMoving(noted.grip, noted, windowSize(), event.clientX, event.clientY));
   }
 
-  function release() {
-    if (!drag.current) return;
+  function release(ended?: PointerEvent<HTMLDivElement>) {
+    const noted = drag.current;
+    if (!noted) return;
+    if (ended && noted.moved) {
+      pump.move(gripSizeAtRelease(noted.grip, noted, ended.screenX, ended.screenY));
+    }
     drag.current = null;
     pump.end();
   }
@@ -53,8 +66,8 @@ export function ResizeGrips({ resizePanel }: { resizePanel: ResizePanel }) {
           onPointerDown={(event) => press(grip, event)}
           onPointerMove={move}
           onPointerUp={release}
-          onPointerCancel={release}
-          onLostPointerCapture={release}
+          onPointerCancel={() => release()}
+          onLostPointerCapture={() => release()}
         />
       ))}
     </>

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { ResizePump, type GripEdges } from './resizePump';
-import { gripEdges, gripSize, type GripName } from './grips';
+import { gripEdges, gripSizeAtRelease, gripSizeWhileMoving, type GripName } from './grips';
 
 interface Call {
   args: [number, number, boolean, boolean, boolean];
@@ -116,19 +116,41 @@ describe('ResizePump', () => {
   });
 });
 
-describe('gripSize', () => {
-  const start = { width: 424, height: 796 };
-  it.each<[GripName, number, number, boolean, boolean]>([
-    ['n', 424, 776, false, true],
-    ['s', 424, 816, false, false],
-    ['e', 454, 796, false, false],
-    ['w', 394, 796, true, false],
-    ['nw', 394, 776, true, true],
-    ['ne', 454, 776, false, true],
-    ['sw', 394, 816, true, false],
-    ['se', 454, 816, false, false],
-  ])('grip %s moved by (30, 20) asks for %i × %i', (grip, width, height, fromLeft, fromTop) => {
-    expect(gripSize(grip, start, 30, 20)).toEqual({ width, height });
-    expect(gripEdges(grip)).toEqual({ fromLeft, fromTop });
+describe('grip sizes', () => {
+  // Pressed at (100, 50) in the window, (600, 300) on screen, in a 424 × 796 window that has
+  // since grown to 444 × 816.
+  const press = {
+    screenX: 600,
+    screenY: 300,
+    clientX: 100,
+    clientY: 50,
+    size: { width: 424, height: 796 },
+  };
+  const current = { width: 444, height: 816 };
+
+  it.each<[GripName, number, number, number, number, boolean, boolean]>([
+    ['n', 424, 796, 424, 776, false, true],
+    ['s', 424, 816, 424, 816, false, false],
+    ['e', 454, 796, 454, 796, false, false],
+    ['w', 414, 796, 394, 796, true, false],
+    ['nw', 414, 796, 394, 776, true, true],
+    ['ne', 454, 796, 454, 776, false, true],
+    ['sw', 414, 816, 394, 816, true, false],
+    ['se', 454, 816, 454, 816, false, false],
+  ])(
+    'grip %s moved by (30, 20) asks for %i × %i while moving and %i × %i at release',
+    (grip, width, height, releasedWidth, releasedHeight, fromLeft, fromTop) => {
+      expect(gripSizeWhileMoving(grip, press, current, 130, 70)).toEqual({ width, height });
+      expect(gripSizeAtRelease(grip, press, 630, 320)).toEqual({
+        width: releasedWidth,
+        height: releasedHeight,
+      });
+      expect(gripEdges(grip)).toEqual({ fromLeft, fromTop });
+    },
+  );
+
+  it('keeps a top-left drag still once the window has caught up with the pointer', () => {
+    // The pointer is back at its offset from the moved corner: nothing more to grow.
+    expect(gripSizeWhileMoving('nw', press, current, 100, 50)).toEqual(current);
   });
 });

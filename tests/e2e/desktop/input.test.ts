@@ -56,17 +56,25 @@ describe('the bubble and the panel under real input', () => {
     await session?.dispose();
   });
 
-  const panelOnScreen = (test: (panel: X11Window) => boolean) =>
-    waitFor('the panel', async () =>
-      (await mappedWindows(env(), pid)).find((w) => w.title === PANEL && test(w)),
-    );
+  async function panelOnScreen(test: (panel: X11Window) => boolean): Promise<X11Window> {
+    let seen: X11Window | undefined;
+    try {
+      return await waitFor('the panel', async () => {
+        seen = (await mappedWindows(env(), pid)).find((w) => w.title === PANEL);
+        return seen && test(seen) ? seen : undefined;
+      });
+    } catch (failure) {
+      throw new Error(`${String(failure)}; last seen: ${JSON.stringify(seen)}`);
+    }
+  }
 
   /** Signed out, the panel opens by itself on the sign-in page; waits for its opening to end. */
   async function openedPanel(): Promise<X11Window> {
     const [panel] = await waitForMapped(env(), pid, [PANEL]);
     await driver!.switchToPage(PANEL_PAGE);
     await centreOn(panel!, '.panel-card');
-    return panel!;
+    // Read again: the window manager may have moved it since it first showed.
+    return panelOnScreen(() => true);
   }
 
   /** The screen point at the centre of the element, once the page has stopped moving it. */
