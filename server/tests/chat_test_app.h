@@ -20,23 +20,12 @@
 #include "auth/token_signer.h"
 #include "chat/chat_store.h"
 #include "core/random.h"
+#include "support/service_fixture.h"
 
 namespace orvane::server::chat::testing_support {
 
-struct SentEvent {
-    std::vector<std::string> user_ids;
-    std::string type;
-    nlohmann::json data;
-};
-
-class RecordingEvents final : public EventPublisher {
-  public:
-    void publish(const std::vector<std::string>& user_ids, std::string_view type,
-                 const nlohmann::json& data) override {
-        sent.push_back({user_ids, std::string(type), data});
-    }
-    std::vector<SentEvent> sent;
-};
+using server::testing::RecordingEvents;
+using server::testing::SentEvent;
 
 struct Reply {
     int status = 0;
