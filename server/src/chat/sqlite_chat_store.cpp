@@ -102,6 +102,14 @@ std::vector<T> all_rows(Statement& statement, Reader reader) {
     return rows;
 }
 
+// The first row read by `reader`, or nothing when the query found none.
+template <typename Reader>
+auto first_row(Statement& statement, Reader reader) -> std::optional<decltype(reader(statement))> {
+    if (!statement.step())
+        return std::nullopt;
+    return reader(statement);
+}
+
 class SqliteChatTransaction final : public ChatTransaction {
   public:
     explicit SqliteChatTransaction(Connection& connection) : m_db(connection) {}
@@ -109,9 +117,7 @@ class SqliteChatTransaction final : public ChatTransaction {
     std::optional<Person> person(std::string_view user_id) override {
         Statement row = m_db.prepare(sql(person_columns, "WHERE u.id = ?4"));
         row.bind_all(k_team_chat, k_super_admin, k_company_admin, user_id);
-        if (!row.step())
-            return std::nullopt;
-        return read_person(row);
+        return first_row(row, read_person);
     }
 
     std::vector<Person> company_people(std::string_view company_id) override {
@@ -126,9 +132,7 @@ class SqliteChatTransaction final : public ChatTransaction {
             m_db.prepare("SELECT id, company_id, type, name, avatar_file, archived_at, created_at"
                          " FROM chat_channels WHERE id = ?");
         row.bind_all(channel_id);
-        if (!row.step())
-            return std::nullopt;
-        return read_channel(row);
+        return first_row(row, read_channel);
     }
 
     std::optional<std::string> direct_channel(std::string_view user_a,
@@ -137,9 +141,7 @@ class SqliteChatTransaction final : public ChatTransaction {
         Statement row = m_db.prepare(
             "SELECT channel_id FROM chat_direct_pairs WHERE user_a = ? AND user_b = ?");
         row.bind_all(first, second);
-        if (!row.step())
-            return std::nullopt;
-        return row.text(0);
+        return first_row(row, [](Statement& found) { return found.text(0); });
     }
 
     void insert_channel(const ChannelRow& channel, Millis activity_at) override {
@@ -187,9 +189,7 @@ class SqliteChatTransaction final : public ChatTransaction {
         Statement row =
             m_db.prepare(sql(listing_columns, "WHERE m.channel_id = ? AND m.user_id = ?"));
         row.bind_all(channel_id, user_id);
-        if (!row.step())
-            return std::nullopt;
-        return read_listing(row);
+        return first_row(row, read_listing);
     }
 
     std::vector<MemberRow> members(std::string_view channel_id) override {
@@ -206,9 +206,7 @@ class SqliteChatTransaction final : public ChatTransaction {
             "SELECT m.user_id, u.full_name, u.avatar_file, m.is_admin FROM chat_members m"
             " JOIN users u ON u.id = m.user_id WHERE m.channel_id = ? AND m.user_id = ?");
         row.bind_all(channel_id, user_id);
-        if (!row.step())
-            return std::nullopt;
-        return read_member(row);
+        return first_row(row, read_member);
     }
 
     void add_member(std::string_view channel_id, std::string_view user_id, Admin admin) override {
@@ -250,9 +248,7 @@ class SqliteChatTransaction final : public ChatTransaction {
     std::optional<MessageRow> message(std::string_view message_id) override {
         Statement row = m_db.prepare(sql(message_columns, "WHERE msg.id = ?"));
         row.bind_all(message_id);
-        if (!row.step())
-            return std::nullopt;
-        return read_message(row);
+        return first_row(row, read_message);
     }
 
     std::vector<MessageRow> latest_messages(std::string_view channel_id,
@@ -306,9 +302,7 @@ class SqliteChatTransaction final : public ChatTransaction {
     std::optional<AttachmentRow> attachment(std::string_view attachment_id) override {
         Statement row = m_db.prepare(sql(attachment_columns, "WHERE a.id = ?"));
         row.bind_all(attachment_id);
-        if (!row.step())
-            return std::nullopt;
-        return read_attachment(row);
+        return first_row(row, read_attachment);
     }
 
     void place_attachment(std::string_view attachment_id, std::string_view message_id,
