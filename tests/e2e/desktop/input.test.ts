@@ -1,5 +1,6 @@
 import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { start, waitFor } from './harness/processes';
 import { DesktopSession } from './harness/session';
@@ -91,7 +92,7 @@ describe('the bubble and the panel under real input', () => {
       const text = JSON.stringify(current);
       const still = current !== null && text === last;
       last = text;
-      if (!still) await new Promise((resume) => setTimeout(resume, 200));
+      if (!still) await sleep(200);
       return still ? current : undefined;
     });
     return {
@@ -100,10 +101,14 @@ describe('the bubble and the panel under real input', () => {
     };
   }
 
-  /** Moves the pointer, gives the pass-through loop time to take the window, and clicks. */
-  async function clickAt(point: Point): Promise<void> {
+  /** Moves the pointer and gives the pass-through loop time to let the window take it. */
+  async function pointTo(point: Point): Promise<void> {
     await xdotool(env(), 'mousemove', '--sync', String(point.x), String(point.y));
-    await new Promise((resume) => setTimeout(resume, 300));
+    await sleep(300);
+  }
+
+  async function clickAt(point: Point): Promise<void> {
+    await pointTo(point);
     await xdotool(env(), 'click', '1');
   }
 
@@ -123,15 +128,14 @@ describe('the bubble and the panel under real input', () => {
     const panel = await openedPanel();
     const grip = await centreOn(panel, '.panel-grip-n');
 
-    await xdotool(env(), 'mousemove', '--sync', String(grip.x), String(grip.y));
-    await new Promise((resume) => setTimeout(resume, 300));
+    await pointTo(grip);
     // At a hand's pace: the page sees the press, each step and the release in turn.
     await xdotool(env(), 'mousedown', '1');
     for (const step of [20, 40, 60]) {
-      await new Promise((resume) => setTimeout(resume, 100));
+      await sleep(100);
       await xdotool(env(), 'mousemove', '--sync', String(grip.x), String(grip.y - step));
     }
-    await new Promise((resume) => setTimeout(resume, 100));
+    await sleep(100);
     await xdotool(env(), 'mouseup', '1');
 
     const resized = await panelOnScreen((w) => w.height === panel.height + 60);

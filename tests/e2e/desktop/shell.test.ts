@@ -1,5 +1,6 @@
 import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { start, waitFor } from './harness/processes';
 import { DesktopSession } from './harness/session';
@@ -136,7 +137,7 @@ describe('pages inside the real shell', () => {
 
   it('keeps the page on its own origin', async () => {
     await driver.execute(`location.href = 'https://example.com/'; return null;`);
-    await new Promise((resume) => setTimeout(resume, 500));
+    await sleep(500);
     expect(await driver.currentUrl()).toBe('app://localhost/bubble.html');
   });
 });
