@@ -350,6 +350,27 @@ describe('new conversation', () => {
     await act(async () => overtaken.resolve({ data: [direct, group] }));
     expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1);
   });
+  it('a failed reload drops its selection: a later reload does not jump to it', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBe(2));
+    await userEvent.click(screen.getByRole('button', { name: 'New' }));
+    const dialog = screen.getByRole('dialog', { name: 'New conversation' });
+    await userEvent.click(await within(dialog).findByRole('radio', { name: /Bo Chen/ }));
+    fake.state.channels = [
+      ...fake.state.channels,
+      channel({ id: 'new-channel', type: 'DIRECT', members: [me, bo] }),
+    ];
+    fake.failOnce('GET', '/api/chat/channels', 'offline');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    const lists = fake.count('GET', '/api/chat/channels');
+    live('channel_updated', null);
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBeGreaterThan(lists));
+    await screen.findByRole('button', { name: /Bo Chen/ });
+    expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(0);
+    expect(screen.getByText('hello')).toBeInTheDocument();
+  });
 });
 
 describe('group settings', () => {
