@@ -195,6 +195,36 @@ describe('thread', () => {
     expect(screen.getByRole('button', { name: 'Send' })).toBeDisabled();
   });
 
+  it.each([
+    ['exactly the limit, with spaces around it', ` ${'a'.repeat(10_000)} `, true],
+    ['one character over the limit', 'a'.repeat(10_001), false],
+  ])('a message of %s', async (_case, text, sendable) => {
+    renderChatPage();
+    await screen.findByText('hello');
+    const input = screen.getByPlaceholderText('Type a message…');
+    await userEvent.click(input);
+    await userEvent.paste(text);
+    expect(screen.getByRole('button', { name: 'Send' })).toHaveProperty('disabled', !sendable);
+    const line = screen.queryByText('The message can be at most 10,000 characters.');
+    expect(line !== null).toBe(!sendable);
+    await userEvent.type(input, '{Enter}');
+    await waitFor(() =>
+      expect(fake.count('POST', '/api/chat/channels/c-1/messages')).toBe(sendable ? 1 : 0),
+    );
+  });
+
+  it('text typed while a message is sent stays when the send succeeds', async () => {
+    const answer = deferred<unknown>();
+    fake.answerOnce('POST', '/api/chat/channels/c-1/messages', () => answer.promise);
+    renderChatPage();
+    await screen.findByText('hello');
+    const input = screen.getByPlaceholderText('Type a message…');
+    await userEvent.type(input, 'first{Enter}');
+    await userEvent.type(input, ' and then');
+    await act(async () => answer.resolve({ data: {} }));
+    expect(input).toHaveValue(' and then');
+  });
+
   it('a failed send alerts and keeps the text', async () => {
     fake.failOnce('POST', '/api/chat/channels/c-1/messages', 'Channel is archived');
     renderChatPage();
