@@ -143,6 +143,27 @@ describe('live events', () => {
     expect(screen.queryByText('hello again')).toBeNull();
   });
 
+  it.each([
+    ['without the message arrives after its event', ['m1'], 'event first'],
+    ['with the message arrives before its event', ['m1', 'm2'], 'reply first'],
+  ])('a thread reply %s: the message shows once', async (_case, replyIds, order) => {
+    const reply = deferred<unknown>();
+    fake.answerOnce('GET', '/api/chat/channels/c-1/messages', () => reply.promise);
+    renderChatPage();
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1));
+    const m2 = message('m2', t0, 'u-ana', { body: 'crossed' });
+    const stored = [message('m1', t0, 'u-ana', { body: 'hello' }), m2];
+    const answer = () =>
+      act(async () =>
+        reply.resolve({ data: stored.filter((shown) => replyIds.includes(shown.id)) }),
+      );
+    if (order === 'reply first') await answer();
+    live('message', m2);
+    if (order === 'event first') await answer();
+    expect(screen.getByText('hello')).toBeInTheDocument();
+    expect(screen.getAllByText('crossed')).toHaveLength(1);
+  });
+
   it('after reconnecting, a late reply for a conversation no longer selected is dropped', async () => {
     renderChatPage();
     await screen.findByText('hello');
