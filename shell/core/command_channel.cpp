@@ -45,8 +45,8 @@ void CommandChannel::handle(const ChannelSender& sender, const Result<IpcRequest
     if (is_builtin_operation(call->name)) {
         return reply(run_builtin_operation(m_platform, window_label, call->name, call->args));
     }
-    if (m_dispatcher.dispatch(*call, reply) == DispatchOutcome::Declined) {
-        reply(fail("command " + call->name + " not found"));
+    if (m_dispatcher.dispatch(*call, window_label, reply) == DispatchOutcome::Declined) {
+        reply(command_not_found(call->name));
     }
 }
 
