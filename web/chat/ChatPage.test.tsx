@@ -128,6 +128,24 @@ describe('live events', () => {
     expect(reads()).toBe(2);
   });
 
+  it('a message in the open conversation reloads the list only after marking it read', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    const read = deferred<unknown>();
+    fake.answerOnce('POST', '/api/chat/channels/c-1/read', () => read.promise);
+    // The service counts the message until the read mark arrives.
+    const lastMessage = { author: { fullName: 'Ana Lima' }, body: 'look', attachments: [] };
+    fake.state.channels = [{ ...direct, lastMessage, unreadCount: 1 }, group];
+    live('message', message('m2', t0, 'u-ana', { body: 'look' }));
+    const row = screen.getAllByRole('listitem')[0]!;
+    await act(async () => {
+      fake.state.channels = [{ ...direct, lastMessage, unreadCount: 0 }, group];
+      read.resolve({});
+    });
+    await within(row).findByText('Ana Lima: look');
+    expect(within(row).queryByLabelText(/unread/)).toBeNull();
+  });
+
   it('edits replace and deletions remove; a message for another conversation is not shown', async () => {
     renderChatPage();
     await screen.findByText('hello');
