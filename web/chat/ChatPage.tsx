@@ -40,7 +40,7 @@ export function ChatPage() {
     if (!eventReloadsConversations(event.type)) return;
     const message = event.type === 'message' ? (event.data as Message) : undefined;
     // Outside the desktop the panel counts as always open.
-    if (message?.channelId === selectedId && isPanelOpen()) {
+    if (message !== undefined && message.channelId === selectedId && isPanelOpen()) {
       // A list answered before the read mark would count the message being looked at.
       void markRead(message.channelId).then(() => reloadConversations());
       return;
@@ -73,6 +73,7 @@ export function ChatPage() {
         onComposerText={setComposerText}
         onOpenDrawer={() => conversations.setDrawerOpen(true)}
         onOpenSettings={() => setSettingsFor(selectedId)}
+        onRestore={conversations.restoreGroup}
       />
       {newOpen && (
         <NewConversationDialog
@@ -89,6 +90,7 @@ export function ChatPage() {
           myId={myId}
           onClose={() => setSettingsFor(undefined)}
           reloadConversations={reloadConversations}
+          restoreGroup={conversations.restoreGroup}
         />
       )}
     </div>
