@@ -5,8 +5,8 @@
 #include "core/pass_through.h"
 #include "core/tray_menu.h"
 #include "core/window_manager.h"
-#include "platform/gtk/gtk_platform.h"
-#include "platform/gtk/tray.h"
+#include "gtk/gtk_platform.h"
+#include "gtk/tray.h"
 
 #include <memory>
 

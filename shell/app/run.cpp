@@ -14,9 +14,9 @@
 #include "core/window_catalogue.h"
 #include "core/window_events.h"
 #include "core/window_state_store.h"
-#include "platform/gtk/gtk_platform.h"
-#include "platform/gtk/startup.h"
-#include "platform/gtk/web_context.h"
+#include "gtk/gtk_platform.h"
+#include "gtk/startup.h"
+#include "gtk/web_context.h"
 
 #include <cstdio>
 #include <cstdlib>

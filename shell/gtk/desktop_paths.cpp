@@ -1,4 +1,4 @@
-#include "platform/gtk/desktop_paths.h"
+#include "gtk/desktop_paths.h"
 
 #include "core/app_config.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/launcher_badge.h"
+#include "gtk/launcher_badge.h"
 
 #include "core/app_config.h"
 

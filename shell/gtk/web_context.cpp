@@ -1,7 +1,7 @@
-#include "platform/gtk/web_context.h"
+#include "gtk/web_context.h"
 
 #include "core/app_config.h"
-#include "platform/gtk/scheme_io.h"
+#include "gtk/scheme_io.h"
 
 #include <memory>
 #include <string>

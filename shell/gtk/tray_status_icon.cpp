@@ -1,4 +1,4 @@
-#include "platform/gtk/tray_status_icon.h"
+#include "gtk/tray_status_icon.h"
 
 #include <gdk/gdkx.h>
 

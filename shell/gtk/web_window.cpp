@@ -1,9 +1,9 @@
-#include "platform/gtk/web_window.h"
+#include "gtk/web_window.h"
 
 #include "core/bridge_script.h"
 #include "core/page_navigation.h"
-#include "platform/gtk/monitors.h"
-#include "platform/gtk/product_icon.h"
+#include "gtk/monitors.h"
+#include "gtk/product_icon.h"
 
 #include <cairo.h>
 

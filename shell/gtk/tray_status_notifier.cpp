@@ -1,6 +1,6 @@
-#include "platform/gtk/tray_status_notifier.h"
+#include "gtk/tray_status_notifier.h"
 
-#include "platform/gtk/product_icon.h"
+#include "gtk/product_icon.h"
 
 #include <libdbusmenu-glib/client.h>
 #include <libdbusmenu-glib/menuitem.h>

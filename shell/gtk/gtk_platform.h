@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/gtk/launcher_badge.h"
-#include "platform/gtk/web_context.h"
-#include "platform/gtk/web_window.h"
+#include "gtk/launcher_badge.h"
+#include "gtk/web_context.h"
+#include "gtk/web_window.h"
 #include "platform/platform.h"
 
 #include <functional>

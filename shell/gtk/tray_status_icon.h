@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/gtk/gobject_ptr.h"
-#include "platform/gtk/tray_callbacks.h"
+#include "gtk/gobject_ptr.h"
+#include "gtk/tray_callbacks.h"
 
 #include <gtk/gtk.h>
 

@@ -3,8 +3,8 @@
 #include "core/command_channel.h"
 #include "core/ipc_protocol.h"
 #include "core/scheme_response.h"
-#include "platform/gtk/gobject_ptr.h"
-#include "platform/gtk/web_window.h"
+#include "gtk/gobject_ptr.h"
+#include "gtk/web_window.h"
 
 #include <webkit2/webkit2.h>
 

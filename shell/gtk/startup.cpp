@@ -1,4 +1,4 @@
-#include "platform/gtk/startup.h"
+#include "gtk/startup.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>

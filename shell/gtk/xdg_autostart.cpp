@@ -1,4 +1,4 @@
-#include "platform/gtk/xdg_autostart.h"
+#include "gtk/xdg_autostart.h"
 
 #include "core/app_config.h"
 #include "core/autostart_entry.h"

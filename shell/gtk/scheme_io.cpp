@@ -1,6 +1,6 @@
-#include "platform/gtk/scheme_io.h"
+#include "gtk/scheme_io.h"
 
-#include "platform/gtk/gobject_ptr.h"
+#include "gtk/gobject_ptr.h"
 
 #include <libsoup/soup.h>
 

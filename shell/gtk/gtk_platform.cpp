@@ -1,11 +1,11 @@
-#include "platform/gtk/gtk_platform.h"
+#include "gtk/gtk_platform.h"
 
 #include "core/window_catalogue.h"
-#include "platform/gtk/desktop_paths.h"
-#include "platform/gtk/monitors.h"
-#include "platform/gtk/opener.h"
-#include "platform/gtk/x11_activity.h"
-#include "platform/gtk/xdg_autostart.h"
+#include "gtk/desktop_paths.h"
+#include "gtk/monitors.h"
+#include "gtk/opener.h"
+#include "gtk/x11_activity.h"
+#include "gtk/xdg_autostart.h"
 
 #include <gtk/gtk.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/gtk/product_icon.h"
+#include "gtk/product_icon.h"
 
 #include <cairo.h>
 #include <gdk/gdk.h>

@@ -1,4 +1,4 @@
-#include "platform/gtk/monitors.h"
+#include "gtk/monitors.h"
 
 #include <algorithm>
 #include <cmath>

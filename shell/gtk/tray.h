@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/tray_menu.h"
-#include "platform/gtk/gobject_ptr.h"
-#include "platform/gtk/tray_callbacks.h"
-#include "platform/gtk/tray_status_icon.h"
-#include "platform/gtk/tray_status_notifier.h"
+#include "gtk/gobject_ptr.h"
+#include "gtk/tray_callbacks.h"
+#include "gtk/tray_status_icon.h"
+#include "gtk/tray_status_notifier.h"
 #include "platform/result.h"
 
 #include <memory>

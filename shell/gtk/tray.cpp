@@ -1,8 +1,8 @@
-#include "platform/gtk/tray.h"
+#include "gtk/tray.h"
 
 #include "core/error_line.h"
-#include "platform/gtk/launcher_badge.h"
-#include "platform/gtk/product_icon.h"
+#include "gtk/launcher_badge.h"
+#include "gtk/product_icon.h"
 
 namespace orvane::gtk {
 

@@ -1,6 +1,6 @@
-#include "platform/gtk/opener.h"
+#include "gtk/opener.h"
 
-#include "platform/gtk/launcher_badge.h"
+#include "gtk/launcher_badge.h"
 
 #include <gio/gio.h>
 

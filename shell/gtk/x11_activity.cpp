@@ -1,4 +1,4 @@
-#include "platform/gtk/x11_activity.h"
+#include "gtk/x11_activity.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
