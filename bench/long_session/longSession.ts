@@ -3,7 +3,7 @@ import { Service } from '../../tests/e2e/browser/harness/service';
 import { DesktopSession } from '../../tests/e2e/desktop/harness/session';
 import { ShellDriver } from '../../tests/e2e/desktop/harness/webdriver';
 import { waitFor } from '../../tests/e2e/desktop/harness/processes';
-import { findBelow, MemoryReadings, totalKb, treePss, type TreePss } from './memory';
+import { findBelow, MemoryReadings, totalKb, treeMemory, type TreeMemory } from './memory';
 import { createGroup, postMessage, signIn, type Person } from './service';
 import { ShellUser } from './shell';
 
@@ -19,9 +19,8 @@ const SETTLE_MS = 8_000;
 const PRESSURE_MS = 15_000;
 const RUN_LIMIT_MS = 10 * 60_000;
 
-interface Figure {
+interface Figure extends TreeMemory {
   label: string;
-  pss: TreePss;
   elements: number;
   messageRows: number;
 }
@@ -62,6 +61,7 @@ function describe(figure: Figure, start: Figure): string {
   return (
     `${figure.label.padEnd(22)} PSS ${(total / 1024).toFixed(1).padStart(6)} MB ` +
     `(${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %)   [${kinds}]   ` +
+    `anonymous ${(figure.anonKb / 1024).toFixed(1)} MB   ` +
     `page: ${figure.elements} elements, ${figure.messageRows} message rows`
   );
 }
@@ -93,7 +93,7 @@ export async function runLongSession(meminfo: string): Promise<void> {
 
     const measure = async (label: string): Promise<Figure> => {
       await sleep(SETTLE_MS);
-      return { label, pss: treePss(shellPid), ...(await user.pageCounts()) };
+      return { label, ...treeMemory(shellPid), ...(await user.pageCounts()) };
     };
     const figures: Figure[] = [await measure('after start')];
     const report = (figure: Figure) => {

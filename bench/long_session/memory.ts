@@ -1,7 +1,14 @@
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 
-/** PSS of one process kind of the tree, in kB. */
+/** PSS of each process kind of the tree, in kB. */
 export type TreePss = Record<string, number>;
+
+/** The tree's PSS, and the part of it in anonymous memory (heaps), which other programs
+ * sharing the same libraries do not move. */
+export interface TreeMemory {
+  pss: TreePss;
+  anonKb: number;
+}
 
 function parentOf(pid: number): number | undefined {
   try {
@@ -40,20 +47,23 @@ export function findBelow(root: number, name: string): number | undefined {
   return processTree(root).find((pid) => command(pid) === name);
 }
 
-/** PSS of the whole tree under `root`, by process name (UI, web and network processes). */
-export function treePss(root: number): TreePss {
-  const kinds: TreePss = {};
+/** Memory of the whole tree under `root`, by process name (UI, web and network processes). */
+export function treeMemory(root: number): TreeMemory {
+  const pss: TreePss = {};
+  let anonKb = 0;
   for (const pid of processTree(root)) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-      const kb = Number(rollup.match(/^Pss:\s+(\d+) kB$/m)?.[1] ?? 0);
+      const field = (name: string) =>
+        Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB$`, 'm'))?.[1] ?? 0);
       const name = command(pid);
-      kinds[name] = (kinds[name] ?? 0) + kb;
+      pss[name] = (pss[name] ?? 0) + field('Pss');
+      anonKb += field('Pss_Anon');
     } catch {
       // Gone, or not ours to read.
     }
   }
-  return kinds;
+  return { pss, anonKb };
 }
 
 export const totalKb = (pss: TreePss) => Object.values(pss).reduce((sum, kb) => sum + kb, 0);
