@@ -22,7 +22,7 @@ describe('the pages while the service cannot be reached', () => {
     await offline.waitFor(SOON);
     await talk.thread.getByPlaceholder('Type a message…').fill('Anyone there?');
     await talk.thread.getByPlaceholder('Type a message…').press('Enter');
-    const alert = page.getByRole('alertdialog', { name: 'Message not sent' });
+    const alert = page.getByRole('dialog', { name: 'Message not sent' });
     await alert.getByText('Couldn’t reach Orvane. Check your connection and try again.').waitFor();
     await alert.getByRole('button').click();
 

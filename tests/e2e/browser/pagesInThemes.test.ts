@@ -65,12 +65,13 @@ describe('pages in every theme', () => {
   let stack: Stack;
   let signedIn: Page;
   let signedOut: Page;
+  let leo: Page;
 
   beforeAll(async () => {
     stack = await startStack();
     signedIn = await stack.newPage();
     signedOut = await stack.newPage();
-    const leo = await stack.newPage();
+    leo = await stack.newPage();
     await stack.signIn(signedIn, DEMO.user);
     await stack.signIn(leo, LEO.email);
     await chat(leo).startGroup(GROUP, ['Priya Shah']);
@@ -95,11 +96,12 @@ describe('pages in every theme', () => {
   });
 
   it('leaves no button with the browser’s own look in the editor, selection and add panel', async () => {
-    const page = signedIn;
+    // Leo made the group, so he may add members.
+    const page = leo;
     const talk = chat(page);
     await page.goto(`${stack.web}/`);
     await talk.select(GROUP);
-    await talk.messageRow(OWN_TEXT).getByRole('button', { name: 'Edit message' }).click();
+    await talk.messageRow(OTHER_TEXT).getByRole('button', { name: 'Edit message' }).click();
     await talk.thread.getByRole('textbox', { name: 'Edit message text' }).waitFor();
     expect(await unstyledButtons(page)).toEqual([]);
     await talk.thread.getByRole('button', { name: 'Cancel' }).click();
