@@ -396,7 +396,7 @@ describe('new conversation', () => {
     );
   });
 
-  it('selects the new conversation even when a live reload overtakes its own', async () => {
+  it('selects the new conversation even when a live reload supersedes its own', async () => {
     renderChatPage();
     await screen.findByText('hello');
     // The page's first list and the unread store's refresh after marking read.
@@ -413,10 +413,11 @@ describe('new conversation', () => {
     await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     live('channel_created', null);
+    // The live reload waits for the running one, whose reply without the new conversation is dropped.
+    await act(async () => overtaken.resolve({ data: [direct, group] }));
     await waitFor(() =>
       expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(1),
     );
-    await act(async () => overtaken.resolve({ data: [direct, group] }));
     expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1);
   });
   it('a failed reload drops its selection: a later reload does not jump to it', async () => {
