@@ -29,6 +29,8 @@ export function useConversations() {
     try {
       reply = await chatApi.channels.list(archivedRef.current);
     } catch {
+      // The selection this reload was asked for goes with it, unless a newer reload runs.
+      if (mine === generation.current) pendingSelect.current = undefined;
       return;
     }
     // A reload started later (or for the other view) has the fresher list.
@@ -60,6 +62,17 @@ export function useConversations() {
     [reloadConversations],
   );
 
+  // A restored group leaves the archived view; the normal list then shows it selected.
+  const restoreGroup = useCallback(
+    async (id: string) => {
+      await chatApi.channels.update(id, { archived: false });
+      archivedRef.current = false;
+      setArchivedState(false);
+      await reloadConversations(id);
+    },
+    [reloadConversations],
+  );
+
   const select = useCallback((id: string) => {
     setSelectedId(id);
     setDrawerOpen(false);
@@ -77,6 +90,7 @@ export function useConversations() {
     conversations,
     archived,
     setArchived,
+    restoreGroup,
     selectedId,
     selected,
     select,

@@ -5,7 +5,14 @@ import { dividerLabel } from '../timeLabels';
 import { MessageRow } from './MessageRow';
 import type { ThreadState } from './useThread';
 
-export function MessageList({ thread, myId }: { thread: ThreadState; myId: string }) {
+interface Props {
+  thread: ThreadState;
+  myId: string;
+  /** An archived conversation: messages can be read and copied, not changed. */
+  readOnly: boolean;
+}
+
+export function MessageList({ thread, myId, readOnly }: Props) {
   const { messages } = thread;
   const end = useRef<HTMLDivElement>(null);
   const rows = useMemo(() => layoutThread(messages ?? []), [messages]);
@@ -44,6 +51,7 @@ export function MessageList({ thread, myId }: { thread: ThreadState; myId: strin
             firstOfRun={row.firstOfRun}
             lastOfRun={row.lastOfRun}
             own={row.message.author.id === myId}
+            changeable={!readOnly && row.message.author.id === myId}
             editing={thread.editingId === row.message.id}
             selecting={thread.selecting}
             picked={picked.has(row.message.id)}
