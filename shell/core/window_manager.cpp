@@ -205,7 +205,10 @@ Result<void> WindowManager::panel_moved() {
     if (Window* panel = m_platform.window(panel_label)) {
         forget_grip_drag_unless_at(*panel);
     }
-    keep_inside_once_released();
+    // Only a drag holds the button; the shell's own moves already keep the panel inside.
+    if (auto held = m_platform.primary_button_down(); held && *held) {
+        keep_inside_once_released();
+    }
     return bubble_follow();
 }
 

@@ -356,16 +356,28 @@ TEST_F(WindowManagerTest, ADraggedPanelGoesBackInsideTheWorkAreaOnceThePointerLe
 TEST_F(WindowManagerTest, APanelMovedInsideTheWorkAreaStaysWhereItWasPut) {
     bubble->position = {1784, 944};
     ASSERT_TRUE(manager.open_panel().ok());
+    platform.button_down = true;
     panel->position = {8, 372};
     panel->clear_calls();
 
     ASSERT_TRUE(manager.panel_moved().ok());
+    platform.button_down = false;
     ASSERT_TRUE(platform.run_timer());
 
     EXPECT_EQ(panel->position, (PhysicalPosition{8, 372}));
     for (const std::string& call : panel->calls()) {
         EXPECT_NE(call.rfind("set_position", 0), 0u) << call;
     }
+}
+
+TEST_F(WindowManagerTest, MovesWithoutAHeldButtonAreTheShellsOwnAndLeftAlone) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    panel->position = {700, -261};
+
+    ASSERT_TRUE(manager.panel_moved().ok());
+
+    EXPECT_TRUE(platform.timer_delays().empty());
 }
 
 TEST_F(WindowManagerTest, ResizeAppliesSizePositionAndFollowAsOneMainThreadTask) {

@@ -343,8 +343,6 @@ gboolean WebWindow::on_map(GtkWidget*, GdkEvent*, gpointer data) {
         gdk_window_get_origin(native, &rect.x, &rect.y);
         self->m_on_screen = rect;
     }
-    if (self->m_events)
-        self->m_events(self->label(), WindowEvent::shown_or_resized);
     return FALSE;
 }
 
