@@ -29,7 +29,6 @@ enum class WindowOp {
     set_ignore_cursor_events,
     set_input_region,
     start_dragging,
-    set_urgent,
 };
 
 enum class PlatformOp {
@@ -74,7 +73,6 @@ class FakeWindow final : public Window {
     Result<void> set_ignore_cursor_events(bool ignore) override;
     Result<void> set_input_region(const std::vector<PhysicalRect>& region) override;
     Result<void> start_dragging() override;
-    Result<void> set_urgent(bool urgent) override;
     void emit(std::string_view event, const nlohmann::json& payload) override;
 
     // Makes the operation fail with the text until cleared.
@@ -91,7 +89,6 @@ class FakeWindow final : public Window {
     bool focused = false;
     bool ignores_cursor = false;
     std::optional<std::vector<PhysicalRect>> input_region;
-    bool urgent = false;
     PhysicalPosition position;
     PhysicalSize size;
     double scale = 1.0;

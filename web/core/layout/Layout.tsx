@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
 import { useUnreadTotal } from '../../chat/unread/unreadTotal';
+import { OfflineNotice } from '../live/OfflineNotice';
 import type { User } from '../session/user';
 import { Header } from './Header';
 import { BottomBar, SideBar } from './Navigation';
@@ -16,6 +17,7 @@ export function Layout({ user, children }: Props) {
   return (
     <div className="app-layout">
       <UnreadRefresher />
+      <OfflineNotice />
       <Header user={user} />
       <div className="app-body">
         <SideBar user={user} unread={unread} />
