@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
 import { useUnreadTotal } from '../../chat/unread/unreadTotal';
 import type { User } from '../session/user';
+import { ModuleTour } from '../tours/ModuleTour';
 import { Header } from './Header';
 import { BottomBar, SideBar } from './Navigation';
 import './layout.css';
@@ -22,6 +23,7 @@ export function Layout({ user, children }: Props) {
         <main className="app-main">{children}</main>
       </div>
       <BottomBar user={user} unread={unread} />
+      <ModuleTour />
     </div>
   );
 }
