@@ -31,7 +31,7 @@ function Page({ start, sideBar }: { start: User; sideBar: boolean }) {
   const [user, setUser] = useState<User | null>(start);
   useEffect(() => {
     replaceUser = setUser;
-  });
+  }, []);
   const session = { user, loading: false, setUser, logout: async () => undefined };
   return (
     <SessionContext.Provider value={session}>
