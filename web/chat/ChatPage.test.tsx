@@ -143,6 +143,27 @@ describe('live events', () => {
     expect(screen.queryByText('hello again')).toBeNull();
   });
 
+  it.each([
+    ['without the message arrives after its event', ['m1'], 'event first'],
+    ['with the message arrives before its event', ['m1', 'm2'], 'reply first'],
+  ])('a thread reply %s: the message shows once', async (_case, replyIds, order) => {
+    const reply = deferred<unknown>();
+    fake.answerOnce('GET', '/api/chat/channels/c-1/messages', () => reply.promise);
+    renderChatPage();
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1));
+    const m2 = message('m2', t0, 'u-ana', { body: 'crossed' });
+    const stored = [message('m1', t0, 'u-ana', { body: 'hello' }), m2];
+    const answer = () =>
+      act(async () =>
+        reply.resolve({ data: stored.filter((shown) => replyIds.includes(shown.id)) }),
+      );
+    if (order === 'reply first') await answer();
+    live('message', m2);
+    if (order === 'event first') await answer();
+    expect(screen.getByText('hello')).toBeInTheDocument();
+    expect(screen.getAllByText('crossed')).toHaveLength(1);
+  });
+
   it('after reconnecting, a late reply for a conversation no longer selected is dropped', async () => {
     renderChatPage();
     await screen.findByText('hello');
@@ -193,6 +214,36 @@ describe('thread', () => {
     await screen.findByText('hello');
     await userEvent.type(screen.getByPlaceholderText('Type a message…'), '   ');
     expect(screen.getByRole('button', { name: 'Send' })).toBeDisabled();
+  });
+
+  it.each([
+    ['exactly the limit, with spaces around it', ` ${'a'.repeat(10_000)} `, true],
+    ['one character over the limit', 'a'.repeat(10_001), false],
+  ])('a message of %s', async (_case, text, sendable) => {
+    renderChatPage();
+    await screen.findByText('hello');
+    const input = screen.getByPlaceholderText('Type a message…');
+    await userEvent.click(input);
+    await userEvent.paste(text);
+    expect(screen.getByRole('button', { name: 'Send' })).toHaveProperty('disabled', !sendable);
+    const line = screen.queryByText('The message can be at most 10,000 characters.');
+    expect(line !== null).toBe(!sendable);
+    await userEvent.type(input, '{Enter}');
+    await waitFor(() =>
+      expect(fake.count('POST', '/api/chat/channels/c-1/messages')).toBe(sendable ? 1 : 0),
+    );
+  });
+
+  it('text typed while a message is sent stays when the send succeeds', async () => {
+    const answer = deferred<unknown>();
+    fake.answerOnce('POST', '/api/chat/channels/c-1/messages', () => answer.promise);
+    renderChatPage();
+    await screen.findByText('hello');
+    const input = screen.getByPlaceholderText('Type a message…');
+    await userEvent.type(input, 'first{Enter}');
+    await userEvent.type(input, ' and then');
+    await act(async () => answer.resolve({ data: {} }));
+    expect(input).toHaveValue(' and then');
   });
 
   it('a failed send alerts and keeps the text', async () => {
@@ -349,6 +400,27 @@ describe('new conversation', () => {
     );
     await act(async () => overtaken.resolve({ data: [direct, group] }));
     expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1);
+  });
+  it('a failed reload drops its selection: a later reload does not jump to it', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBe(2));
+    await userEvent.click(screen.getByRole('button', { name: 'New' }));
+    const dialog = screen.getByRole('dialog', { name: 'New conversation' });
+    await userEvent.click(await within(dialog).findByRole('radio', { name: /Bo Chen/ }));
+    fake.state.channels = [
+      ...fake.state.channels,
+      channel({ id: 'new-channel', type: 'DIRECT', members: [me, bo] }),
+    ];
+    fake.failOnce('GET', '/api/chat/channels', 'offline');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    const lists = fake.count('GET', '/api/chat/channels');
+    live('channel_updated', null);
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBeGreaterThan(lists));
+    await screen.findByRole('button', { name: /Bo Chen/ });
+    expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(0);
+    expect(screen.getByText('hello')).toBeInTheDocument();
   });
 });
 

@@ -29,6 +29,8 @@ export function useConversations() {
     try {
       reply = await chatApi.channels.list(archivedRef.current);
     } catch {
+      // The selection this reload was asked for goes with it, unless a newer reload runs.
+      if (mine === generation.current) pendingSelect.current = undefined;
       return;
     }
     // A reload started later (or for the other view) has the fresher list.

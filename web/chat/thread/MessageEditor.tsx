@@ -4,6 +4,7 @@ import { useDialogs } from '../../core/dialogs/dialogContext';
 import { Spinner } from '../../core/ui/Spinner';
 import { failureText } from '../ChatModal';
 import { chatApi } from '../chatApi';
+import { isTooLong, MESSAGE_TOO_LONG } from '../messageLength';
 import type { Message } from '../types';
 
 const MAX_HEIGHT_PX = 240;
@@ -15,6 +16,7 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
   const [saving, setSaving] = useState(false);
   const area = useRef<HTMLTextAreaElement>(null);
   const blank = text.trim() === '';
+  const tooLong = isTooLong(text);
 
   // Grows with the text up to a limit, then scrolls.
   useLayoutEffect(() => {
@@ -32,7 +34,7 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
   }, []);
 
   const save = async () => {
-    if (blank || saving) return;
+    if (blank || tooLong || saving) return;
     if (text.trim() === original.trim()) {
       onClose();
       return;
@@ -68,9 +70,15 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
         rows={1}
         value={text}
         aria-label="Edit message text"
+        aria-invalid={tooLong}
         onChange={(event) => setText(event.target.value)}
         onKeyDown={onKeyDown}
       />
+      {tooLong && (
+        <p className="chat-error" role="alert">
+          {MESSAGE_TOO_LONG}
+        </p>
+      )}
       <p className="chat-hint">Enter to save · Shift+Enter for a new line · Esc to cancel</p>
       <div className="chat-editor-buttons">
         <button type="button" disabled={saving} onClick={onClose}>
@@ -79,7 +87,7 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
         <button
           type="button"
           className="chat-primary"
-          disabled={saving || blank}
+          disabled={saving || blank || tooLong}
           onClick={() => void save()}
         >
           {saving ? <Spinner label="Saving" /> : <Check size={14} aria-hidden />}

@@ -1,4 +1,5 @@
 import { MessageSquare } from 'lucide-react';
+import type { Dispatch, SetStateAction } from 'react';
 import type { Channel } from '../types';
 import { Composer } from './Composer';
 import { MessageList } from './MessageList';
@@ -11,7 +12,7 @@ interface Props {
   myId: string;
   thread: ThreadState;
   composerText: string;
-  onComposerText: (text: string) => void;
+  onComposerText: Dispatch<SetStateAction<string>>;
   onOpenDrawer: () => void;
   onOpenSettings: () => void;
 }

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { chatApi } from '../chatApi';
-import { applyThreadEvent, type ThreadMessages } from '../threadEvents';
+import { applyThreadEvent, threadFromReply, type ThreadMessages } from '../threadEvents';
 import type { LiveEvent } from '../types';
 import { refreshChannelStore } from '../unread/unreadTotal';
 
@@ -23,14 +23,20 @@ export function useThread(
   const [selecting, setSelecting] = useState(false);
   const [rawPicked, setRawPicked] = useState<string[]>([]);
   const selectedRef = useRef(selectedId);
+  // The live events seen by each thread request still in flight.
+  const missedByLoads = useRef(new Set<LiveEvent[]>());
 
   const loadLatest = useCallback((channelId: string) => {
+    const missed: LiveEvent[] = [];
+    missedByLoads.current.add(missed);
     chatApi.messages.list(channelId).then(
       (reply) => {
-        if (selectedRef.current === channelId) setMessages(reply);
+        missedByLoads.current.delete(missed);
+        if (selectedRef.current === channelId)
+          setMessages(threadFromReply(reply, missed, channelId));
       },
       // A failed load leaves what the thread showed.
-      () => undefined,
+      () => missedByLoads.current.delete(missed),
     );
   }, []);
 
@@ -64,6 +70,7 @@ export function useThread(
   );
 
   const applyEvent = useCallback((event: LiveEvent) => {
+    for (const missed of missedByLoads.current) missed.push(event);
     setMessages((current) => applyThreadEvent(current, event, selectedRef.current));
   }, []);
 

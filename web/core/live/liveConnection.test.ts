@@ -117,6 +117,27 @@ describe('live connection', () => {
     expect(sockets()).toHaveLength(1);
   });
 
+  it('a listener that throws does not stop delivery to the listeners after it', async () => {
+    const report = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const { subscribeLive } = await freshConnection();
+    const after: string[] = [];
+    unsubscribers.push(
+      subscribeLive(() => {
+        throw new Error('broken listener');
+      }),
+    );
+    unsubscribers.push(subscribeLive((event) => after.push(event.type)));
+    latest().open();
+    latest().receive('{"type":"message","data":null}');
+    latest().close();
+    await vi.advanceTimersByTimeAsync(3000);
+    latest().open();
+    latest().receive('{"type":"message_deleted","data":null}');
+    expect(after).toEqual(['message', 'reconnected', 'message_deleted']);
+    expect(report).toHaveBeenCalledTimes(3);
+    report.mockRestore();
+  });
+
   it('closes with the last subscriber, retries nothing, and starts afresh without reconnected', async () => {
     const { events, subscribeLive } = await listen();
     const second: LiveEvent[] = [];

@@ -23,7 +23,14 @@ let wanted = false;
 let openedBefore = false;
 
 function deliver(event: LiveEvent): void {
-  for (const listener of listeners) listener(event);
+  // Each listener gets the event even when one before it fails.
+  for (const listener of listeners) {
+    try {
+      listener(event);
+    } catch (error) {
+      console.error(`A live ${event.type} event listener failed`, error);
+    }
+  }
 }
 
 function cancelRetry(): void {
@@ -40,12 +47,14 @@ function connect(): void {
     openedBefore = true;
   };
   current.onmessage = (message: MessageEvent) => {
-    // A frame that is not JSON, or a listener that throws, ends this frame's delivery only.
+    let event: LiveEvent;
     try {
-      deliver(JSON.parse(String(message.data)) as LiveEvent);
+      event = JSON.parse(String(message.data)) as LiveEvent;
     } catch {
-      /* dropped */
+      // A frame that is not JSON is dropped; the connection stays open.
+      return;
     }
+    deliver(event);
   };
   current.onclose = () => {
     if (!wanted || socket !== current) return;
