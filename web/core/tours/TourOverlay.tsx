@@ -16,10 +16,19 @@ export function TourOverlay({ tour }: { tour: TourControls }) {
   useFocusInside(card, primary, shown, tour.index, tour.skip);
 
   if (step === undefined || layout === null) return null;
-  const { highlight, card: position } = layout;
+  const { frame, frameRadius, highlight, card: position } = layout;
   const last = tour.index === tour.count - 1;
   return createPortal(
-    <div className="tour-layer">
+    <div
+      className="tour-layer"
+      style={{
+        left: frame.left,
+        top: frame.top,
+        width: frame.width,
+        height: frame.height,
+        borderRadius: frameRadius,
+      }}
+    >
       <div
         className="tour-highlight"
         style={{

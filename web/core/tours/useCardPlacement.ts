@@ -1,9 +1,12 @@
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { highlightBox, placeCard, type Box, type CardPosition } from './placement';
-import { findTarget } from './tourTarget';
+import { findTarget, tourFrame } from './tourTarget';
 import type { TourStep } from './tourTypes';
 
+/** Everything in the frame's own coordinates, except the frame itself. */
 export interface CardLayout {
+  frame: Box;
+  frameRadius: string;
   highlight: Box;
   card: CardPosition;
   /** The card height the position was computed with. */
@@ -11,13 +14,22 @@ export interface CardLayout {
 }
 
 function measure(step: TourStep, card: HTMLElement | null): CardLayout | null {
-  const target = findTarget(step)?.getBoundingClientRect();
-  if (target === undefined || target.width <= 0 || target.height <= 0) return null;
+  const box = findTarget(step)?.getBoundingClientRect();
+  if (box === undefined || box.width <= 0 || box.height <= 0) return null;
+  const { box: frame, radius } = tourFrame();
+  const target = {
+    left: box.left - frame.left,
+    top: box.top - frame.top,
+    width: box.width,
+    height: box.height,
+  };
   const cardHeight = card?.scrollHeight ?? 0;
-  const viewport = { width: window.innerWidth, height: window.innerHeight };
+  const area = { width: frame.width, height: frame.height };
   return {
+    frame,
+    frameRadius: radius,
     highlight: highlightBox(target),
-    card: placeCard(target, step.placement ?? 'bottom', viewport, cardHeight),
+    card: placeCard(target, step.placement ?? 'bottom', area, cardHeight),
     cardHeight,
   };
 }
