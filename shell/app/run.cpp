@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,22 +109,14 @@ int run_shell(int argc, char** argv) {
     // 9. The built-in configuration and pages.
     const PageServer pages(embedded_assets(), content_security_policy());
     gtk::WebContext context([&pages](std::string_view path) { return pages.serve(path); },
-                            [&platform, &channel](WebKitWebView* view, const IpcRequest& request,
-                                                  std::function<void(SchemeResponse)> respond) {
-                                const auto label = platform.label_of(view);
-                                const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
-                                if (!label || uri == nullptr)
-                                    return respond(
-                                        ipc_failure_reply("unknown caller", page_origin));
-                                channel.handle(*label, uri, request, respond);
-                            },
-                            automation_mode());
+                            std::bind_front(&CommandChannel::handle, &channel), automation_mode());
 
     gtk::quit_on_termination_signals(platform);
-    (*instance)->start_listening([&platform, &window_manager] {
-        platform.run_on_main_thread([&window_manager] {
+    (*instance)->start_listening([&platform, &window_manager](std::function<void()> done) {
+        platform.run_on_main_thread([&window_manager, done = std::move(done)] {
             if (auto opened = window_manager.open_panel(); !opened)
                 write_error_line(opened.error().message);
+            done();
         });
     });
 
@@ -144,6 +137,8 @@ int run_shell(int argc, char** argv) {
     });
 
     const int status = platform.run();
+    // Later launches must not reach the windows and the panel while they are torn down.
+    (*instance)->stop_listening();
     if (status == EXIT_SUCCESS && state_file) {
         if (auto saved = save_window_positions(platform, *state_file); !saved)
             write_error_line(saved.error().message);

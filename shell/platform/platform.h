@@ -40,8 +40,6 @@ class Window {
     // On: pointer events pass through the window to whatever lies beneath.
     virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
     virtual Result<void> start_dragging() = 0;
-    // Marks the window as wanting attention (the badge's closest Linux equivalent).
-    virtual Result<void> set_urgent(bool urgent) = 0;
 
     // Delivers an event to this window's page only.
     virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
@@ -72,7 +70,9 @@ class Platform {
 
     virtual void set_window_event_handler(WindowEventHandler handler) = 0;
 
-    // Runs the task on the main thread. Safe to call from any thread.
+    // Runs the task on the main thread: at once when called there, otherwise queued for the
+    // main loop; a queued task that the loop does not reach before it ends never runs. Safe to
+    // call from any thread.
     virtual void run_on_main_thread(std::function<void()> task) = 0;
     // Runs the task on the main thread once the delay has passed. Call on the main thread.
     virtual void run_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;

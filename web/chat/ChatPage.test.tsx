@@ -1,7 +1,7 @@
 import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { LiveEvent } from './types';
+import type { Channel, LiveEvent } from './types';
 import { fakeTransport, deferred, type FakeTransport } from './testing/fakeTransport';
 import { channel, member, message, ME } from './testing/fixtures';
 import { renderChatPage } from './testing/renderChatPage';
@@ -126,6 +126,24 @@ describe('live events', () => {
     expect(reads()).toBe(1);
     act(() => hooks.desktop['panel:open']!());
     expect(reads()).toBe(2);
+  });
+
+  it('a message in the open conversation reloads the list only after marking it read', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    const read = deferred<unknown>();
+    fake.answerOnce('POST', '/api/chat/channels/c-1/read', () => read.promise);
+    // The service counts the message until the read mark arrives.
+    const lastMessage = { author: { fullName: 'Ana Lima' }, body: 'look', attachments: [] };
+    fake.state.channels = [{ ...direct, lastMessage, unreadCount: 1 }, group];
+    live('message', message('m2', t0, 'u-ana', { body: 'look' }));
+    const row = screen.getAllByRole('listitem')[0]!;
+    await act(async () => {
+      fake.state.channels = [{ ...direct, lastMessage, unreadCount: 0 }, group];
+      read.resolve({});
+    });
+    await within(row).findByText('Ana Lima: look');
+    expect(within(row).queryByLabelText(/unread/)).toBeNull();
   });
 
   it('edits replace and deletions remove; a message for another conversation is not shown', async () => {
@@ -479,5 +497,70 @@ describe('group settings', () => {
       path: `/api/chat/channels/c-2/members/${ME}`,
     });
     await screen.findByText('hello');
+  });
+});
+
+describe('archived group', () => {
+  const archivedGroup = { ...group, id: 'c-3', name: 'Old', archivedAt: t0.toISOString() };
+
+  async function openArchived(extra: Partial<Channel> = {}) {
+    fake.state.archived = [{ ...archivedGroup, ...extra }];
+    fake.state.messages['c-3'] = [message('mine', t0, ME, { body: 'my old words' })];
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.click(screen.getByRole('button', { name: 'Show archived groups' }));
+    await userEvent.click(await screen.findByRole('button', { name: /^Old/ }));
+    await screen.findByText('my old words');
+  }
+
+  it('is read-only: no composer, no edit, delete or selection, and a line that says why', async () => {
+    await openArchived();
+    expect(screen.getByRole('status')).toHaveTextContent(
+      'This group is archived. Restore it to send messages again.',
+    );
+    expect(screen.queryByPlaceholderText('Type a message…')).toBeNull();
+    for (const action of ['Edit message', 'Delete message', 'Select messages']) {
+      expect(screen.queryByRole('button', { name: action })).toBeNull();
+    }
+    expect(screen.getByRole('button', { name: 'Copy message' })).toBeInTheDocument();
+  });
+
+  it('offers no restore to a member who is not an admin', async () => {
+    await openArchived({ isAdmin: false });
+    expect(screen.getByRole('status')).toHaveTextContent('Only its admins can restore it.');
+    expect(screen.queryByRole('button', { name: 'Restore group' })).toBeNull();
+  });
+
+  it.each([
+    [
+      'the thread',
+      async () => {
+        await userEvent.click(screen.getByRole('button', { name: 'Restore group' }));
+      },
+    ],
+    [
+      'group settings',
+      async () => {
+        await userEvent.click(screen.getByRole('button', { name: 'Group settings' }));
+        const dialog = screen.getByRole('dialog', { name: 'Group settings' });
+        await userEvent.click(within(dialog).getByRole('button', { name: 'Restore group' }));
+        const confirm = await screen.findByRole('alertdialog', { name: 'Restore this group?' });
+        await userEvent.click(within(confirm).getByRole('button', { name: 'Restore' }));
+      },
+    ],
+  ])('restored from %s, it is selected in the normal list', async (_case, restore) => {
+    await openArchived();
+    fake.state.archived = [];
+    fake.state.channels = [direct, group, { ...archivedGroup, archivedAt: null }];
+    await restore();
+    expect(await screen.findByRole('button', { name: 'Show archived groups' })).toBeInTheDocument();
+    expect(fake.requests).toContainEqual({
+      method: 'PATCH',
+      path: '/api/chat/channels/c-3',
+      body: { archived: false },
+    });
+    expect(await screen.findByPlaceholderText('Type a message…')).toBeInTheDocument();
+    expect(screen.getByRole('heading', { name: 'Old' })).toBeInTheDocument();
+    expect(screen.getByText('my old words')).toBeInTheDocument();
   });
 });

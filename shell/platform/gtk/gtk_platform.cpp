@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <memory>
+#include <thread>
 
 namespace orvane::gtk {
 
@@ -23,13 +25,26 @@ Result<GdkDisplay*> default_display() {
     return display;
 }
 
+// A task for the main loop. It runs only while the loop runs: once the loop has ended the
+// windows and everything the task may reach are being torn down.
+struct LoopTask {
+    std::shared_ptr<const bool> loop_running;
+    std::function<void()> task;
+};
+
 gboolean run_task(gpointer data) {
-    (*static_cast<std::function<void()>*>(data))();
+    auto* queued = static_cast<LoopTask*>(data);
+    if (*queued->loop_running)
+        queued->task();
     return G_SOURCE_REMOVE;
 }
 
 void delete_task(gpointer data) {
-    delete static_cast<std::function<void()>*>(data);
+    delete static_cast<LoopTask*>(data);
+}
+
+gpointer loop_task(std::shared_ptr<const bool> loop_running, std::function<void()> task) {
+    return new LoopTask{std::move(loop_running), std::move(task)};
 }
 
 // A WebDriver session ends by closing its windows: the program ends with it.
@@ -77,15 +92,15 @@ void GtkPlatform::start_windows() {
 }
 
 void GtkPlatform::when_loop_ready(std::function<void()> task) {
-    g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)),
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_task, loop_task(m_loop_running, std::move(task)),
                     delete_task);
 }
 
 int GtkPlatform::run() {
     if (!m_quit_status) {
-        m_running = true;
+        *m_loop_running = true;
         gtk_main();
-        m_running = false;
+        *m_loop_running = false;
     }
     return m_quit_status.value_or(0);
 }
@@ -104,14 +119,6 @@ WebWindow* GtkPlatform::web_window(std::string_view label) {
 
 Window* GtkPlatform::window(std::string_view label) {
     return web_window(label);
-}
-
-std::optional<std::string_view> GtkPlatform::label_of(WebKitWebView* view) const {
-    for (const auto& window : m_windows) {
-        if (window->web_view() == view)
-            return window->label();
-    }
-    return std::nullopt;
 }
 
 Result<std::vector<Monitor>> GtkPlatform::monitors() const {
@@ -150,21 +157,26 @@ void GtkPlatform::set_window_event_handler(WindowEventHandler handler) {
 }
 
 void GtkPlatform::run_on_main_thread(std::function<void()> task) {
-    // Runs at once when already on the main thread, otherwise from the main loop.
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_task,
-                               new std::function<void()>(std::move(task)), delete_task);
+    if (std::this_thread::get_id() == m_main_thread) {
+        task();
+        return;
+    }
+    // From another thread always queued, even while the loop is not running: the task must
+    // never run on the calling thread.
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_task, loop_task(m_loop_running, std::move(task)),
+                    delete_task);
 }
 
 void GtkPlatform::run_after(std::chrono::milliseconds delay, std::function<void()> task) {
     g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_task,
-                       new std::function<void()>(std::move(task)), delete_task);
+                       loop_task(m_loop_running, std::move(task)), delete_task);
 }
 
 void GtkPlatform::quit(int status) {
     if (m_quit_status)
         return;
     m_quit_status = status;
-    if (m_running)
+    if (*m_loop_running)
         gtk_main_quit();
 }
 
@@ -174,10 +186,8 @@ void GtkPlatform::set_tray_tooltip(const std::string& text) {
 }
 
 void GtkPlatform::set_badge_count(std::optional<std::uint32_t> count) {
-    // X11 has no application badge: the main window asks for attention while messages are
-    // unread, and docks that follow the launcher-entry signal show the number.
-    if (WebWindow* panel = web_window(panel_label))
-        (void)panel->set_urgent(count.has_value());
+    // X11 has no application badge; docks that follow the launcher-entry signal show the
+    // number. The urgency hint is no badge: taskbars would flash while anything is unread.
     m_launcher_badge.set_count(count);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvane::gtk {
@@ -38,8 +39,6 @@ class GtkPlatform final : public Platform {
 
     Window* window(std::string_view label) override;
     WebWindow* web_window(std::string_view label);
-    // The label of the window showing this webview, or nothing.
-    std::optional<std::string_view> label_of(WebKitWebView* view) const;
 
     Result<std::vector<Monitor>> monitors() const override;
     Result<std::optional<Monitor>> primary_monitor() const override;
@@ -66,7 +65,9 @@ class GtkPlatform final : public Platform {
     std::function<void(const std::string&)> m_tray_tooltip;
     LauncherBadge m_launcher_badge;
     std::optional<int> m_quit_status;
-    bool m_running = false;
+    // Read and written on the main thread only; queued tasks hold it past the platform.
+    std::shared_ptr<bool> m_loop_running = std::make_shared<bool>(false);
+    std::thread::id m_main_thread = std::this_thread::get_id();
 };
 
 } // namespace orvane::gtk

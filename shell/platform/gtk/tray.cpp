@@ -2,7 +2,7 @@
 
 #include "core/error_line.h"
 #include "platform/gtk/launcher_badge.h"
-#include "platform/gtk/tray_icon_image.h"
+#include "platform/gtk/product_icon.h"
 
 namespace orvane::gtk {
 
@@ -12,8 +12,7 @@ constexpr const char* watcher_name = "org.kde.StatusNotifierWatcher";
 
 } // namespace
 
-Tray::Tray(TrayActions& actions)
-    : m_actions(actions), m_icon(draw_product_icon()), m_tooltip(tray_start_tooltip) {
+Tray::Tray(TrayActions& actions) : m_actions(actions), m_tooltip(tray_start_tooltip) {
     for (const TrayEntry& entry : tray_entries) {
         if (entry.kind == TrayEntryKind::CheckItem) {
             m_checks.emplace(entry.id, actions.checked_at_start(entry.id));
@@ -23,7 +22,7 @@ Tray::Tray(TrayActions& actions)
 
 Result<std::unique_ptr<Tray>> Tray::create(TrayActions& actions) {
     std::unique_ptr<Tray> tray(new Tray(actions));
-    if (!tray->m_icon) {
+    if (product_icons().empty()) {
         return fail("the tray icon could not be drawn");
     }
     GObjectPtr<GDBusConnection> bus;
@@ -34,8 +33,8 @@ Result<std::unique_ptr<Tray>> Tray::create(TrayActions& actions) {
         tray->use_status_icon();
         return tray;
     }
-    auto item = StatusNotifierItem::create(bus.get(), tray->m_icon.get(), tray->m_tooltip,
-                                           tray->m_checks, tray->callbacks());
+    auto item =
+        StatusNotifierItem::create(bus.get(), tray->m_tooltip, tray->m_checks, tray->callbacks());
     if (!item) {
         return item.error();
     }
@@ -102,8 +101,8 @@ void Tray::use_status_icon() {
     }
     // Created even without a host: an XEmbed tray started later picks it up.
     if (!m_status_icon) {
-        m_status_icon =
-            std::make_unique<StatusIcon>(m_icon.get(), m_tooltip, m_checks, callbacks());
+        m_status_icon = std::make_unique<StatusIcon>(product_icons().front().get(), m_tooltip,
+                                                     m_checks, callbacks());
     }
     m_status_icon->set_visible(true);
 }

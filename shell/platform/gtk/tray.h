@@ -38,7 +38,6 @@ class Tray {
     static void on_watcher_vanished(GDBusConnection*, const gchar*, gpointer self);
 
     TrayActions& m_actions;
-    GObjectPtr<GdkPixbuf> m_icon;
     std::string m_tooltip;
     TrayChecks m_checks;
     std::unique_ptr<StatusNotifierItem> m_item;

@@ -1,6 +1,6 @@
 #include "platform/gtk/tray_status_notifier.h"
 
-#include "platform/gtk/tray_icon_image.h"
+#include "platform/gtk/product_icon.h"
 
 #include <libdbusmenu-glib/client.h>
 #include <libdbusmenu-glib/menuitem.h>
@@ -54,17 +54,18 @@ struct ErrorFree {
 
 } // namespace
 
-StatusNotifierItem::StatusNotifierItem(GDBusConnection* connection, GdkPixbuf* icon,
-                                       std::string tooltip, TrayCallbacks callbacks)
-    : m_connection(ref_object(connection)), m_icon(ref_object(icon)), m_tooltip(std::move(tooltip)),
+StatusNotifierItem::StatusNotifierItem(GDBusConnection* connection, std::string tooltip,
+                                       TrayCallbacks callbacks)
+    : m_connection(ref_object(connection)), m_tooltip(std::move(tooltip)),
       m_callbacks(std::move(callbacks)),
       m_bus_name("org.kde.StatusNotifierItem-" + std::to_string(::getpid()) + "-1") {}
 
-Result<std::unique_ptr<StatusNotifierItem>>
-StatusNotifierItem::create(GDBusConnection* connection, GdkPixbuf* icon, std::string tooltip,
-                           const TrayChecks& checks, TrayCallbacks callbacks) {
+Result<std::unique_ptr<StatusNotifierItem>> StatusNotifierItem::create(GDBusConnection* connection,
+                                                                       std::string tooltip,
+                                                                       const TrayChecks& checks,
+                                                                       TrayCallbacks callbacks) {
     std::unique_ptr<StatusNotifierItem> item(
-        new StatusNotifierItem(connection, icon, std::move(tooltip), std::move(callbacks)));
+        new StatusNotifierItem(connection, std::move(tooltip), std::move(callbacks)));
     item->build_menu(checks);
     if (auto exported = item->export_item(); !exported) {
         return exported.error();
@@ -202,7 +203,7 @@ GVariant* StatusNotifierItem::on_get_property(GDBusConnection*, const gchar*, co
         return g_variant_new_int32(0);
     }
     if (name == "IconPixmap") {
-        return icon_pixmaps(item->m_icon.get());
+        return icon_pixmaps(product_icons());
     }
     if (name == "ToolTip") {
         return g_variant_new("(s@a(iiay)ss)", "",

@@ -19,7 +19,7 @@ namespace orvane::gtk {
 class StatusNotifierItem {
   public:
     static Result<std::unique_ptr<StatusNotifierItem>> create(GDBusConnection* connection,
-                                                              GdkPixbuf* icon, std::string tooltip,
+                                                              std::string tooltip,
                                                               const TrayChecks& checks,
                                                               TrayCallbacks callbacks);
     ~StatusNotifierItem();
@@ -40,8 +40,7 @@ class StatusNotifierItem {
         GObjectPtr<DbusmenuMenuitem> item;
     };
 
-    StatusNotifierItem(GDBusConnection* connection, GdkPixbuf* icon, std::string tooltip,
-                       TrayCallbacks callbacks);
+    StatusNotifierItem(GDBusConnection* connection, std::string tooltip, TrayCallbacks callbacks);
     Result<void> export_item();
     void build_menu(const TrayChecks& checks);
     void send_registration();
@@ -55,7 +54,6 @@ class StatusNotifierItem {
     static void on_item_activated(DbusmenuMenuitem* item, guint timestamp, gpointer self);
 
     GObjectPtr<GDBusConnection> m_connection;
-    GObjectPtr<GdkPixbuf> m_icon;
     std::string m_tooltip;
     TrayCallbacks m_callbacks;
     std::string m_bus_name;

@@ -24,6 +24,18 @@ GObjectPtr<WebKitWebContext> make_context() {
         WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data_manager.get(), nullptr)));
 }
 
+// Which of the app's windows shows the webview, and at which address.
+ChannelSender sender_of(WebKitWebView* view) {
+    ChannelSender sender;
+    if (view == nullptr)
+        return sender;
+    if (const WebWindow* window = WebWindow::of(view))
+        sender.window_label = std::string(window->label());
+    const char* uri = webkit_web_view_get_uri(view);
+    sender.page_uri = uri ? uri : "";
+    return sender;
+}
+
 } // namespace
 
 WebContext::WebContext(PageHandler pages, ChannelHandler channel, Automation automation)
@@ -57,17 +69,11 @@ void WebContext::on_page_request(WebKitURISchemeRequest* request, gpointer data)
 
 void WebContext::on_channel_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* self = static_cast<WebContext*>(data);
-    auto parsed = read_scheme_request(request);
-    if (!parsed) {
-        finish_scheme_request(request,
-                              {400, {{"Content-Type", "text/plain"}}, parsed.error().message});
-        return;
-    }
     // The reply may come after this returns (save_download), so the request is kept alive.
     auto held = std::shared_ptr<WebKitURISchemeRequest>(
         static_cast<WebKitURISchemeRequest*>(g_object_ref(request)), g_object_unref);
     self->m_channel(
-        webkit_uri_scheme_request_get_web_view(request), *parsed,
+        sender_of(webkit_uri_scheme_request_get_web_view(request)), read_scheme_request(request),
         [held](SchemeResponse response) { finish_scheme_request(held.get(), response); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/command_channel.h"
 #include "core/ipc_protocol.h"
 #include "core/scheme_response.h"
 #include "platform/gtk/gobject_ptr.h"
@@ -14,9 +15,11 @@ namespace orvane::gtk {
 
 // Answers a page request from its URL path.
 using PageHandler = std::function<SchemeResponse(std::string_view url_path)>;
-// Answers a command-channel request of the given webview; `respond` may be called later.
-using ChannelHandler = std::function<void(WebKitWebView* view, const IpcRequest& request,
-                                          std::function<void(SchemeResponse)> respond)>;
+// Answers a command-channel request, or the reason it could not be read, from the webview
+// identified as `sender`; `respond` may be called later.
+using ChannelHandler =
+    std::function<void(const ChannelSender& sender, const Result<IpcRequest>& request,
+                       const SchemeResponder& respond)>;
 
 // The one web context of the app's three webviews: the page and channel schemes, the
 // website data folders, and remote control when WebKitWebDriver starts the program.

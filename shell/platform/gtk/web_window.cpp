@@ -3,6 +3,7 @@
 #include "core/bridge_script.h"
 #include "core/page_navigation.h"
 #include "platform/gtk/monitors.h"
+#include "platform/gtk/product_icon.h"
 
 #include <cairo.h>
 
@@ -59,6 +60,9 @@ bool bench_markers_enabled() {
     return value != nullptr && std::string_view(value) == "1";
 }
 
+// The webview's own record of the window that holds it.
+constexpr char window_key[] = "orvane-web-window";
+
 Error not_realized() {
     return fail("the window has no native window yet");
 }
@@ -70,6 +74,7 @@ WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
     : m_record(record), m_events(events), m_page_origin(setup.page_origin),
       m_window(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
     m_web_view = make_web_view(setup);
+    g_object_set_data(G_OBJECT(m_web_view), window_key, this);
     gtk_container_add(GTK_CONTAINER(m_window.get()), GTK_WIDGET(m_web_view));
     apply_window_flags();
 
@@ -85,9 +90,14 @@ WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
     apply_window_functions();
 }
 
+const WebWindow* WebWindow::of(WebKitWebView* view) {
+    return static_cast<const WebWindow*>(g_object_get_data(G_OBJECT(view), window_key));
+}
+
 void WebWindow::apply_window_flags() {
     GtkWindow* window = gtk_window();
     gtk_window_set_title(window, std::string(m_record.title).c_str());
+    set_product_icon(window);
     gtk_window_set_decorated(window, m_record.decorations);
     gtk_window_set_resizable(window, m_record.resizable);
     gtk_window_set_deletable(window, m_record.closable);
@@ -255,11 +265,6 @@ Result<void> WebWindow::start_dragging() {
     gdk_device_get_position(pointer, nullptr, &x, &y);
     gtk_window_begin_move_drag(gtk_window(), GDK_BUTTON_PRIMARY, x, y,
                                gtk_get_current_event_time());
-    return {};
-}
-
-Result<void> WebWindow::set_urgent(bool urgent) {
-    gtk_window_set_urgency_hint(gtk_window(), urgent);
     return {};
 }
 

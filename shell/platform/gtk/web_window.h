@@ -53,13 +53,14 @@ class WebWindow final : public Window {
     Result<std::optional<Monitor>> current_monitor() const override;
     Result<void> set_ignore_cursor_events(bool ignore) override;
     Result<void> start_dragging() override;
-    Result<void> set_urgent(bool urgent) override;
     void emit(std::string_view event, const nlohmann::json& payload) override;
 
     // Loads the catalogue page; shows the window when the catalogue says so.
     void start();
 
     WebKitWebView* web_view() const { return m_web_view; }
+    // The window whose webview this is, or nullptr.
+    static const WebWindow* of(WebKitWebView* view);
     GtkWindow* gtk_window() const { return GTK_WINDOW(m_window.get()); }
 
   private:

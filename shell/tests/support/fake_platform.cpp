@@ -138,14 +138,6 @@ Result<void> FakeWindow::start_dragging() {
     return {};
 }
 
-Result<void> FakeWindow::set_urgent(bool value) {
-    record("set_urgent " + bool_text(value));
-    if (auto error = failure(WindowOp::set_urgent))
-        return *error;
-    urgent = value;
-    return {};
-}
-
 void FakeWindow::emit(std::string_view event, const nlohmann::json& payload) {
     record("emit " + std::string(event));
     m_platform.record_event(m_label, event, payload);

@@ -28,7 +28,6 @@ enum class WindowOp {
     current_monitor,
     set_ignore_cursor_events,
     start_dragging,
-    set_urgent,
 };
 
 enum class PlatformOp {
@@ -71,7 +70,6 @@ class FakeWindow final : public Window {
     Result<std::optional<Monitor>> current_monitor() const override;
     Result<void> set_ignore_cursor_events(bool ignore) override;
     Result<void> start_dragging() override;
-    Result<void> set_urgent(bool urgent) override;
     void emit(std::string_view event, const nlohmann::json& payload) override;
 
     // Makes the operation fail with the text until cleared.
@@ -87,7 +85,6 @@ class FakeWindow final : public Window {
     bool visible = false;
     bool focused = false;
     bool ignores_cursor = false;
-    bool urgent = false;
     PhysicalPosition position;
     PhysicalSize size;
     double scale = 1.0;

@@ -62,6 +62,17 @@ export function useConversations() {
     [reloadConversations],
   );
 
+  // A restored group leaves the archived view; the normal list then shows it selected.
+  const restoreGroup = useCallback(
+    async (id: string) => {
+      await chatApi.channels.update(id, { archived: false });
+      archivedRef.current = false;
+      setArchivedState(false);
+      await reloadConversations(id);
+    },
+    [reloadConversations],
+  );
+
   const select = useCallback((id: string) => {
     setSelectedId(id);
     setDrawerOpen(false);
@@ -79,6 +90,7 @@ export function useConversations() {
     conversations,
     archived,
     setArchived,
+    restoreGroup,
     selectedId,
     selected,
     select,

@@ -4,9 +4,12 @@ import { applyThreadEvent, threadFromReply, type ThreadMessages } from '../threa
 import type { LiveEvent } from '../types';
 import { refreshChannelStore } from '../unread/unreadTotal';
 
-/** Marks a conversation read; the answer brings the unread total up to date. */
-export function markRead(channelId: string): void {
-  chatApi.channels.markRead(channelId).then(refreshChannelStore, () => undefined);
+/**
+ * Marks a conversation read; the answer brings the unread total up to date. Settles once
+ * the service has answered, either way (a failure leaves the count as the service has it).
+ */
+export function markRead(channelId: string): Promise<void> {
+  return chatApi.channels.markRead(channelId).then(refreshChannelStore, () => undefined);
 }
 
 /**
@@ -53,7 +56,7 @@ export function useThread(
     selectedRef.current = selectedId;
     if (selectedId === undefined) return;
     loadLatest(selectedId);
-    markRead(selectedId);
+    void markRead(selectedId);
     clearUnread(selectedId);
   }, [selectedId, loadLatest, clearUnread]);
 

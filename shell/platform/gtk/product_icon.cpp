@@ -1,4 +1,4 @@
-#include "platform/gtk/tray_icon_image.h"
+#include "platform/gtk/product_icon.h"
 
 #include <cairo.h>
 #include <gdk/gdk.h>
@@ -11,7 +11,8 @@ namespace orvane::gtk {
 
 namespace {
 
-constexpr int icon_size = 32;
+// The drawing is laid out on a 32 x 32 grid and scaled to each size.
+constexpr double grid_size = 32;
 
 struct SurfaceDestroy {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -42,21 +43,8 @@ void draw(cairo_t* cr) {
     cairo_fill(cr);
 }
 
-} // namespace
-
-GObjectPtr<GdkPixbuf> draw_product_icon() {
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, icon_size, icon_size));
-    {
-        std::unique_ptr<cairo_t, ContextDestroy> context(cairo_create(surface.get()));
-        draw(context.get());
-    }
-    cairo_surface_flush(surface.get());
-    return GObjectPtr<GdkPixbuf>(
-        gdk_pixbuf_get_from_surface(surface.get(), 0, 0, icon_size, icon_size));
-}
-
-GVariant* icon_pixmaps(GdkPixbuf* icon) {
+// One icon as a StatusNotifierItem pixmap, (iiay).
+GVariant* icon_pixmap(GdkPixbuf* icon) {
     const int width = gdk_pixbuf_get_width(icon);
     const int height = gdk_pixbuf_get_height(icon);
     const int stride = gdk_pixbuf_get_rowstride(icon);
@@ -76,13 +64,53 @@ GVariant* icon_pixmaps(GdkPixbuf* icon) {
             argb.push_back(pixel[2]);
         }
     }
+    return g_variant_new(
+        "(ii@ay)", width, height,
+        g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), sizeof(guint8)));
+}
 
+GObjectPtr<GdkPixbuf> draw_at(int size) {
+    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
+    {
+        std::unique_ptr<cairo_t, ContextDestroy> context(cairo_create(surface.get()));
+        cairo_scale(context.get(), size / grid_size, size / grid_size);
+        draw(context.get());
+    }
+    cairo_surface_flush(surface.get());
+    return GObjectPtr<GdkPixbuf>(gdk_pixbuf_get_from_surface(surface.get(), 0, 0, size, size));
+}
+
+ProductIcons draw_product_icons() {
+    ProductIcons icons;
+    for (const int size : product_icon_sizes) {
+        if (auto icon = draw_at(size))
+            icons.push_back(std::move(icon));
+    }
+    return icons;
+}
+
+} // namespace
+
+const ProductIcons& product_icons() {
+    static const ProductIcons icons = draw_product_icons();
+    return icons;
+}
+
+void set_product_icon(GtkWindow* window) {
+    GList* list = nullptr;
+    for (const auto& icon : product_icons())
+        list = g_list_append(list, icon.get());
+    // The window takes its own references.
+    gtk_window_set_icon_list(window, list);
+    g_list_free(list);
+}
+
+GVariant* icon_pixmaps(const ProductIcons& icons) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
-    g_variant_builder_add_value(
-        &list, g_variant_new("(ii@ay)", width, height,
-                             g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(),
-                                                       argb.size(), sizeof(guint8))));
+    for (const auto& icon : icons)
+        g_variant_builder_add_value(&list, icon_pixmap(icon.get()));
     return g_variant_builder_end(&list);
 }
 
