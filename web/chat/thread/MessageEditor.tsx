@@ -84,7 +84,7 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
       )}
       <p className="chat-hint">Enter to save · Shift+Enter for a new line · Esc to cancel</p>
       <div className="chat-editor-buttons">
-        <button type="button" disabled={saving} onClick={onClose}>
+        <button type="button" className="chat-secondary" disabled={saving} onClick={onClose}>
           Cancel
         </button>
         <button

@@ -1,7 +1,7 @@
 import { API_BASE } from '../config';
 import { signOut } from '../session/signOut';
 import { bearerHeader } from './authHeader';
-import { UNAUTHORIZED, parseJsonOrEmpty, refusalMessage } from './failure';
+import { NetworkFailure, UNAUTHORIZED, parseJsonOrEmpty, refusalMessage } from './failure';
 
 type Method = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
 
@@ -16,6 +16,9 @@ async function request<T>(
     credentials: 'include',
     headers: { 'Content-Type': 'application/json', ...bearerHeader(), ...headers },
     body: body === undefined ? undefined : JSON.stringify(body),
+  }).catch(() => {
+    // fetch fails only when nothing came back; the platform's text means nothing to a person.
+    throw new NetworkFailure();
   });
   if (response.status === 401) {
     signOut();

@@ -16,3 +16,13 @@ export function parseJsonOrEmpty(text: string): unknown {
 }
 
 export const UNAUTHORIZED = 'UNAUTHORIZED';
+
+export const NETWORK_FAILURE_TEXT = 'Couldn’t reach Orvane. Check your connection and try again.';
+
+/** A request that never reached the service; its message is fit to show as it stands. */
+export class NetworkFailure extends Error {
+  constructor() {
+    super(NETWORK_FAILURE_TEXT);
+    this.name = 'NetworkFailure';
+  }
+}

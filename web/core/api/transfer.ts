@@ -1,7 +1,7 @@
 import { API_BASE } from '../config';
 import { signOut } from '../session/signOut';
 import { bearerHeader } from './authHeader';
-import { UNAUTHORIZED, parseJsonOrEmpty, refusalMessage } from './failure';
+import { NetworkFailure, UNAUTHORIZED, parseJsonOrEmpty, refusalMessage } from './failure';
 
 /** Receives the fraction done, 0 to 1; called only when the total size is known. */
 export type ProgressCallback = (fraction: number) => void;
@@ -28,7 +28,7 @@ function transfer(method: 'GET' | 'POST', path: string, options: TransferOptions
     for (const [name, value] of Object.entries(bearerHeader())) xhr.setRequestHeader(name, value);
     if (options.onUploadProgress) xhr.upload.onprogress = reportTo(options.onUploadProgress);
     if (options.onDownloadProgress) xhr.onprogress = reportTo(options.onDownloadProgress);
-    xhr.onerror = () => reject(new Error('Failed to fetch'));
+    xhr.onerror = () => reject(new NetworkFailure());
     xhr.onload = () => {
       const body = xhr.response as ArrayBuffer;
       if (xhr.status >= 200 && xhr.status < 300) {

@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
 import { useUnreadTotal } from '../../chat/unread/unreadTotal';
+import { OfflineNotice } from '../live/OfflineNotice';
 import type { User } from '../session/user';
 import { ModuleTour } from '../tours/ModuleTour';
 import { Header } from './Header';
@@ -17,6 +18,7 @@ export function Layout({ user, children }: Props) {
   return (
     <div className="app-layout">
       <UnreadRefresher />
+      <OfflineNotice />
       <Header user={user} />
       <div className="app-body">
         <SideBar user={user} unread={unread} />
