@@ -32,7 +32,13 @@ function Page({ start, sideBar }: { start: User; sideBar: boolean }) {
   useEffect(() => {
     replaceUser = setUser;
   }, []);
-  const session = { user, loading: false, setUser, logout: async () => undefined };
+  const session = {
+    user,
+    loading: false,
+    unreachable: false,
+    setUser,
+    logout: async () => undefined,
+  };
   return (
     <SessionContext.Provider value={session}>
       {sideBar && ['nav-chat', 'nav-library', 'nav-scrum'].map((m) => <a key={m} data-tour={m} />)}
