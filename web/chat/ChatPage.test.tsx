@@ -412,17 +412,18 @@ describe('new conversation', () => {
     return dialog;
   }
 
-  it('selects the new conversation even when a live reload overtakes its own', async () => {
+  it('selects the new conversation even when a live reload supersedes its own', async () => {
     const dialog = await pickBoForNewConversation();
     const overtaken = deferred<unknown>();
     fake.answerOnce('GET', '/api/chat/channels', () => overtaken.promise);
     await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     live('channel_created', null);
+    // The live reload waits for the running one, whose reply without the new conversation is dropped.
+    await act(async () => overtaken.resolve({ data: [direct, group] }));
     await waitFor(() =>
       expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(1),
     );
-    await act(async () => overtaken.resolve({ data: [direct, group] }));
     expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1);
   });
 

@@ -3,6 +3,7 @@ import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
 import { useUnreadTotal } from '../../chat/unread/unreadTotal';
 import { OfflineNotice } from '../live/OfflineNotice';
 import type { User } from '../session/user';
+import { ModuleTour } from '../tours/ModuleTour';
 import { Header } from './Header';
 import { BottomBar, SideBar } from './Navigation';
 import './layout.css';
@@ -24,6 +25,7 @@ export function Layout({ user, children }: Props) {
         <main className="app-main">{children}</main>
       </div>
       <BottomBar user={user} unread={unread} />
+      <ModuleTour />
     </div>
   );
 }
