@@ -11,6 +11,7 @@ import { ShellUser } from './shell';
 // own, so the port is free and nothing leaves the machine.
 const SERVICE_PORT = 3001;
 const CONVERSATIONS = 20;
+const WARM_UP = 100;
 const MESSAGES = Number(process.env.ORVANE_BENCH_MESSAGES ?? 10_000);
 // Posting stops for a moment after each batch so the shell keeps up as it would with people.
 const BATCH = 25;
@@ -102,9 +103,13 @@ export async function runLongSession(meminfo: string): Promise<void> {
     };
     console.log(describe(figures[0]!, figures[0]!));
 
-    // Half of the messages arrive while only the bubble shows.
+    // Half of the messages arrive while only the bubble shows. The first few make the page
+    // run its message paths once (code compiled, caches filled): growth past that point is
+    // what a long day adds.
     const hidden = Math.floor(MESSAGES / 2);
-    await post(service, authors, channels, 0, hidden, deadline);
+    await post(service, authors, channels, 0, WARM_UP, deadline);
+    report(await measure(`warmed up, ${WARM_UP}`));
+    await post(service, authors, channels, WARM_UP, hidden - WARM_UP, deadline);
     report(await measure('panel hidden, ' + hidden));
 
     // The rest arrive with the panel shown, each conversation opened once along the way.
@@ -122,10 +127,11 @@ export async function runLongSession(meminfo: string): Promise<void> {
     readings.restore();
     report(await measure('after memory pressure'));
 
-    const growth =
-      (totalKb(figures.at(-1)!.pss) - totalKb(figures[0]!.pss)) / totalKb(figures[0]!.pss);
+    const growth = (from: Figure) =>
+      (((totalKb(figures.at(-1)!.pss) - totalKb(from.pss)) / totalKb(from.pss)) * 100).toFixed(1);
     console.log(
-      `growth after the run and a memory-pressure release: ${(growth * 100).toFixed(1)} % of the start (goal ≤ 10 %)`,
+      `growth after the run and a memory-pressure release: ${growth(figures[0]!)} % of the ` +
+        `start (goal ≤ 10 %), ${growth(figures[1]!)} % of the warmed-up figure`,
     );
   } finally {
     readings.restore();

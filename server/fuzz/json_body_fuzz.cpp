@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "auth/mailer.h"
 #include "core/random.h"
+#include "net/shared_state.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,12 +23,6 @@ class DiscardingMailer final : public Mailer {
     std::string last_code;
 };
 
-class NoEvents final : public EventPublisher {
-  public:
-    void publish(const std::vector<std::string>&, std::string_view,
-                 const nlohmann::json&) override {}
-};
-
 struct Harness {
     Harness() {
         folder = std::filesystem::temp_directory_path() / ("orvane-fuzz-" + random_id(""));
@@ -35,7 +30,7 @@ struct Harness {
         options.data_dir = folder;
         auto owned_mailer = std::make_unique<DiscardingMailer>();
         mailer = owned_mailer.get();
-        auto opened = App::open(options, clock, events, std::move(owned_mailer));
+        auto opened = App::open(options, clock, hub, hub, std::move(owned_mailer));
         if (!opened)
             std::abort();
         app = std::move(*opened);
@@ -59,7 +54,8 @@ struct Harness {
 
     std::filesystem::path folder;
     SystemClock clock;
-    NoEvents events;
+    // Nobody is connected: events go nowhere.
+    SharedState hub{1};
     DiscardingMailer* mailer = nullptr;
     std::unique_ptr<App> app;
     std::string token;

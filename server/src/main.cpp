@@ -28,7 +28,7 @@ int main(int argc, char* argv[], char* envp[]) {
     SystemClock clock;
     SharedState hub(options->connections_per_user);
     auto app =
-        App::open(*options, clock, hub,
+        App::open(*options, clock, hub, hub,
                   make_mailer(options->mailer, options->mail_from, options->data_dir, clock));
     if (!app) {
         log_line("cannot start: " + app.refusal().error);

@@ -151,6 +151,16 @@ class LiveClient {
         return json::parse(beast::buffers_to_string(buffer.data()));
     }
 
+    // The close code once the server closes; any frame read first fails the test.
+    websocket::close_code close_code() {
+        beast::flat_buffer buffer;
+        beast::error_code error;
+        m_ws.read(buffer, error);
+        EXPECT_EQ(error, websocket::error::closed)
+            << "received " << beast::buffers_to_string(buffer.data());
+        return static_cast<websocket::close_code>(m_ws.reason().code);
+    }
+
   private:
     net::io_context m_io;
     websocket::stream<tcp::socket> m_ws;
@@ -170,9 +180,9 @@ class ChatLive : public ::testing::Test {
     }
 
     // Signs in through the one-time code that the log mailer writes to the outbox.
-    static void sign_in(const std::string& name) {
+    static std::string new_token(const std::string& name) {
         std::string email = name + "@orvane.test";
-        ASSERT_EQ(
+        EXPECT_EQ(
             request(port(), http::verb::post, "/auth/otp/request", "", {{"email", email}}).status,
             200);
         std::string code;
@@ -184,8 +194,12 @@ class ChatLive : public ::testing::Test {
         }
         HttpReply verified = request(port(), http::verb::post, "/auth/otp/verify", "",
                                      {{"email", email}, {"otp", code}});
-        ASSERT_EQ(verified.status, 200);
-        s_tokens[name] = verified.body["token"];
+        EXPECT_EQ(verified.status, 200);
+        return verified.body.value("token", "");
+    }
+
+    static void sign_in(const std::string& name) {
+        s_tokens[name] = new_token(name);
         s_ids[name] = request(port(), http::verb::get, "/auth/me", s_tokens[name]).body["id"];
     }
 
@@ -308,6 +322,20 @@ TEST_F(ChatLive, MessagesOfOthersConversationsStayWithThem) {
               201);
     EXPECT_EQ(mina->next()["data"]["body"], "all");
     EXPECT_EQ(avery->next()["data"]["body"], "all");
+}
+
+TEST_F(ChatLive, SigningOutClosesTheLiveConnectionBeforeTheNextMessage) {
+    const std::string session = new_token("leo");
+    LiveClient signed_out(port(), session);
+    auto other_device = connect("leo");
+    ASSERT_EQ(request(port(), http::verb::post, "/auth/logout", session).status, 200);
+
+    ASSERT_EQ(call("mina", http::verb::post, "/api/chat/channels/" + everyone_group() + "/messages",
+                   {{"body", "after sign-out"}})
+                  .status,
+              201);
+    EXPECT_EQ(other_device->next()["data"]["body"], "after sign-out");
+    EXPECT_EQ(signed_out.close_code(), websocket::close_code::policy_error);
 }
 
 TEST_F(ChatLive, DemoConversationsAreSeeded) {

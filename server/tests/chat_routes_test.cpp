@@ -228,6 +228,89 @@ TEST_F(ChatRoutes, NewMessageReachesEveryMemberAuthorIncluded) {
               400);
 }
 
+TEST_F(ChatRoutes, MessageTextIsHeldToTenThousandCharactersAsTheBrowserCountsThem) {
+    const std::string channel = group("Priya", {"Leo"});
+    const std::string id = say(channel, "Priya", "first")["id"];
+    const std::string emoji = "\xF0\x9F\x98\x80"; // two UTF-16 units, like the composer counts
+    std::string emoji_limit;
+    for (int i = 0; i < 5'000; ++i)
+        emoji_limit += emoji;
+    struct Case {
+        const char* label;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"at the limit", std::string(10'000, 'a'), 201},
+        {"at the limit with spaces trimmed", "  " + std::string(10'000, 'a') + "\n", 201},
+        {"wide characters at the limit", emoji_limit, 201},
+        {"one over", std::string(10'001, 'a'), 400},
+        {"wide characters one over", emoji_limit + "a", 400},
+        {"a pasted flood", std::string(200'000, 'a'), 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Reply sent = app.call(verb::post, "/api/chat/channels/" + channel + "/messages",
+                                    "Priya", {{"body", c.body}});
+        const Reply edited =
+            app.call(verb::patch, "/api/chat/messages/" + id, "Priya", {{"body", c.body}});
+        EXPECT_EQ(sent.status, c.status);
+        EXPECT_EQ(edited.status, c.status == 201 ? 200 : c.status);
+        if (c.status == 400) {
+            EXPECT_EQ(sent.json["error"], "The message can be at most 10,000 characters.");
+            EXPECT_EQ(edited.json["error"], "The message can be at most 10,000 characters.");
+        }
+    }
+    const auto events = app.take_events();
+    EXPECT_EQ(events.size(), 6u) << "only the accepted sends and edits went out";
+}
+
+TEST_F(ChatRoutes, RefusedTokensAreAnswered401OnEveryRoute) {
+    ASSERT_TRUE(app.app().services().sessions.revoke_token(
+        "t_revoked", std::chrono::system_clock::now() + std::chrono::hours(1)));
+    struct Case {
+        const char* label;
+        std::string token;
+    };
+    const Case cases[] = {
+        {"missing", ""},
+        {"malformed", "not.a.token"},
+        {"revoked", app.token("Priya", std::chrono::hours(1), "t_revoked")},
+        {"expired", app.token("Priya", -std::chrono::minutes(1))},
+    };
+    const std::pair<verb, const char*> routes[] = {
+        {verb::get, "/api/chat/users"},
+        {verb::get, "/api/chat/channels"},
+        {verb::post, "/api/chat/channels"},
+        {verb::post, "/api/chat/channels/c1/read"},
+        {verb::patch, "/api/chat/channels/c1"},
+        {verb::post, "/api/chat/channels/c1/members"},
+        {verb::delete_, "/api/chat/channels/c1/members/u1"},
+        {verb::patch, "/api/chat/channels/c1/members/u1"},
+        {verb::post, "/api/chat/channels/c1/avatar"},
+        {verb::delete_, "/api/chat/channels/c1/avatar"},
+        {verb::get, "/api/chat/channels/c1/messages"},
+        {verb::post, "/api/chat/channels/c1/messages"},
+        {verb::patch, "/api/chat/messages/m1"},
+        {verb::delete_, "/api/chat/messages/m1"},
+        {verb::post, "/api/chat/attachments/upload"},
+        {verb::post, "/api/chat/attachments/a1/share"},
+        {verb::delete_, "/api/chat/attachments/a1"},
+        {verb::get, "/api/chat/attachments/a1/download"},
+        {verb::get, "/api/chat/attachments/a1/preview"},
+        {verb::post, "/api/chat/library/upload"},
+        {verb::get, "/api/chat/library"},
+    };
+    for (const Case& c : cases)
+        for (const auto& [method, path] : routes) {
+            SCOPED_TRACE(std::string(c.label) + " " + path);
+            const Reply reply = app.call_with_token(method, path, c.token, {{"body", "x"}});
+            EXPECT_EQ(reply.status, 401);
+            EXPECT_EQ(reply.json["error"], "Your session has ended. Please sign in again.");
+        }
+    EXPECT_TRUE(app.take_events().empty());
+}
+
 TEST_F(ChatRoutes, MessagesPageNewestFirstPageOldestFirstWithinIt) {
     std::string channel = group("Priya", {"Leo"});
     for (int i = 0; i < 120; ++i)

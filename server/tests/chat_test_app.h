@@ -39,7 +39,7 @@ class ChatTestApp {
     ChatTestApp() {
         m_folder = std::filesystem::temp_directory_path() / ("orvane-chat-test-" + random_id(""));
         m_options.data_dir = m_folder;
-        auto app = App::open(m_options, m_clock, m_events,
+        auto app = App::open(m_options, m_clock, m_events, m_events,
                              make_mailer("log", m_options.mail_from, m_folder, m_clock));
         if (!app)
             throw std::runtime_error(app.refusal().error);
@@ -76,8 +76,15 @@ class ChatTestApp {
 
     Reply call(http::verb method, std::string target, const std::string& as,
                const nlohmann::json& body = nullptr) {
+        return call_with_token(method, std::move(target), token(as), body);
+    }
+
+    // The same with the bearer token as given; no header when it is empty.
+    Reply call_with_token(http::verb method, std::string target, const std::string& token,
+                          const nlohmann::json& body = nullptr) {
         Request request(method, target, 11);
-        request.set(http::field::authorization, "Bearer " + token(as));
+        if (!token.empty())
+            request.set(http::field::authorization, "Bearer " + token);
         if (!body.is_null()) {
             request.set(http::field::content_type, "application/json");
             request.body() = body.dump();
@@ -99,6 +106,15 @@ class ChatTestApp {
         return send(std::move(request));
     }
 
+    // A token of the person, signed with the folder's secret, valid for `lifetime` from now
+    // (already expired when negative).
+    std::string token(const std::string& first_name,
+                      std::chrono::seconds lifetime = std::chrono::hours(1),
+                      const std::string& token_id = random_id("t_")) const {
+        auto now = std::chrono::system_clock::now();
+        return TokenSigner(m_secret).sign({id(first_name), token_id, now, now + lifetime});
+    }
+
     // Recorded events since the last call.
     std::vector<SentEvent> take_events() { return std::exchange(m_events.sent, {}); }
 
@@ -111,12 +127,6 @@ class ChatTestApp {
         if (!created)
             throw std::runtime_error(created.refusal().error);
         m_people[person.full_name.substr(0, person.full_name.find(' '))] = created->id;
-    }
-
-    std::string token(const std::string& first_name) const {
-        auto now = std::chrono::system_clock::now();
-        return TokenSigner(m_secret).sign(
-            {id(first_name), random_id("t_"), now, now + std::chrono::hours(1)});
     }
 
     Reply send(Request request) {

@@ -1,3 +1,6 @@
+#include "auth/secret_file.h"
+#include "auth/token_signer.h"
+#include "core/random.h"
 #include "http/limits.h"
 #include "support/http_client.h"
 #include "support/live_server.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/socket.h>
 #include <thread>
 
 namespace orvane::server::testing {
@@ -32,17 +36,20 @@ TEST_F(Network, CorsAnswersOnlyTheConfiguredOriginsWithCredentials) {
     EXPECT_EQ(reply.headers[http::field::access_control_allow_origin], "app://localhost");
     EXPECT_EQ(reply.headers[http::field::access_control_allow_credentials], "true");
 
-    http::fields preflight;
-    preflight.set(http::field::origin, "http://localhost:5185");
-    preflight.set(http::field::access_control_request_method, "PUT");
-    const HttpReply options =
-        http_call(server.port(), verb::options, "/auth/me/chat-sound", nullptr, preflight);
-    EXPECT_EQ(options.status, 204);
-    EXPECT_EQ(options.headers[http::field::access_control_allow_origin], "http://localhost:5185");
-    EXPECT_NE(options.headers[http::field::access_control_allow_methods].find("PUT"),
-              std::string::npos);
-    EXPECT_NE(options.headers[http::field::access_control_allow_headers].find("Authorization"),
-              std::string::npos);
+    // Both loopback spellings of the development pages.
+    for (const char* origin : {"http://localhost:5185", "http://127.0.0.1:5185"}) {
+        http::fields preflight;
+        preflight.set(http::field::origin, origin);
+        preflight.set(http::field::access_control_request_method, "PUT");
+        const HttpReply options =
+            http_call(server.port(), verb::options, "/auth/me/chat-sound", nullptr, preflight);
+        EXPECT_EQ(options.status, 204) << origin;
+        EXPECT_EQ(options.headers[http::field::access_control_allow_origin], origin);
+        EXPECT_NE(options.headers[http::field::access_control_allow_methods].find("PUT"),
+                  std::string::npos);
+        EXPECT_NE(options.headers[http::field::access_control_allow_headers].find("Authorization"),
+                  std::string::npos);
+    }
 
     http::fields foreign;
     foreign.set(http::field::origin, "https://evil.test");
@@ -103,7 +110,20 @@ class LiveClient {
     LiveClient(unsigned short port, const std::string& token) : m_ws(m_io) {
         auto& socket = boost::beast::get_lowest_layer(m_ws);
         socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+        // A read that waits for something that never comes fails instead of hanging.
+        timeval timeout{5, 0};
+        ::setsockopt(socket.socket().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout,
+                     sizeof timeout);
         m_ws.handshake("127.0.0.1", "/ws/chat?token=" + token);
+    }
+
+    // The HTTP status that answers an upgrade with `token`: 101 when it is accepted.
+    static int upgrade_status(unsigned short port, const std::string& token) {
+        return raw_http_status(port, "GET /ws/chat?token=" + token +
+                                         " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                         "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                                         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                         "Sec-WebSocket-Version: 13\r\n\r\n");
     }
 
     // The next frame, or the close reason's code as an error.
@@ -113,10 +133,13 @@ class LiveClient {
         return nlohmann::json::parse(boost::beast::buffers_to_string(buffer.data()));
     }
 
+    // The code the server closed with; a frame read instead fails the test.
     websocket::close_code close_code_after_read() {
         boost::beast::flat_buffer buffer;
         boost::system::error_code error;
         m_ws.read(buffer, error);
+        EXPECT_EQ(error, websocket::error::closed)
+            << "received " << boost::beast::buffers_to_string(buffer.data());
         return static_cast<websocket::close_code>(m_ws.reason().code);
     }
 
@@ -153,12 +176,100 @@ TEST_F(Network, LiveEventsReachEveryConnectionOfTheNamedUsersOnly) {
         << "the first frame Avery sees is his own event";
 }
 
-TEST_F(Network, ABadTokenClosesTheLiveConnection) {
-    for (const std::string token : {"", "garbage", "a.b.c"}) {
-        LiveClient client(server.port(), token);
-        EXPECT_EQ(client.close_code_after_read(), websocket::close_code::policy_error) << token;
-    }
-    EXPECT_EQ(server.hub().connection_count(), 0u);
+http::fields bearer(const std::string& token) {
+    http::fields headers;
+    headers.set(http::field::authorization, "Bearer " + token);
+    return headers;
+}
+
+// A token of `email` signed with the service's secret, valid until `expires_at`.
+std::string minted_token(ServiceFixture& service, const std::string& email,
+                         std::chrono::system_clock::time_point expires_at) {
+    const auto secret = load_or_create_secret(service.folder() / "token-secret");
+    return TokenSigner(*secret).sign(
+        {service.user_id(email), random_id("t_"), std::chrono::system_clock::now(), expires_at});
+}
+
+TEST_F(Network, ALiveConnectionIsRefusedBeforeTheHandshakeWithoutAValidSession) {
+    const std::string revoked = server.service().sign_in("priya@test");
+    ASSERT_EQ(http_call(server.port(), verb::post, "/auth/logout", nullptr, bearer(revoked)).status,
+              200);
+    struct Case {
+        const char* label;
+        std::string token;
+        int status;
+    };
+    const Case cases[] = {
+        {"missing", "", 401},
+        {"garbage", "garbage", 401},
+        {"malformed", "a.b.c", 401},
+        {"revoked", revoked, 401},
+        {"expired",
+         minted_token(server.service(), "priya@test", std::chrono::system_clock::now() - 1min),
+         401},
+        {"without chat", server.service().sign_in("theo@test"), 403},
+        {"valid", server.service().sign_in("priya@test"), 101},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LiveClient::upgrade_status(server.port(), c.token), c.status) << c.label;
+}
+
+TEST_F(Network, SigningOutClosesThatTokensConnectionsBeforeAnythingMoreReachesThem) {
+    ServiceFixture& service = server.service();
+    const std::string signed_out = service.sign_in("priya@test");
+    const std::string other_device = service.sign_in("priya@test");
+    const std::string avery = service.sign_in("avery@test");
+    const HttpReply direct = http_call(
+        server.port(), verb::post, "/api/chat/channels",
+        {{"type", "DIRECT"}, {"memberIds", {service.user_id("priya@test")}}}, bearer(avery));
+    ASSERT_EQ(direct.status, 201) << direct.body;
+    const std::string messages =
+        "/api/chat/channels/" + direct.json["data"]["id"].get<std::string>() + "/messages";
+
+    LiveClient closing(server.port(), signed_out);
+    LiveClient staying(server.port(), other_device);
+    wait_for_connections(server.hub(), 2);
+    ASSERT_EQ(
+        http_call(server.port(), verb::post, "/auth/refresh", nullptr, bearer(other_device)).status,
+        200)
+        << "a refresh revokes nothing";
+    ASSERT_EQ(
+        http_call(server.port(), verb::post, "/auth/logout", nullptr, bearer(signed_out)).status,
+        200);
+    ASSERT_EQ(
+        http_call(server.port(), verb::post, messages, {{"body", "after sign-out"}}, bearer(avery))
+            .status,
+        201);
+
+    EXPECT_EQ(staying.next()["data"]["body"], "after sign-out");
+    EXPECT_EQ(closing.close_code_after_read(), websocket::close_code::policy_error);
+    wait_for_connections(server.hub(), 1);
+    EXPECT_EQ(LiveClient::upgrade_status(server.port(), signed_out), 401);
+}
+
+TEST_F(Network, EndingAUsersConnectionsClosesEveryOneOfThem) {
+    LiveClient phone(server.port(), server.service().sign_in("priya@test"));
+    LiveClient desktop(server.port(), server.service().sign_in("priya@test"));
+    LiveClient other(server.port(), server.service().sign_in("avery@test"));
+    wait_for_connections(server.hub(), 3);
+
+    server.hub().end_user(server.service().user_id("priya@test"));
+    server.hub().publish(
+        {server.service().user_id("priya@test"), server.service().user_id("avery@test")}, "message",
+        {{"id", "m1"}});
+    EXPECT_EQ(phone.close_code_after_read(), websocket::close_code::policy_error);
+    EXPECT_EQ(desktop.close_code_after_read(), websocket::close_code::policy_error);
+    EXPECT_EQ(other.next()["data"]["id"], "m1");
+    wait_for_connections(server.hub(), 1);
+}
+
+TEST_F(Network, ALiveConnectionClosesWhenItsTokenExpires) {
+    const auto expires_at = std::chrono::system_clock::now() + 2s;
+    LiveClient client(server.port(), minted_token(server.service(), "priya@test", expires_at));
+    wait_for_connections(server.hub(), 1);
+    EXPECT_EQ(client.close_code_after_read(), websocket::close_code::policy_error);
+    EXPECT_GE(std::chrono::system_clock::now(), expires_at - 1s) << "not before the expiry";
+    wait_for_connections(server.hub(), 0);
 }
 
 TEST_F(Network, ConnectionsPerUserAreLimited) {

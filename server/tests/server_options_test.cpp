@@ -20,7 +20,8 @@ TEST(ServerOptions, DefaultsServeTheDesktopAndTheDevelopmentPages) {
     EXPECT_EQ(options->port, 3001);
     EXPECT_EQ(options->mailer, "log");
     EXPECT_EQ(options->allowed_origins,
-              (std::vector<std::string>{"app://localhost", "http://localhost:5185"}));
+              (std::vector<std::string>{"app://localhost", "http://localhost:5185",
+                                        "http://127.0.0.1:5185"}));
 }
 
 TEST(ServerOptions, FlagsOverrideTheEnvironment) {

@@ -28,6 +28,9 @@ class DesktopPanel {
     // The set-up's tray and pass-through steps; a tray that cannot be built fails it.
     Result<void> start();
 
+    // The bubble or the panel was shown or changed size: their hit regions follow at once.
+    void floating_window_changed();
+
   private:
     gtk::GtkPlatform& m_platform;
     PanelSizeStore m_size_store;

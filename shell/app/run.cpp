@@ -103,8 +103,10 @@ int run_shell(int argc, char** argv) {
 
     // 8. The window-event handler.
     platform.set_window_event_handler(make_window_event_handler(
-        platform, {.close_request = [&window_manager] { return window_manager.close_request(); },
-                   .moved = [&window_manager] { return window_manager.bubble_follow(); }}));
+        platform,
+        {.close_request = [&window_manager] { return window_manager.close_request(); },
+         .moved = [&window_manager] { return window_manager.panel_moved(); }},
+        [&desktop_panel] { desktop_panel.floating_window_changed(); }));
 
     // 9. The built-in configuration and pages.
     const PageServer pages(embedded_assets(), content_security_policy());

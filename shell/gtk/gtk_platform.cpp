@@ -152,6 +152,18 @@ Result<PointerPosition> GtkPlatform::cursor_position() const {
     return PointerPosition{x * scale, y * scale};
 }
 
+Result<bool> GtkPlatform::primary_button_down() const {
+    auto display = default_display();
+    if (!display)
+        return display.error();
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(*display));
+    if (pointer == nullptr)
+        return fail("no pointer device");
+    GdkModifierType mask{};
+    gdk_device_get_state(pointer, gdk_get_default_root_window(), nullptr, &mask);
+    return (mask & GDK_BUTTON1_MASK) != 0;
+}
+
 void GtkPlatform::set_window_event_handler(WindowEventHandler handler) {
     m_window_events = std::move(handler);
 }

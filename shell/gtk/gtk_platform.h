@@ -43,6 +43,7 @@ class GtkPlatform final : public Platform {
     Result<std::vector<Monitor>> monitors() const override;
     Result<std::optional<Monitor>> primary_monitor() const override;
     Result<PointerPosition> cursor_position() const override;
+    Result<bool> primary_button_down() const override;
     void set_window_event_handler(WindowEventHandler handler) override;
     void run_on_main_thread(std::function<void()> task) override;
     void run_after(std::chrono::milliseconds delay, std::function<void()> task) override;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace orvane::gtk {
 
@@ -156,6 +157,10 @@ Result<void> WebWindow::show() {
     // place it by its own policy; ask for the place the window had or was moved to.
     if (!gtk_widget_get_visible(m_window.get()) && m_place_on_show)
         gtk_window_move(gtk_window(), m_place_on_show->x, m_place_on_show->y);
+    // The window manager drops the workspace of a window it unmaps, and GTK forgets the
+    // sticky state with it; ask again on every show.
+    if (m_record.visible_on_all_workspaces)
+        gtk_window_stick(gtk_window());
     gtk_widget_show(m_window.get());
     return {};
 }
@@ -255,6 +260,31 @@ Result<void> WebWindow::set_ignore_cursor_events(bool ignore) {
     return {};
 }
 
+Result<void> WebWindow::set_input_region(const std::vector<PhysicalRect>& region) {
+    GdkWindow* native = gtk_widget_get_window(m_window.get());
+    if (native == nullptr)
+        return not_realized();
+    if (!gdk_display_supports_input_shapes(gtk_widget_get_display(m_window.get())))
+        return fail("the display cannot shape a window's input");
+    const int scale = gtk_widget_get_scale_factor(m_window.get());
+    std::vector<cairo_rectangle_int_t> rects;
+    rects.reserve(region.size());
+    for (const PhysicalRect& rect : region) {
+        // GDK counts in logical pixels; a partly covered one counts as covered.
+        const int left = rect.position.x / scale;
+        const int top = rect.position.y / scale;
+        const int right = (rect.position.x + static_cast<int>(rect.size.width) + scale - 1) / scale;
+        const int bottom =
+            (rect.position.y + static_cast<int>(rect.size.height) + scale - 1) / scale;
+        rects.push_back({left, top, right - left, bottom - top});
+    }
+    CairoRegionPtr shape(
+        cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size())),
+        &cairo_region_destroy);
+    gdk_window_input_shape_combine_region(native, shape.get(), 0, 0);
+    return {};
+}
+
 Result<void> WebWindow::start_dragging() {
     GdkDisplay* display = gtk_widget_get_display(m_window.get());
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
@@ -265,7 +295,32 @@ Result<void> WebWindow::start_dragging() {
     gdk_device_get_position(pointer, nullptr, &x, &y);
     gtk_window_begin_move_drag(gtk_window(), GDK_BUTTON_PRIMARY, x, y,
                                gtk_get_current_event_time());
+    release_button_in_page(pointer, x, y);
     return {};
+}
+
+void WebWindow::release_button_in_page(GdkDevice* pointer, int root_x, int root_y) {
+    // The window manager takes the pointer for the move, so the page never sees the button
+    // go up and would take the next press for part of the same one; tell it now.
+    GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(m_web_view));
+    if (target == nullptr)
+        return;
+    int origin_x = 0;
+    int origin_y = 0;
+    gdk_window_get_origin(target, &origin_x, &origin_y);
+    GdkEvent* release = gdk_event_new(GDK_BUTTON_RELEASE);
+    release->button.window = GDK_WINDOW(g_object_ref(target));
+    release->button.send_event = TRUE;
+    release->button.time = gtk_get_current_event_time();
+    release->button.x = root_x - origin_x;
+    release->button.y = root_y - origin_y;
+    release->button.x_root = root_x;
+    release->button.y_root = root_y;
+    release->button.state = GDK_BUTTON1_MASK;
+    release->button.button = GDK_BUTTON_PRIMARY;
+    gdk_event_set_device(release, pointer);
+    gtk_widget_event(GTK_WIDGET(m_web_view), release);
+    gdk_event_free(release);
 }
 
 void WebWindow::emit(std::string_view event, const nlohmann::json& payload) {
@@ -301,6 +356,11 @@ gboolean WebWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer 
     // GDK gives a toplevel's configure events in root coordinates.
     if (self->m_on_screen)
         self->m_on_screen = GdkRectangle{event->x, event->y, event->width, event->height};
+    if (event->width != self->m_last_size.x || event->height != self->m_last_size.y) {
+        self->m_last_size = {event->width, event->height};
+        if (self->m_events)
+            self->m_events(self->label(), WindowEvent::shown_or_resized);
+    }
     const GdkPoint position{event->x, event->y};
     if (position.x != self->m_last_position.x || position.y != self->m_last_position.y) {
         const bool first = self->m_last_position.x == G_MININT;

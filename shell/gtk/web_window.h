@@ -52,6 +52,7 @@ class WebWindow final : public Window {
     Result<double> scale_factor() const override;
     Result<std::optional<Monitor>> current_monitor() const override;
     Result<void> set_ignore_cursor_events(bool ignore) override;
+    Result<void> set_input_region(const std::vector<PhysicalRect>& region) override;
     Result<void> start_dragging() override;
     void emit(std::string_view event, const nlohmann::json& payload) override;
 
@@ -67,6 +68,7 @@ class WebWindow final : public Window {
     void apply_window_flags();
     void apply_window_functions();
     GdkRectangle frame_extents() const;
+    void release_button_in_page(GdkDevice* pointer, int root_x, int root_y);
 
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self);
@@ -82,6 +84,7 @@ class WebWindow final : public Window {
     // Owned by m_window.
     WebKitWebView* m_web_view = nullptr;
     GdkPoint m_last_position{G_MININT, G_MININT};
+    GdkPoint m_last_size{0, 0};
     // The window's place while it is on screen, kept by its configure events: asking the X
     // server for the frame takes several round trips, and the pass-through asks every 33 ms.
     std::optional<GdkRectangle> m_on_screen;

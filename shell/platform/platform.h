@@ -39,6 +39,9 @@ class Window {
 
     // On: pointer events pass through the window to whatever lies beneath.
     virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
+    // Pointer events reach the window only inside these rectangles (window coordinates) and
+    // pass through it elsewhere. Fails where the windowing system cannot shape input.
+    virtual Result<void> set_input_region(const std::vector<PhysicalRect>& region) = 0;
     virtual Result<void> start_dragging() = 0;
 
     // Delivers an event to this window's page only.
@@ -47,7 +50,8 @@ class Window {
 
 // Window events the shell reacts to. The backend itself always refuses a close request, so
 // no window of the catalogue is ever destroyed while the application runs.
-enum class WindowEvent { close_requested, moved };
+// shown_or_resized: the window reached the screen or changed size.
+enum class WindowEvent { close_requested, moved, shown_or_resized };
 
 using WindowEventHandler = std::function<void(std::string_view label, WindowEvent event)>;
 
@@ -67,6 +71,8 @@ class Platform {
     virtual Result<std::vector<Monitor>> monitors() const = 0;
     virtual Result<std::optional<Monitor>> primary_monitor() const = 0;
     virtual Result<PointerPosition> cursor_position() const = 0;
+    // Whether the pointer's primary button is held down, as while a window is being dragged.
+    virtual Result<bool> primary_button_down() const = 0;
 
     virtual void set_window_event_handler(WindowEventHandler handler) = 0;
 

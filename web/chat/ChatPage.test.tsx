@@ -396,7 +396,8 @@ describe('new conversation', () => {
     );
   });
 
-  it('selects the new conversation even when a live reload overtakes its own', async () => {
+  /** The New conversation dialog with Bo picked; the service will list the new channel. */
+  async function pickBoForNewConversation() {
     renderChatPage();
     await screen.findByText('hello');
     // The page's first list and the unread store's refresh after marking read.
@@ -408,28 +409,26 @@ describe('new conversation', () => {
       ...fake.state.channels,
       channel({ id: 'new-channel', type: 'DIRECT', members: [me, bo] }),
     ];
+    return dialog;
+  }
+
+  it('selects the new conversation even when a live reload supersedes its own', async () => {
+    const dialog = await pickBoForNewConversation();
     const overtaken = deferred<unknown>();
     fake.answerOnce('GET', '/api/chat/channels', () => overtaken.promise);
     await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     live('channel_created', null);
+    // The live reload waits for the running one, whose reply without the new conversation is dropped.
+    await act(async () => overtaken.resolve({ data: [direct, group] }));
     await waitFor(() =>
       expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(1),
     );
-    await act(async () => overtaken.resolve({ data: [direct, group] }));
     expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1);
   });
+
   it('a failed reload drops its selection: a later reload does not jump to it', async () => {
-    renderChatPage();
-    await screen.findByText('hello');
-    await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBe(2));
-    await userEvent.click(screen.getByRole('button', { name: 'New' }));
-    const dialog = screen.getByRole('dialog', { name: 'New conversation' });
-    await userEvent.click(await within(dialog).findByRole('radio', { name: /Bo Chen/ }));
-    fake.state.channels = [
-      ...fake.state.channels,
-      channel({ id: 'new-channel', type: 'DIRECT', members: [me, bo] }),
-    ];
+    const dialog = await pickBoForNewConversation();
     fake.failOnce('GET', '/api/chat/channels', 'offline');
     await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());

@@ -2,6 +2,8 @@ import { useCallback, useEffect, useState } from 'react';
 import { isPanelOpen, useDesktopEvent } from '../desktop/bridge';
 import { useLiveEvents } from '../core/live/useLiveEvents';
 import { useSession } from '../core/session/sessionContext';
+import { PageTour } from '../core/tours/ModuleTour';
+import { CHAT_PAGE_TOUR } from '../core/tours/tours';
 import { ConversationList } from './conversations/ConversationList';
 import { useConversations } from './conversations/useConversations';
 import { setCurrentConversation } from './currentConversation';
@@ -93,6 +95,7 @@ export function ChatPage() {
           restoreGroup={conversations.restoreGroup}
         />
       )}
+      <PageTour tour={CHAT_PAGE_TOUR} />
     </div>
   );
 }

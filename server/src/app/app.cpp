@@ -5,6 +5,7 @@
 #include "auth/secret_file.h"
 #include "auth/sign_in.h"
 #include "auth/token_signer.h"
+#include "chat/access.h"
 #include "chat/sqlite_chat_store.h"
 #include "core/roles.h"
 #include "http/limits.h"
@@ -19,18 +20,15 @@ namespace orvane::server {
 
 struct App::Parts {
     Parts(const ServerOptions& options_in, const Clock& clock, EventPublisher& events,
-          std::unique_ptr<Mailer> mailer_in, std::unique_ptr<sqlite::Database> database_in,
-          FileStore files_in, std::string secret)
+          LiveConnections& live, std::unique_ptr<Mailer> mailer_in,
+          std::unique_ptr<sqlite::Database> database_in, FileStore files_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
           files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
           auth(signer, sessions, users, clock),
-          sign_in(users, sessions, *mailer, signer, secret, clock), services{options,  clock,
-                                                                             users,    companies,
-                                                                             sessions, analytics,
-                                                                             files,    auth,
-                                                                             events,   *mailer,
-                                                                             chat,     ""} {}
+          sign_in(users, sessions, *mailer, signer, secret, clock),
+          services{options, clock,  users, companies, sessions, analytics, files,
+                   auth,    events, live,  *mailer,   chat,     ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -49,7 +47,8 @@ struct App::Parts {
 };
 
 Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Clock& clock,
-                                        EventPublisher& events, std::unique_ptr<Mailer> mailer) {
+                                        EventPublisher& events, LiveConnections& live,
+                                        std::unique_ptr<Mailer> mailer) {
     std::error_code error;
     std::filesystem::create_directories(options.data_dir, error);
     if (error)
@@ -69,7 +68,7 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     if (!files)
         return files.refusal();
 
-    auto parts = std::make_unique<Parts>(options, clock, events, std::move(mailer),
+    auto parts = std::make_unique<Parts>(options, clock, events, live, std::move(mailer),
                                          std::move(*database), std::move(*files), *secret);
     add_all_routes(parts->router, parts->services, parts->sign_in);
     std::unique_ptr<App> app(new App(std::move(parts)));
@@ -86,6 +85,23 @@ const Router& App::router() const {
 
 Services& App::services() {
     return m_parts->services;
+}
+
+const Route* App::find(http::verb method, std::string_view target) const {
+    return m_parts->router.find(method, target);
+}
+
+Response App::handle(const Request& request, std::string_view peer) const {
+    return m_parts->router.handle(request, peer);
+}
+
+Outcome<LiveUser> App::live_user(std::string_view token) const {
+    auto user = m_parts->auth.user_for_token(token);
+    if (!user)
+        return user.refusal();
+    if (auto allowed = chat::require_chat(m_parts->chat, user->id); !allowed)
+        return allowed.refusal();
+    return LiveUser{user->id, user->token_id, user->token_expires_at};
 }
 
 std::size_t App::body_limit(const Route& route, const http::fields& headers) const {

@@ -3,6 +3,7 @@
 #include "app/services.h"
 #include "core/outcome.h"
 #include "http/router.h"
+#include "net/request_handler.h"
 
 #include <cstddef>
 #include <memory>
@@ -10,22 +11,24 @@
 namespace orvane::server {
 
 // The whole service without sockets: storage opened and migrated, the routes wired. The
-// network layer and route tests both drive it through router() and body_limit().
-class App {
+// network layer and route tests both drive it as a RequestHandler.
+class App final : public RequestHandler {
   public:
     struct Parts;
 
     static Outcome<std::unique_ptr<App>> open(const ServerOptions& options, const Clock& clock,
-                                              EventPublisher& events,
+                                              EventPublisher& events, LiveConnections& live,
                                               std::unique_ptr<Mailer> mailer);
-    ~App();
+    ~App() override;
 
     const Router& router() const;
     Services& services();
 
-    // The largest body the connection accepts for `route`, decided from the headers before
-    // the body is read: uploads by the caller's role, everything else the JSON limit.
-    std::size_t body_limit(const Route& route, const http::fields& headers) const;
+    const Route* find(http::verb method, std::string_view target) const override;
+    // Uploads by the caller's role, everything else the JSON limit.
+    std::size_t body_limit(const Route& route, const http::fields& headers) const override;
+    Response handle(const Request& request, std::string_view peer) const override;
+    Outcome<LiveUser> live_user(std::string_view token) const override;
 
     // Sets the address clients reach this server at, once the port is known.
     void set_public_url(std::string url);

@@ -3,6 +3,7 @@
 #include "auth/authenticator.h"
 #include "config/server_options.h"
 #include "core/clock.h"
+#include "core/live_connections.h"
 #include "net/event_publisher.h"
 #include "storage/analytics_store.h"
 #include "storage/company_store.h"
@@ -32,6 +33,7 @@ struct Services {
     FileStore& files;
     Authenticator& auth;
     EventPublisher& events;
+    LiveConnections& live;
     Mailer& mailer;
     chat::ChatStore& chat;
     // Where clients reach this server, without a trailing slash.

@@ -46,6 +46,8 @@ Response logout(const RouteRequest& route, Services& services) {
     auto revoked = services.sessions.revoke_token(user->token_id, user->token_expires_at);
     if (!revoked)
         return refusal_reply(revoked.refusal());
+    // Its live connections close now rather than at the token's expiry.
+    services.live.end_token(user->token_id);
     return auth_reply({{"ok", true}});
 }
 

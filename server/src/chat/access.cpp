@@ -2,6 +2,15 @@
 
 namespace orvane::server::chat {
 
+Outcome<void> require_chat(ChatStore& store, std::string_view user_id) {
+    return store.read("chat access", [&](ChatTransaction& tx) -> Outcome<void> {
+        auto person = tx.person(user_id);
+        if (!person || !person->has_chat)
+            return refuse(403, k_chat_not_enabled);
+        return {};
+    });
+}
+
 Outcome<ChannelRow> member_channel(ChatTransaction& tx, std::string_view channel_id,
                                    const Actor& actor) {
     auto channel = tx.channel(channel_id);

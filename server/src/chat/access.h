@@ -8,6 +8,9 @@
 
 namespace orvane::server::chat {
 
+// Refuses (403) someone the chat module is not open to, or who no longer exists.
+Outcome<void> require_chat(ChatStore& store, std::string_view user_id);
+
 // The conversation when the actor is one of its members. Anyone else gets 404, so that
 // ids of other people's conversations reveal nothing.
 Outcome<ChannelRow> member_channel(ChatTransaction& tx, std::string_view channel_id,
@@ -30,5 +33,6 @@ Outcome<Person> colleague(ChatTransaction& tx, std::string_view user_id, const A
 std::vector<std::string> member_ids(ChatTransaction& tx, std::string_view channel_id);
 
 inline constexpr const char* k_conversation_not_found = "Conversation not found.";
+inline constexpr const char* k_chat_not_enabled = "Team chat is not enabled for your account.";
 
 } // namespace orvane::server::chat

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "chat/access.h"
 #include "chat/attachment_service.h"
 #include "chat/channel_service.h"
 #include "chat/chat_json.h"
@@ -41,17 +42,9 @@ Outcome<Actor> chat_actor(ChatRoutes& routes, const RouteRequest& route) {
     auto user = routes.services.auth.current_user(route.request);
     if (!user)
         return user.refusal();
-    Actor actor{user->id, user->company_id, user->role};
-    auto allowed = read_json(
-        routes.context, "chat access", [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
-            auto person = tx.person(actor.id);
-            if (!person || !person->has_chat)
-                return refuse(403, "Team chat is not enabled for your account.");
-            return nlohmann::json();
-        });
-    if (!allowed)
+    if (auto allowed = require_chat(routes.context.store, user->id); !allowed)
         return allowed.refusal();
-    return actor;
+    return Actor{user->id, user->company_id, user->role};
 }
 
 Response json_reply(const Outcome<nlohmann::json>& outcome,

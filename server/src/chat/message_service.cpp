@@ -7,11 +7,20 @@
 #include "chat/chat_work.h"
 #include "chat/message_posting.h"
 #include "chat/request_fields.h"
+#include "media/utf8.h"
 
 namespace orvane::server::chat {
 namespace {
 
 constexpr const char* k_message_not_found = "Message not found.";
+
+// The trimmed `body` of a send or an edit, refused when it is too long.
+Outcome<std::optional<std::string>> message_text(const nlohmann::json& body) {
+    auto text = trimmed_string(body, "body");
+    if (text && *text && utf16_length(**text) > k_message_max_length)
+        return refuse(400, k_message_too_long);
+    return text;
+}
 
 Outcome<std::vector<std::string>> attachment_ids(const nlohmann::json& body) {
     std::vector<std::string> ids;
@@ -77,7 +86,7 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
 
 Outcome<nlohmann::json> MessageService::send(const Actor& actor, std::string_view channel_id,
                                              const nlohmann::json& body) {
-    auto text = trimmed_string(body, "body");
+    auto text = message_text(body);
     if (!text)
         return text.refusal();
     auto attachments = attachment_ids(body);
@@ -99,7 +108,7 @@ Outcome<nlohmann::json> MessageService::send(const Actor& actor, std::string_vie
 
 Outcome<nlohmann::json> MessageService::edit(const Actor& actor, std::string_view message_id,
                                              const nlohmann::json& body) {
-    auto text = trimmed_string(body, "body");
+    auto text = message_text(body);
     if (!text)
         return text.refusal();
     Millis now = now_millis(m_context.clock);

@@ -12,6 +12,11 @@ namespace orvane::server::chat {
 // The newest messages come in pages of this many.
 inline constexpr std::size_t k_message_page = 50;
 
+// The longest message text (as the browser counts it, after trimming): far beyond what a
+// person types, it keeps pasted floods out of storage and everyone's live connections.
+inline constexpr std::size_t k_message_max_length = 10'000;
+inline constexpr const char* k_message_too_long = "The message can be at most 10,000 characters.";
+
 // A page of messages and whether older ones exist.
 struct MessagePage {
     nlohmann::json messages;

@@ -20,7 +20,9 @@ struct ServerOptions {
     // `log`, or an smtp:// or smtps:// URL.
     std::string mailer = "log";
     std::string mail_from = "Orvane Chat <no-reply@orvane.localhost>";
-    std::vector<std::string> allowed_origins = {"app://localhost", "http://localhost:5185"};
+    // The desktop scheme and both loopback spellings of the development pages.
+    std::vector<std::string> allowed_origins = {"app://localhost", "http://localhost:5185",
+                                                "http://127.0.0.1:5185"};
     // Where clients reach this server; stored file addresses start with it. Empty means
     // http://localhost:<bound port>.
     std::string public_url;

@@ -1,10 +1,11 @@
 #include "net/http_session.h"
 
-#include "app/app.h"
 #include "http/cors.h"
 #include "http/limits.h"
 #include "http/replies.h"
+#include "http/router.h"
 #include "net/net_error.h"
+#include "net/request_handler.h"
 #include "net/websocket_session.h"
 
 #include <boost/asio/dispatch.hpp>
@@ -21,6 +22,16 @@ constexpr std::string_view k_live_path = "/ws/chat";
 
 std::string_view path_of(std::string_view target) {
     return target.substr(0, target.find('?'));
+}
+
+// The live connection carries its token in the query: `/ws/chat?token=…`.
+std::string token_of(std::string_view target) {
+    const std::size_t question = target.find('?');
+    if (question == std::string_view::npos)
+        return {};
+    const auto query = parse_query(target.substr(question + 1));
+    const auto token = query.find("token");
+    return token == query.end() ? std::string() : token->second;
 }
 
 } // namespace
@@ -67,9 +78,9 @@ void HttpSession::on_read_header(beast::error_code error, std::size_t) {
     if (beast::websocket::is_upgrade(header) && path_of(header.target()) == k_live_path)
         return upgrade();
 
-    const Route* route = m_context.app.router().find(header.method(), header.target());
+    const Route* route = m_context.handler.find(header.method(), header.target());
     const std::size_t limit =
-        route ? m_context.app.body_limit(*route, header) : limits::k_json_body_bytes;
+        route ? m_context.handler.body_limit(*route, header) : limits::k_json_body_bytes;
     const bool upload = route && route->body_kind == BodyKind::Upload;
 
     m_parser.emplace(std::move(*m_header_parser));
@@ -102,15 +113,23 @@ void HttpSession::on_read_body(beast::error_code error, std::size_t) {
     }
     beast::error_code ignored;
     const auto remote = m_stream.socket().remote_endpoint(ignored);
-    send(m_context.app.router().handle(request, ignored ? "" : remote.address().to_string()),
-         false);
+    send(m_context.handler.handle(request, ignored ? "" : remote.address().to_string()), false);
 }
 
 void HttpSession::upgrade() {
-    m_stream.expires_never();
     auto request = m_header_parser->release();
     m_header_parser.reset();
-    std::make_shared<WebsocketSession>(m_stream.release_socket(), m_context)
+    // A page of another site may not open a live connection, whatever token it holds.
+    if (request.find(http::field::origin) != request.end() && !m_context.cors.allows(m_origin))
+        return do_close();
+    // Refused before the handshake, so a client with a dead session never gets a socket.
+    const std::string token = token_of(request.target());
+    auto user = m_context.handler.live_user(token);
+    if (!user)
+        return send(refusal_reply(user.refusal()), true);
+    m_stream.expires_never();
+    std::make_shared<WebsocketSession>(m_stream.release_socket(), m_context, std::move(*user),
+                                       token)
         ->run(std::move(request), std::move(m_buffer));
 }
 

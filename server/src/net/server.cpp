@@ -13,8 +13,8 @@ namespace orvane::server {
 
 namespace net = boost::asio;
 
-Server::Server(App& app, SharedState& hub, CorsPolicy cors)
-    : m_cors(std::move(cors)), m_context{app, hub, m_cors} {}
+Server::Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors)
+    : m_cors(std::move(cors)), m_context{handler, hub, m_cors} {}
 
 Outcome<unsigned short> Server::listen(const std::string& host, unsigned short port) {
     boost::system::error_code error;

@@ -12,7 +12,7 @@ namespace orvane::server {
 // The listening socket and the threads that serve it.
 class Server {
   public:
-    Server(App& app, SharedState& hub, CorsPolicy cors);
+    Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors);
 
     // Binds `host:port`; gives the bound port or refuses with the cause.
     Outcome<unsigned short> listen(const std::string& host, unsigned short port);

@@ -2,13 +2,13 @@
 
 namespace orvane::server {
 
-class App;
 class CorsPolicy;
+class RequestHandler;
 class SharedState;
 
 // What every connection needs, owned by the Server.
 struct ServerContext {
-    App& app;
+    RequestHandler& handler;
     SharedState& hub;
     const CorsPolicy& cors;
 };

@@ -10,14 +10,15 @@ namespace orvane::server {
 SharedState::SharedState(std::size_t connections_per_user)
     : m_connections_per_user(connections_per_user) {}
 
-bool SharedState::join(const std::string& user_id,
+bool SharedState::join(const std::string& user_id, const std::string& token_id,
                        const std::shared_ptr<WebsocketSession>& session) {
     std::scoped_lock lock(m_mutex);
     auto& sessions = m_sessions[user_id];
-    std::erase_if(sessions, [](const auto& weak) { return weak.expired(); });
+    std::erase_if(sessions,
+                  [](const Connection& connection) { return connection.session.expired(); });
     if (sessions.size() >= m_connections_per_user)
         return false;
-    sessions.push_back(session);
+    sessions.push_back({session, token_id});
     return true;
 }
 
@@ -27,8 +28,8 @@ void SharedState::leave(const std::string& user_id, const WebsocketSession* sess
     if (found == m_sessions.end())
         return;
     // Called from the session's destructor, when its weak pointer has already expired.
-    std::erase_if(found->second, [session](const auto& weak) {
-        const auto strong = weak.lock();
+    std::erase_if(found->second, [session](const Connection& connection) {
+        const auto strong = connection.session.lock();
         return !strong || strong.get() == session;
     });
     if (found->second.empty())
@@ -49,13 +50,42 @@ void SharedState::publish(const std::vector<std::string>& user_ids, std::string_
             const auto found = m_sessions.find(user_id);
             if (found == m_sessions.end())
                 continue;
-            for (const auto& weak : found->second)
-                if (auto session = weak.lock())
+            for (const Connection& connection : found->second)
+                if (auto session = connection.session.lock())
                     targets.push_back(std::move(session));
         }
     }
     for (const auto& session : targets)
         session->send(frame);
+}
+
+template <typename Match> void SharedState::end_where(Match match) {
+    std::vector<std::shared_ptr<WebsocketSession>> ended;
+    {
+        std::scoped_lock lock(m_mutex);
+        for (auto user = m_sessions.begin(); user != m_sessions.end();) {
+            std::erase_if(user->second, [&](const Connection& connection) {
+                if (!match(user->first, connection))
+                    return false;
+                if (auto session = connection.session.lock())
+                    ended.push_back(std::move(session));
+                return true;
+            });
+            user = user->second.empty() ? m_sessions.erase(user) : std::next(user);
+        }
+    }
+    for (const auto& session : ended)
+        session->end();
+}
+
+void SharedState::end_token(std::string_view token_id) {
+    end_where([token_id](std::string_view, const Connection& connection) {
+        return connection.token_id == token_id;
+    });
+}
+
+void SharedState::end_user(std::string_view user_id) {
+    end_where([user_id](std::string_view user, const Connection&) { return user == user_id; });
 }
 
 std::size_t SharedState::connection_count() const {

@@ -1,9 +1,6 @@
 #include "net/websocket_session.h"
 
-#include "app/app.h"
-#include "http/cors.h"
 #include "http/limits.h"
-#include "http/router.h"
 #include "net/net_error.h"
 #include "net/shared_state.h"
 
@@ -12,46 +9,57 @@ namespace orvane::server {
 namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
 
-WebsocketSession::WebsocketSession(boost::asio::ip::tcp::socket&& socket, ServerContext context)
-    : m_ws(std::move(socket)), m_context(context) {}
+WebsocketSession::WebsocketSession(boost::asio::ip::tcp::socket&& socket, ServerContext context,
+                                   LiveUser user, std::string token)
+    : m_ws(std::move(socket)), m_context(context), m_user(std::move(user)),
+      m_token(std::move(token)), m_expiry(m_ws.get_executor()) {}
 
 WebsocketSession::~WebsocketSession() {
-    if (!m_user_id.empty())
-        m_context.hub.leave(m_user_id, this);
+    if (m_joined)
+        m_context.hub.leave(m_user.user_id, this);
 }
 
 void WebsocketSession::run(http::request<http::empty_body> request, beast::flat_buffer buffer) {
     m_buffer = std::move(buffer);
-    const auto origin = request.find(http::field::origin);
-    if (origin != request.end() && !m_context.cors.allows(origin->value())) {
-        // A page of another site may not open a live connection, whatever token it holds.
-        beast::get_lowest_layer(m_ws).close();
-        return;
-    }
-    const std::string_view target = request.target();
-    const std::size_t question = target.find('?');
-    const auto query = question == std::string_view::npos
-                           ? std::map<std::string, std::string, std::less<>>()
-                           : parse_query(target.substr(question + 1));
-    const auto token = query.find("token");
-
     m_ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     m_ws.read_message_max(limits::k_websocket_message_bytes);
-    m_ws.async_accept(
-        request, beast::bind_front_handler(&WebsocketSession::on_accept, shared_from_this(),
-                                           token == query.end() ? std::string() : token->second));
+    // Joined before the handshake, so whatever happens once the client sees the upgrade
+    // reaches it.
+    m_joined = m_context.hub.join(m_user.user_id, m_user.token_id, shared_from_this());
+    m_ws.async_accept(request,
+                      beast::bind_front_handler(&WebsocketSession::on_accept, shared_from_this()));
 }
 
-void WebsocketSession::on_accept(std::string token, beast::error_code error) {
+void WebsocketSession::on_accept(beast::error_code error) {
     if (error)
         return fail(error, "websocket accept");
-    auto user = m_context.app.services().auth.user_for_token(token);
-    if (!user)
-        return close_with(websocket::close_code::policy_error, "unauthorized");
-    if (!m_context.hub.join(user->id, shared_from_this()))
+    if (!m_joined)
         return close_with(websocket::close_code::try_again_later, "too many connections");
-    m_user_id = user->id;
+    // A sign-out between the check before the upgrade and joining found nothing to end;
+    // checking again once joined closes that gap.
+    if (!m_context.handler.live_user(m_token))
+        return on_end();
+    m_accepted = true;
+    m_expiry.expires_at(m_user.expires_at);
+    m_expiry.async_wait([weak = weak_from_this()](beast::error_code timer_error) {
+        if (auto self = weak.lock(); self && !timer_error)
+            self->on_end();
+    });
+    do_write();
     do_read();
+}
+
+void WebsocketSession::end() {
+    boost::asio::post(m_ws.get_executor(),
+                      beast::bind_front_handler(&WebsocketSession::on_end, shared_from_this()));
+}
+
+void WebsocketSession::on_end() {
+    if (m_stopped)
+        return;
+    stop_sending();
+    m_context.hub.leave(m_user.user_id, this);
+    close_with(websocket::close_code::policy_error, "session ended");
 }
 
 void WebsocketSession::close_with(websocket::close_code code, const char* reason) {
@@ -68,8 +76,10 @@ void WebsocketSession::do_read() {
 }
 
 void WebsocketSession::on_read(beast::error_code error, std::size_t) {
-    if (error)
+    if (error) {
+        m_expiry.cancel();
         return fail(error, "websocket read");
+    }
     // The connection is receive-only: whatever a client sends is dropped.
     m_buffer.consume(m_buffer.size());
     do_read();
@@ -82,33 +92,40 @@ void WebsocketSession::send(std::shared_ptr<const std::string> frame) {
 }
 
 void WebsocketSession::on_send(std::shared_ptr<const std::string> frame) {
-    if (m_dropped)
+    if (m_stopped)
         return;
     if (m_queue.size() >= limits::k_websocket_queue_frames) {
         // The client does not keep up: drop it rather than hold its backlog.
-        m_dropped = true;
-        m_queue.clear();
+        stop_sending();
         beast::get_lowest_layer(m_ws).close();
         return;
     }
     m_queue.push_back(std::move(frame));
-    if (m_queue.size() > 1)
+    do_write();
+}
+
+void WebsocketSession::do_write() {
+    if (!m_accepted || m_writing || m_stopped || m_queue.empty())
         return;
+    m_writing = true;
     m_ws.text(true);
     m_ws.async_write(boost::asio::buffer(*m_queue.front()),
                      beast::bind_front_handler(&WebsocketSession::on_write, shared_from_this()));
 }
 
 void WebsocketSession::on_write(beast::error_code error, std::size_t) {
+    m_writing = false;
+    m_queue.pop_front();
     if (error)
         return fail(error, "websocket write");
-    if (m_queue.empty())
-        return;
-    m_queue.pop_front();
-    if (m_queue.empty())
-        return;
-    m_ws.async_write(boost::asio::buffer(*m_queue.front()),
-                     beast::bind_front_handler(&WebsocketSession::on_write, shared_from_this()));
+    do_write();
+}
+
+void WebsocketSession::stop_sending() {
+    m_stopped = true;
+    m_expiry.cancel();
+    // A frame being written stays until its write completes: the write still reads it.
+    m_queue.erase(m_writing ? std::next(m_queue.begin()) : m_queue.begin(), m_queue.end());
 }
 
 } // namespace orvane::server

@@ -5,9 +5,9 @@
 namespace orvane::server::testing {
 
 LiveServer::LiveServer(std::size_t connections_per_user)
-    : m_hub(connections_per_user), m_service(std::make_unique<ServiceFixture>(m_hub)) {
+    : m_hub(connections_per_user), m_service(std::make_unique<ServiceFixture>(m_hub, m_hub)) {
     m_server = std::make_unique<Server>(m_service->app(), m_hub,
-                                        CorsPolicy({"app://localhost", "http://localhost:5185"}));
+                                        CorsPolicy(ServerOptions().allowed_origins));
     auto port = m_server->listen("127.0.0.1", 0);
     if (!port)
         throw std::runtime_error(port.refusal().error);

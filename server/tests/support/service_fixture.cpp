@@ -32,14 +32,22 @@ void RecordingEvents::publish(const std::vector<std::string>& user_ids, std::str
     sent.push_back({user_ids, std::string(type), data});
 }
 
-ServiceFixture::ServiceFixture() : ServiceFixture(m_events) {}
+void RecordingEvents::end_token(std::string_view token_id) {
+    ended_tokens.emplace_back(token_id);
+}
 
-ServiceFixture::ServiceFixture(EventPublisher& events) {
+void RecordingEvents::end_user(std::string_view user_id) {
+    ended_users.emplace_back(user_id);
+}
+
+ServiceFixture::ServiceFixture() : ServiceFixture(m_events, m_events) {}
+
+ServiceFixture::ServiceFixture(EventPublisher& events, LiveConnections& live) {
     ServerOptions options;
     options.data_dir = m_folder.path();
     auto mailer = std::make_unique<RecordingMailer>();
     m_mailer = mailer.get();
-    auto app = App::open(options, m_clock, events, std::move(mailer));
+    auto app = App::open(options, m_clock, events, live, std::move(mailer));
     if (!app)
         throw std::runtime_error(app.refusal().error);
     m_app = std::move(*app);

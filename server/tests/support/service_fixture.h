@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "auth/mailer.h"
 #include "core/clock.h"
+#include "core/live_connections.h"
 #include "net/event_publisher.h"
 
 #include <chrono>
@@ -57,11 +58,16 @@ struct SentEvent {
     nlohmann::json data;
 };
 
-class RecordingEvents final : public EventPublisher {
+// Records live events and the live connections the service asked to end.
+class RecordingEvents final : public EventPublisher, public LiveConnections {
   public:
     void publish(const std::vector<std::string>& user_ids, std::string_view type,
                  const nlohmann::json& data) override;
+    void end_token(std::string_view token_id) override;
+    void end_user(std::string_view user_id) override;
     std::vector<SentEvent> sent;
+    std::vector<std::string> ended_tokens;
+    std::vector<std::string> ended_users;
 };
 
 struct Reply {
@@ -75,8 +81,8 @@ class ServiceFixture {
   public:
     // People: "priya@test" (USER), "avery@test" (SUPER_ADMIN), "theo@test" (OJT_TRAINEE).
     ServiceFixture();
-    // The same, publishing live events to `events` instead of recording them.
-    explicit ServiceFixture(EventPublisher& events);
+    // The same, with live events and connections going to `events` and `live`.
+    ServiceFixture(EventPublisher& events, LiveConnections& live);
 
     // A request as the client sends it; `token` adds the bearer header.
     Reply call(http::verb method, std::string target, const nlohmann::json& body = nullptr,

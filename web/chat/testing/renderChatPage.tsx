@@ -22,6 +22,7 @@ export function renderChatPage() {
   const session: SessionState = {
     user: signedInUser,
     loading: false,
+    unreachable: false,
     setUser: () => undefined,
     logout: async () => undefined,
   };

@@ -15,21 +15,24 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
   const [text, setText] = useState(original);
   const [saving, setSaving] = useState(false);
   const area = useRef<HTMLTextAreaElement>(null);
+  const editor = useRef<HTMLDivElement>(null);
   const blank = text.trim() === '';
   const tooLong = isTooLong(text);
 
-  // Grows with the text up to a limit, then scrolls.
+  // Grows with the text up to a limit, then scrolls; its buttons stay in view as it grows
+  // (the newest message's editor would otherwise open below the thread's fold).
   useLayoutEffect(() => {
     const element = area.current;
     if (!element) return;
     element.style.height = 'auto';
     element.style.height = `${Math.min(element.scrollHeight, MAX_HEIGHT_PX)}px`;
-  }, [text]);
+    editor.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [text, tooLong]);
 
   useLayoutEffect(() => {
     const element = area.current;
     if (!element) return;
-    element.focus();
+    element.focus({ preventScroll: true });
     element.setSelectionRange(element.value.length, element.value.length);
   }, []);
 
@@ -64,7 +67,7 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
   };
 
   return (
-    <div className="chat-editor">
+    <div ref={editor} className="chat-editor">
       <textarea
         ref={area}
         rows={1}
@@ -81,7 +84,7 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
       )}
       <p className="chat-hint">Enter to save · Shift+Enter for a new line · Esc to cancel</p>
       <div className="chat-editor-buttons">
-        <button type="button" disabled={saving} onClick={onClose}>
+        <button type="button" className="chat-secondary" disabled={saving} onClick={onClose}>
           Cancel
         </button>
         <button

@@ -3,6 +3,7 @@ import { Spinner } from '../../core/ui/Spinner';
 import { layoutThread } from '../threadLayout';
 import { dividerLabel } from '../timeLabels';
 import { MessageRow } from './MessageRow';
+import { useEndAnchor } from './useEndAnchor';
 import type { ThreadState } from './useThread';
 
 interface Props {
@@ -15,12 +16,14 @@ interface Props {
 export function MessageList({ thread, myId, readOnly }: Props) {
   const { messages } = thread;
   const end = useRef<HTMLDivElement>(null);
+  const scroller = useRef<HTMLDivElement>(null);
   const rows = useMemo(() => layoutThread(messages ?? []), [messages]);
   const picked = useMemo(() => new Set(thread.picked), [thread.picked]);
 
   useEffect(() => {
     end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
   }, [messages]);
+  useEndAnchor(scroller, end, messages !== undefined && messages.length > 0);
 
   if (messages === undefined) {
     return (
@@ -38,7 +41,7 @@ export function MessageList({ thread, myId, readOnly }: Props) {
   }
   const now = new Date();
   return (
-    <div className="chat-messages">
+    <div ref={scroller} className="chat-messages">
       {rows.map((row) => (
         <Fragment key={row.message.id}>
           {row.startsBlock && (

@@ -108,6 +108,23 @@ describe('live connection', () => {
     expect(sockets()).toHaveLength(2);
   });
 
+  it('counts as down from a drop or refusal until a socket opens; a stop is no drop', async () => {
+    const { subscribeLive } = await freshConnection();
+    const { liveDown } = await import('./liveStatus');
+    const stop = subscribeLive(() => undefined);
+    expect(liveDown()).toBe(false);
+    latest().onerror!();
+    expect(liveDown()).toBe(true);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(liveDown()).toBe(true);
+    latest().open();
+    expect(liveDown()).toBe(false);
+    latest().close();
+    expect(liveDown()).toBe(true);
+    stop();
+    expect(liveDown()).toBe(false);
+  });
+
   it('drops frames that are not JSON and stays open', async () => {
     const { events } = await listen();
     latest().open();

@@ -1,5 +1,6 @@
 import { API_BASE } from '../config';
 import { readToken } from '../session/token';
+import { setLiveDown } from './liveStatus';
 
 /** One pushed event; `reconnected` (with `data` null) is added by the connection itself. */
 export interface LiveEvent {
@@ -43,6 +44,7 @@ function connect(): void {
   const current = new WebSocket(liveAddress(API_BASE, readToken()));
   socket = current;
   current.onopen = () => {
+    setLiveDown(false);
     if (openedBefore) deliver({ type: 'reconnected', data: null });
     openedBefore = true;
   };
@@ -58,6 +60,7 @@ function connect(): void {
   };
   current.onclose = () => {
     if (!wanted || socket !== current) return;
+    setLiveDown(true);
     cancelRetry();
     retryTimer = window.setTimeout(connect, RECONNECT_DELAY_MS);
   };
@@ -85,6 +88,7 @@ function start(): void {
 
 function stop(): void {
   wanted = false;
+  setLiveDown(false);
   openedBefore = false;
   cancelRetry();
   document.removeEventListener('visibilitychange', ensureConnected);
