@@ -25,6 +25,16 @@ Result<GdkDisplay*> default_display() {
     return display;
 }
 
+Result<GdkDevice*> pointer_device() {
+    auto display = default_display();
+    if (!display)
+        return display.error();
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(*display));
+    if (pointer == nullptr)
+        return fail("no pointer device");
+    return pointer;
+}
+
 // A task for the main loop. It runs only while the loop runs: once the loop has ended the
 // windows and everything the task may reach are being torn down.
 struct LoopTask {
@@ -136,16 +146,13 @@ Result<std::optional<Monitor>> GtkPlatform::primary_monitor() const {
 }
 
 Result<PointerPosition> GtkPlatform::cursor_position() const {
-    auto display = default_display();
-    if (!display)
-        return display.error();
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(*display));
-    if (pointer == nullptr)
-        return fail("no pointer device");
+    auto pointer = pointer_device();
+    if (!pointer)
+        return pointer.error();
     GdkScreen* screen = nullptr;
     double x = 0;
     double y = 0;
-    gdk_device_get_position_double(pointer, &screen, &x, &y);
+    gdk_device_get_position_double(*pointer, &screen, &x, &y);
     // GDK answers in logical pixels of the screen.
     const double scale =
         screen ? gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)) : 1.0;
@@ -153,14 +160,11 @@ Result<PointerPosition> GtkPlatform::cursor_position() const {
 }
 
 Result<bool> GtkPlatform::primary_button_down() const {
-    auto display = default_display();
-    if (!display)
-        return display.error();
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(*display));
-    if (pointer == nullptr)
-        return fail("no pointer device");
+    auto pointer = pointer_device();
+    if (!pointer)
+        return pointer.error();
     GdkModifierType mask{};
-    gdk_device_get_state(pointer, gdk_get_default_root_window(), nullptr, &mask);
+    gdk_device_get_state(*pointer, gdk_get_default_root_window(), nullptr, &mask);
     return (mask & GDK_BUTTON1_MASK) != 0;
 }
 
