@@ -5,6 +5,17 @@ import { useFocusInside } from './useFocusInside';
 import type { TourControls } from './useTourRunner';
 import './tours.css';
 
+interface Box {
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+}
+
+function boxStyle({ left, top, width, height }: Box) {
+  return { left, top, width, height };
+}
+
 /** The dimmed page with the lit cut-out around the step's target, and the step's card. */
 export function TourOverlay({ tour }: { tour: TourControls }) {
   const card = useRef<HTMLDivElement>(null);
@@ -19,25 +30,8 @@ export function TourOverlay({ tour }: { tour: TourControls }) {
   const { frame, frameRadius, highlight, card: position } = layout;
   const last = tour.index === tour.count - 1;
   return createPortal(
-    <div
-      className="tour-layer"
-      style={{
-        left: frame.left,
-        top: frame.top,
-        width: frame.width,
-        height: frame.height,
-        borderRadius: frameRadius,
-      }}
-    >
-      <div
-        className="tour-highlight"
-        style={{
-          left: highlight.left,
-          top: highlight.top,
-          width: highlight.width,
-          height: highlight.height,
-        }}
-      />
+    <div className="tour-layer" style={{ ...boxStyle(frame), borderRadius: frameRadius }}>
+      <div className="tour-highlight" style={boxStyle(highlight)} />
       <div
         ref={card}
         className="tour-card"

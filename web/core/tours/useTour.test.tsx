@@ -4,6 +4,7 @@ import { useEffect, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { SessionContext } from '../session/sessionContext';
 import type { User } from '../session/user';
+import { testUser } from '../testing/users';
 import { ModuleTour, PageTour } from './ModuleTour';
 import { completeTour } from './tourApi';
 import { replayTour } from './tourReplay';
@@ -11,18 +12,7 @@ import { CHAT_PAGE_TOUR } from './tours';
 
 vi.mock('./tourApi', () => ({ completeTour: vi.fn() }));
 
-const person: User = {
-  id: 'u1',
-  fullName: 'Priya Shah',
-  email: 'priya@example.test',
-  role: 'USER',
-  avatarUrl: null,
-  modules: ['TEAM_CHAT'],
-  companyName: 'Acme',
-  toursSeen: [],
-  chatSound: null,
-  chatSoundVolume: null,
-};
+const person: User = testUser({ fullName: 'Priya Shah', email: 'priya@example.test' });
 
 let replaceUser: (user: User) => void = () => undefined;
 
