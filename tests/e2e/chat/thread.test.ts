@@ -52,9 +52,13 @@ describe('a long thread keeps what matters in view', () => {
       await expect.poll(() => distanceFromEnd(scroller), POLL).toBeLessThan(2);
     }
 
-    // A thread scrolled back by the person is left where it is.
-    await scroller.evaluate((element) => {
+    // A thread scrolled back by the person is left where it is. A person's scroll and a
+    // window resize never share a frame: let the page see the scroll before resizing.
+    await scroller.evaluate(async (element) => {
       element.scrollTop = 0;
+      for (let frame = 0; frame < 3; frame++) {
+        await new Promise((done) => requestAnimationFrame(done));
+      }
     });
     await page.setViewportSize({ width: 1000, height: 640 });
     await page.waitForTimeout(300);
