@@ -6,12 +6,15 @@ import { fakeTransport, deferred, type FakeTransport } from './testing/fakeTrans
 import { channel, member, message, ME } from './testing/fixtures';
 import { renderChatPage } from './testing/renderChatPage';
 
-const hooks = vi.hoisted(() => ({
-  fake: undefined as FakeTransport | undefined,
-  live: undefined as ((event: LiveEvent) => void) | undefined,
-  panelOpen: true,
-  desktop: {} as Record<string, () => void>,
-}));
+const hooks = vi.hoisted(() => {
+  const desktop: Record<string, () => void> = {};
+  return {
+    fake: undefined as FakeTransport | undefined,
+    live: undefined as ((event: LiveEvent) => void) | undefined,
+    panelOpen: true,
+    desktop,
+  };
+});
 
 vi.mock('./chatApi', async (importOriginal) => {
   const original = await importOriginal<typeof import('./chatApi')>();

@@ -18,7 +18,7 @@ export const setPanelOpen = vi.fn((open: boolean) => {
   panelOpen = open;
 });
 
-const command = () => vi.fn(async (..._args: unknown[]): Promise<void> => undefined);
+const command = () => vi.fn((..._args: unknown[]): Promise<void> => Promise.resolve());
 
 export const bridge = {
   togglePanel: command(),

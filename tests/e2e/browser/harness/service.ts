@@ -51,8 +51,8 @@ export class Service {
           ready();
         }
       };
-      child.stdout!.on('data', onOutput);
-      child.stderr!.on('data', onOutput);
+      child.stdout.on('data', onOutput);
+      child.stderr.on('data', onOutput);
       child.once('error', (error) => {
         clearTimeout(timer);
         fail(error);
