@@ -2,7 +2,7 @@ import { execFile } from 'node:child_process';
 import { rmSync } from 'node:fs';
 import { promisify } from 'node:util';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { waitFor } from './harness/processes';
+import { waitFor } from '../harness/processes';
 import { DesktopSession } from './harness/session';
 import { ShellRun } from './harness/shell';
 

@@ -2,7 +2,7 @@ import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { Child, start, waitFor } from './harness/processes';
+import { Child, start, waitFor } from '../harness/processes';
 import { DesktopSession } from './harness/session';
 import { ShellRun, shellPath } from './harness/shell';
 import { ShellDriver } from './harness/webdriver';
