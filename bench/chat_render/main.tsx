@@ -47,6 +47,8 @@ function threadState(messages: Message[]): ThreadState {
     toggleAll: noop,
     allPicked: false,
     selectable: [],
+    viewerIndex: undefined,
+    setViewerIndex: noop,
   };
 }
 

@@ -29,6 +29,8 @@ export function useThread(
   const [editingId, setEditingId] = useState<string | undefined>(undefined);
   const [selecting, setSelecting] = useState(false);
   const [rawPicked, setRawPicked] = useState<string[]>([]);
+  // The position in the thread's image list of the picture the image viewer shows.
+  const [viewerIndex, setViewerIndex] = useState<number | undefined>(undefined);
   const selectedRef = useRef(selectedId);
   // The live events seen by each thread request still in flight.
   const missedByLoads = useRef(new Set<LiveEvent[]>());
@@ -56,6 +58,7 @@ export function useThread(
     setShownFor(selectedId);
     setSelecting(false);
     setRawPicked([]);
+    setViewerIndex(undefined);
     if (selectedId === undefined) setMessages(undefined);
   }
 
@@ -130,6 +133,8 @@ export function useThread(
     toggleAll,
     allPicked,
     selectable,
+    viewerIndex,
+    setViewerIndex,
   };
 }
 

@@ -28,6 +28,7 @@ export const bridge = {
   resizePanel: command(),
   openExternal: command(),
   startDragging: command(),
+  notificationPermissionGranted: vi.fn(async (): Promise<boolean> => false),
   on: vi.fn(async (event: string, handler: Handler) => {
     await confirmSubscriptions;
     const handlers = listeners.get(event) ?? new Set<Handler>();
@@ -84,4 +85,5 @@ export function resetFakeBridge(): void {
   confirmSubscriptions = Promise.resolve();
   setPanelOpen.mockClear();
   Object.values(bridge).forEach((operation) => operation.mockClear());
+  bridge.notificationPermissionGranted.mockResolvedValue(false);
 }
