@@ -601,7 +601,8 @@ describe('files', () => {
     ).toEqual(['a.pdf', 'b.png']);
     await userEvent.click(screen.getByRole('button', { name: 'Send' }));
     await waitFor(() =>
-      expect(fake.requests.at(-1)).toEqual({
+      // Other requests (the list and unread refreshes) may come after the send.
+      expect(fake.requests).toContainEqual({
         method: 'POST',
         path: '/api/chat/channels/c-1/messages',
         body: {
@@ -648,7 +649,8 @@ describe('files', () => {
     fireEvent.drop(thread, { dataTransfer });
     expect(screen.queryByText('Drop to send to Ana Lima')).toBeNull();
     await waitFor(() =>
-      expect(fake.requests.at(-1)).toEqual({
+      // Other requests (the list and unread refreshes) may come after the send.
+      expect(fake.requests).toContainEqual({
         method: 'POST',
         path: '/api/chat/channels/c-1/messages',
         body: { attachments: [record('a1', 'a.pdf', 'application/pdf')] },

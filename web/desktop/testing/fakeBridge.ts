@@ -28,7 +28,7 @@ export const bridge = {
   resizePanel: command(),
   openExternal: command(),
   startDragging: command(),
-  notificationPermissionGranted: vi.fn(async (): Promise<boolean> => false),
+  notificationPermissionGranted: vi.fn((): Promise<boolean> => Promise.resolve(false)),
   on: vi.fn(async (event: string, handler: Handler) => {
     await confirmSubscriptions;
     const handlers = listeners.get(event) ?? new Set<Handler>();
