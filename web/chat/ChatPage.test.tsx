@@ -637,7 +637,7 @@ describe('files', () => {
   it('files dropped on the thread are uploaded and sent at once, text left alone', async () => {
     renderChatPage();
     await screen.findByText('hello');
-    await userEvent.type(screen.getByLabelText('Message'), 'draft');
+    fireEvent.change(screen.getByLabelText('Message'), { target: { value: 'draft' } });
     fake.answerOnce('UPLOAD', uploadPath, async () => ({
       data: record('a1', 'a.pdf', 'application/pdf'),
     }));
