@@ -12,7 +12,8 @@ const invoke = vi.fn(async (..._args: unknown[]): Promise<unknown> => null);
 
 beforeAll(() => {
   Object.defineProperty(window, '__orvane', { value: { invoke }, configurable: true });
-  new Function(source)();
+  // eslint-disable-next-line @typescript-eslint/no-implied-eval
+  (new Function(source) as () => void)();
   // After the script's listener: notes its decision, then keeps jsdom from navigating.
   window.addEventListener('click', (event) => {
     preventedByScript = event.defaultPrevented;

@@ -13,11 +13,14 @@ const invoke = vi.fn<(name: string, args?: object) => Promise<unknown>>();
 
 function install(answers: Answers) {
   invoke.mockImplementation(async (name) => {
+    // The shell rejects with its failure text itself, not an Error.
+    // eslint-disable-next-line @typescript-eslint/only-throw-error
     if (!(name in answers)) throw `Not allowed to call ${name}`;
     return answers[name];
   });
   Object.defineProperty(window, '__orvane', { value: { invoke }, configurable: true });
-  new Function(source)();
+  // eslint-disable-next-line @typescript-eslint/no-implied-eval
+  (new Function(source) as () => void)();
   return window.Notification;
 }
 
