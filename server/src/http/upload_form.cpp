@@ -1,9 +1,9 @@
-#include "chat/upload_form.h"
+#include "http/upload_form.h"
 
+#include "http/multipart.h"
 #include "media/file_type.h"
-#include "multipart.h"
 
-namespace orvane::server::chat {
+namespace orvane::server {
 namespace {
 
 class FilePartSink final : public multipart::PartSink {
@@ -15,9 +15,9 @@ class FilePartSink final : public multipart::PartSink {
         if (!m_in_file)
             return {};
         if (m_file)
-            return refuse(400, "Upload one file at a time.");
+            return refused(refuse(400, "Upload one file at a time."));
         if (!headers.filename || headers.filename->empty())
-            return refuse(400, "The upload has no file name.");
+            return refused(refuse(400, "The upload has no file name."));
         m_file = UploadedFile{*headers.filename, headers.content_type, {}};
         return {};
     }
@@ -34,18 +34,30 @@ class FilePartSink final : public multipart::PartSink {
 
     Outcome<void> end_part() override {
         if (m_in_file && m_size > m_max_bytes)
-            return refuse(413, too_large_text(m_file->file_name, m_size, m_max_bytes));
+            return refused(refuse(413, too_large_text(m_file->file_name, m_size, m_max_bytes)));
         m_in_file = false;
         return {};
     }
 
     std::optional<UploadedFile>& file() { return m_file; }
 
+    // Why the form was refused: this sink's own words, or the sentence for a form the
+    // parser could not read (its texts are for developers).
+    Refusal refusal_for(const Refusal& parser_refusal) const {
+        return m_refusal ? *m_refusal : refuse(parser_refusal.status, k_unreadable_upload);
+    }
+
   private:
+    Refusal refused(Refusal refusal) {
+        m_refusal = refusal;
+        return refusal;
+    }
+
     std::uint64_t m_max_bytes;
     bool m_in_file = false;
     std::uint64_t m_size = 0;
     std::optional<UploadedFile> m_file;
+    std::optional<Refusal> m_refusal;
 };
 
 } // namespace
@@ -54,14 +66,14 @@ Outcome<UploadedFile> read_upload_form(const Request& request, std::uint64_t max
     FilePartSink sink(max_bytes);
     auto parser = multipart::Parser::create(request[http::field::content_type], sink);
     if (!parser)
-        return parser.refusal();
+        return sink.refusal_for(parser.refusal());
     if (auto fed = parser->feed(request.body()); !fed)
-        return fed.refusal();
+        return sink.refusal_for(fed.refusal());
     if (auto finished = parser->finish(); !finished)
-        return finished.refusal();
+        return sink.refusal_for(finished.refusal());
     if (!sink.file())
         return refuse(400, "No file was uploaded.");
     return std::move(*sink.file());
 }
 
-} // namespace orvane::server::chat
+} // namespace orvane::server

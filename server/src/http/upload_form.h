@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/outcome.h"
+#include "http/http_types.h"
+#include "http/uploaded_file.h"
+
+namespace orvane::server {
+
+// The single `file` part of a multipart upload. Parts of other names are skipped; a part
+// larger than `max_bytes` is refused with 413. A form that cannot be read is refused with
+// k_unreadable_upload, never with the parser's own words.
+Outcome<UploadedFile> read_upload_form(const Request& request, std::uint64_t max_bytes);
+
+inline constexpr const char* k_unreadable_upload =
+    "The upload could not be read. Please try again.";
+
+} // namespace orvane::server
