@@ -119,14 +119,11 @@ class LiveClient {
 
     // The HTTP status that answers an upgrade with `token`: 101 when it is accepted.
     static int upgrade_status(unsigned short port, const std::string& token) {
-        net::io_context io;
-        websocket::stream<boost::beast::tcp_stream> ws(io);
-        boost::beast::get_lowest_layer(ws).connect(
-            tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-        websocket::response_type response;
-        boost::system::error_code error;
-        ws.handshake(response, "127.0.0.1", "/ws/chat?token=" + token, error);
-        return static_cast<int>(response.result_int());
+        return raw_http_status(port, "GET /ws/chat?token=" + token +
+                                         " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                         "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                                         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                         "Sec-WebSocket-Version: 13\r\n\r\n");
     }
 
     // The next frame, or the close reason's code as an error.
