@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup web native build test-native test-web test-e2e bench clean
+.PHONY: run test setup web native build test-native test-web test-style test-e2e bench clean
 
 run: build
 	scripts/run
@@ -23,15 +23,21 @@ native: setup web
 
 build: native
 
-test-native: native
+# The steps of `make test` (scripts/test runs them in order); each expects `make build` done.
+test-native:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-test-web: setup
+test-web:
 	npm run typecheck
 	npm run lint
 	npm run test:unit
 
-test-e2e: build
+# The formatters would change nothing.
+test-style:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+	npm run format:check
+
+test-e2e:
 	scripts/test-e2e
 
 bench: build

@@ -50,4 +50,9 @@ export default tseslint.config(
     },
   },
   ...featureBoundaries,
+  {
+    // The page-side script the shell injects at document start: a plain browser script.
+    files: ['shell/core/bridge_script.js'],
+    languageOptions: { sourceType: 'script', globals: globals.browser },
+  },
 );

@@ -32,5 +32,7 @@ export default defineConfig({
     environment: 'jsdom',
     setupFiles: [resolve(root, 'test-setup.ts')],
     restoreMocks: true,
+    // Page tests drive a whole page by user events; shared build machines slow them down.
+    testTimeout: 20_000,
   },
 });

@@ -20,6 +20,7 @@ function listState(list: Channel[]): ConversationsState {
     conversations: list,
     archived: false,
     setArchived: noop,
+    restoreGroup: async () => undefined,
     selectedId: list[0]?.id,
     selected: list[0],
     select: noop,
@@ -89,7 +90,7 @@ function liveAppend(length: number): number {
     const draw = (messages: Message[]) =>
       root.render(
         <DialogProvider>
-          <MessageList thread={threadState(messages)} myId={ME} />
+          <MessageList thread={threadState(messages)} myId={ME} readOnly={false} />
         </DialogProvider>,
       );
     flushSync(() => draw(base));

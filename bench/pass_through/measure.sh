@@ -59,8 +59,8 @@ menu_event() {
   sleep 1
 }
 
-# Rounds alternate between the bubble shown (a pass every 33 ms) and switched off (every
-# 250 ms, only visibility checks) so both see the same machine load.
+# Rounds alternate between the bubble shown (its input region set once, then a pass every
+# 250 ms) and switched off (every 250 ms, only visibility checks) so both see the same load.
 shown=(0 0)
 hidden=(0 0)
 for _ in $(seq "$rounds"); do
@@ -108,7 +108,8 @@ awk -v idle="$idle_floor" -v tick="$tick_floor" -v wall="$wall_ns" 'BEGIN {
   printf line, "empty 33 ms timer:", tick / wall * 60, tick / wall * 100
 }'
 # With the page still, the main thread does little besides the passes, so its time bounds
-# the loop's cost from above; the empty timer shows what waking the main loop alone costs.
-awk -v main="${shown[0]}" -v tick="$tick_floor" -v wall="$wall_ns" 'BEGIN {
-  printf "pass_through: the loop with the bubble shown, at most %.3f %% of one core (goal: under 0.5 %%); %.2f x an empty 33 ms timer\n", main / wall * 100, main / tick
+# the loop's cost from above; the idle program is an empty main loop, and the empty 33 ms
+# timer what polling at the busy period would cost at the least.
+awk -v main="${shown[0]}" -v idle="$idle_floor" -v tick="$tick_floor" -v wall="$wall_ns" 'BEGIN {
+  printf "pass_through: the loop with the bubble shown, at most %.3f %% of one core (goal: under 0.5 %%); an empty main loop %.3f %%, an empty 33 ms timer %.3f %%\n", main / wall * 100, idle / wall * 100, tick / wall * 100
 }'

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Idle cost of the pointer pass-through loop: CPU time per minute of the main thread (where
 # the loop's timer runs each pass) and the whole UI process, with animations off so the bubble
-# page stands still, the bubble shown and the pointer still (a pass every 33 ms), side by
-# side with "Show Chat Bubble" switched off in the tray (every 250 ms, visibility only), and
-# the minimal WebKitGTK program with an empty 33 ms timer as the floor of main-loop polling.
+# page stands still, the bubble shown and the pointer still, side by side with "Show Chat
+# Bubble" switched off in the tray, and the minimal WebKitGTK program idle (an empty main
+# loop) and with an empty 33 ms timer (the least that polling at the busy period costs).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}

@@ -38,4 +38,10 @@ Result<void> DesktopPanel::start() {
     return {};
 }
 
+void DesktopPanel::floating_window_changed() {
+    if (m_pass_through) {
+        m_pass_through->window_changed();
+    }
+}
+
 } // namespace orvane

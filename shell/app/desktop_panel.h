@@ -5,8 +5,8 @@
 #include "core/pass_through.h"
 #include "core/tray_menu.h"
 #include "core/window_manager.h"
-#include "platform/gtk/gtk_platform.h"
-#include "platform/gtk/tray.h"
+#include "gtk/gtk_platform.h"
+#include "gtk/tray.h"
 
 #include <memory>
 
@@ -27,6 +27,9 @@ class DesktopPanel {
 
     // The set-up's tray and pass-through steps; a tray that cannot be built fails it.
     Result<void> start();
+
+    // The bubble or the panel was shown or changed size: their hit regions follow at once.
+    void floating_window_changed();
 
   private:
     gtk::GtkPlatform& m_platform;

@@ -14,13 +14,14 @@
 #include "core/window_catalogue.h"
 #include "core/window_events.h"
 #include "core/window_state_store.h"
-#include "platform/gtk/gtk_platform.h"
-#include "platform/gtk/startup.h"
-#include "platform/gtk/web_context.h"
+#include "gtk/gtk_platform.h"
+#include "gtk/startup.h"
+#include "gtk/web_context.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,28 +103,22 @@ int run_shell(int argc, char** argv) {
 
     // 8. The window-event handler.
     platform.set_window_event_handler(make_window_event_handler(
-        platform, {.close_request = [&window_manager] { return window_manager.close_request(); },
-                   .moved = [&window_manager] { return window_manager.bubble_follow(); }}));
+        platform,
+        {.close_request = [&window_manager] { return window_manager.close_request(); },
+         .moved = [&window_manager] { return window_manager.panel_moved(); }},
+        [&desktop_panel] { desktop_panel.floating_window_changed(); }));
 
     // 9. The built-in configuration and pages.
     const PageServer pages(embedded_assets(), content_security_policy());
     gtk::WebContext context([&pages](std::string_view path) { return pages.serve(path); },
-                            [&platform, &channel](WebKitWebView* view, const IpcRequest& request,
-                                                  std::function<void(SchemeResponse)> respond) {
-                                const auto label = platform.label_of(view);
-                                const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
-                                if (!label || uri == nullptr)
-                                    return respond(
-                                        ipc_failure_reply("unknown caller", page_origin));
-                                channel.handle(*label, uri, request, respond);
-                            },
-                            automation_mode());
+                            std::bind_front(&CommandChannel::handle, &channel), automation_mode());
 
     gtk::quit_on_termination_signals(platform);
-    (*instance)->start_listening([&platform, &window_manager] {
-        platform.run_on_main_thread([&window_manager] {
+    (*instance)->start_listening([&platform, &window_manager](std::function<void()> done) {
+        platform.run_on_main_thread([&window_manager, done = std::move(done)] {
             if (auto opened = window_manager.open_panel(); !opened)
                 write_error_line(opened.error().message);
+            done();
         });
     });
 
@@ -144,6 +139,8 @@ int run_shell(int argc, char** argv) {
     });
 
     const int status = platform.run();
+    // Later launches must not reach the windows and the panel while they are torn down.
+    (*instance)->stop_listening();
     if (status == EXIT_SUCCESS && state_file) {
         if (auto saved = save_window_positions(platform, *state_file); !saved)
             write_error_line(saved.error().message);

@@ -2,7 +2,10 @@
 
 #include "core/command_arguments.h"
 #include "core/page_permissions.h"
+#include "core/window_catalogue.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,12 +16,68 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Result<Json> done(Result<void> outcome) {
+struct BuiltinOperation {
+    std::string_view name;
+    PageScope scope;
+    // Reads the arguments and runs the operation for the calling window.
+    Result<Json> (*run)(Platform& platform, std::string_view window_label,
+                        const CommandArguments& args);
+};
+
+Result<Json> done(const Result<void>& outcome) {
     if (!outcome) {
         return outcome.error();
     }
     return Json(nullptr);
 }
+
+// Events are kept per window by the page script; the shell only checks the call.
+Result<Json> check_event(Platform&, std::string_view, const CommandArguments& args) {
+    auto event = args.text("event");
+    if (!event) {
+        return event.error();
+    }
+    return Json(nullptr);
+}
+
+// The built-in operations.
+constexpr std::array kBuiltinOperations{
+    // A page starts following an event, {event}.
+    BuiltinOperation{"shell.listen", PageScope::app_pages, check_event},
+    // ... and stops, {event}.
+    BuiltinOperation{"shell.unlisten", PageScope::app_pages, check_event},
+    // OS drag of the calling page's own window, {}.
+    BuiltinOperation{"shell.start_dragging", PageScope::app_pages,
+                     [](Platform& platform, std::string_view window_label,
+                        const CommandArguments&) -> Result<Json> {
+                         Window* window = platform.window(window_label);
+                         if (!window) {
+                             return fail(window_not_found(window_label));
+                         }
+                         return done(window->start_dragging());
+                     }},
+    // Opens the URL in the user's browser, {url}; http and https only.
+    BuiltinOperation{
+        "shell.open_url", PageScope::app_pages_http_url,
+        [](Platform& platform, std::string_view, const CommandArguments& args) -> Result<Json> {
+            auto url = args.text("url");
+            if (!url) {
+                return url.error();
+            }
+            return done(platform.open_url(*url));
+        }},
+    // Shows the items in the file manager, {paths}.
+    BuiltinOperation{
+        "shell.reveal", PageScope::app_pages,
+        [](Platform& platform, std::string_view, const CommandArguments& args) -> Result<Json> {
+            auto paths = args.texts("paths");
+            if (!paths) {
+                return paths.error();
+            }
+            return done(platform.reveal_in_folder(
+                std::vector<std::filesystem::path>(paths->begin(), paths->end())));
+        }},
+};
 
 } // namespace
 
@@ -28,42 +87,15 @@ bool is_builtin_operation(std::string_view name) {
 
 Result<Json> run_builtin_operation(Platform& platform, std::string_view window_label,
                                    std::string_view name, const nlohmann::json& args) {
-    if (auto allowed = check_page_permission(name, window_label, args); !allowed) {
+    const auto operation = std::ranges::find(kBuiltinOperations, name, &BuiltinOperation::name);
+    if (operation == kBuiltinOperations.end()) {
+        return call_not_allowed(name);
+    }
+    if (auto allowed = check_page_permission(operation->scope, name, window_label, args);
+        !allowed) {
         return allowed.error();
     }
-    const CommandArguments arguments(name, args);
-
-    if (name == "shell.listen" || name == "shell.unlisten") {
-        // Events are kept per window by the page script; the shell only checks the call.
-        auto event = arguments.text("event");
-        if (!event) {
-            return event.error();
-        }
-        return Json(nullptr);
-    }
-    if (name == "shell.start_dragging") {
-        Window* window = platform.window(window_label);
-        if (!window) {
-            return fail("window '" + std::string(window_label) + "' not found");
-        }
-        return done(window->start_dragging());
-    }
-    if (name == "shell.open_url") {
-        auto url = arguments.text("url");
-        if (!url) {
-            return url.error();
-        }
-        return done(platform.open_url(*url));
-    }
-    if (name == "shell.reveal") {
-        auto paths = arguments.texts("paths");
-        if (!paths) {
-            return paths.error();
-        }
-        return done(platform.reveal_in_folder(
-            std::vector<std::filesystem::path>(paths->begin(), paths->end())));
-    }
-    return fail("Not allowed to call " + std::string(name));
+    return operation->run(platform, window_label, CommandArguments(name, args));
 }
 
 } // namespace orvane

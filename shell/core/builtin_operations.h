@@ -10,19 +10,14 @@
 namespace orvane {
 
 // The shell's built-in operations share the channel with the commands under names that
-// can never be a command's: the prefix "shell.".
-//   shell.listen         {event}  a page starts following an event
-//   shell.unlisten       {event}  ... and stops
-//   shell.start_dragging {}       OS drag of the calling page's own window
-//   shell.open_url       {url}    open in the user's browser; http and https only
-//   shell.reveal         {paths}  show items in the file manager
+// can never be a command's: the prefix "shell.". Their table is in builtin_operations.cpp.
 inline constexpr std::string_view kBuiltinPrefix = "shell.";
 
 bool is_builtin_operation(std::string_view name);
 
-// Checks the page permissions for the window labelled `window_label`, then runs it.
-// Refusals name the operation ("Not allowed to open url {url}" for a URL outside http and
-// https).
+// Looks the operation up, checks the page permissions for the window labelled
+// `window_label`, then runs it. Refusals name the operation ("Not allowed to call {name}" for
+// one outside the table, "Not allowed to open url {url}" for a URL outside http and https).
 Result<nlohmann::ordered_json> run_builtin_operation(Platform& platform,
                                                      std::string_view window_label,
                                                      std::string_view name,

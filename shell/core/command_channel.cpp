@@ -12,12 +12,20 @@ CommandChannel::CommandChannel(Platform& platform, CommandHandlers& handlers,
     : m_platform(platform), m_dispatcher(handlers), m_page_origin(std::move(page_origin)),
       m_channel_key(std::move(channel_key)) {}
 
-void CommandChannel::handle(std::string_view window_label, std::string_view page_uri,
-                            const IpcRequest& request, const SchemeResponder& respond) {
+void CommandChannel::handle(const ChannelSender& sender, const Result<IpcRequest>& read,
+                            const SchemeResponder& respond) {
+    if (!sender.window_label) {
+        return respond(ipc_failure_reply("unknown caller", m_page_origin));
+    }
+    if (!read) {
+        return respond(ipc_failure_reply(read.error().message, m_page_origin));
+    }
+    const IpcRequest& request = *read;
+    const std::string_view window_label = *sender.window_label;
     if (request.method == "OPTIONS") {
         return respond(ipc_preflight_reply(m_page_origin));
     }
-    const ChannelCaller caller{page_uri, request.header("origin"),
+    const ChannelCaller caller{sender.page_uri, request.header("origin"),
                                request.header(kChannelKeyHeader), request.uri};
     if (auto accepted = check_channel_caller(caller, m_page_origin, m_channel_key); !accepted) {
         return respond(ipc_failure_reply(accepted.error().message, m_page_origin));
@@ -37,8 +45,8 @@ void CommandChannel::handle(std::string_view window_label, std::string_view page
     if (is_builtin_operation(call->name)) {
         return reply(run_builtin_operation(m_platform, window_label, call->name, call->args));
     }
-    if (m_dispatcher.dispatch(*call, reply) == DispatchOutcome::Declined) {
-        reply(fail("command " + call->name + " not found"));
+    if (m_dispatcher.dispatch(*call, window_label, reply) == DispatchOutcome::Declined) {
+        reply(command_not_found(call->name));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,19 +14,28 @@ namespace orvane {
 
 using SchemeResponder = std::function<void(SchemeResponse)>;
 
+// The webview a channel request came from, as the platform layer identified it.
+struct ChannelSender {
+    // The label of the app's window that shows the webview; nothing for any other webview.
+    std::optional<std::string> window_label;
+    // The URI the webview shows.
+    std::string page_uri;
+};
+
 // The shell's end of the command channel: the platform layer hands over every request on
-// the ipc scheme with the label and URI of the webview it came from, and finishes the
-// request with whatever `respond` receives. `respond` is called on the main thread, at
-// once or, for save_download, when its task ends.
+// the ipc scheme, or the reason it could not read it, with the webview it came from, and
+// finishes the request with whatever `respond` receives. `respond` is called on the main
+// thread, at once or, for save_download, when its task ends. Every reply, refusals
+// included, is built by ipc_protocol.h.
 //
-// Order: preflight, caller check (channel_check.h), parse, built-in operations (page
-// permissions), then the command dispatcher.
+// Order: sender, readable request, preflight, caller check (channel_check.h), parse,
+// built-in operations (page permissions), then the command dispatcher.
 class CommandChannel {
   public:
     CommandChannel(Platform& platform, CommandHandlers& handlers, std::string page_origin,
                    std::string channel_key);
 
-    void handle(std::string_view window_label, std::string_view page_uri, const IpcRequest& request,
+    void handle(const ChannelSender& sender, const Result<IpcRequest>& request,
                 const SchemeResponder& respond);
 
     const std::string& channel_key() const { return m_channel_key; }

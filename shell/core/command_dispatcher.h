@@ -4,7 +4,6 @@
 #include "core/ipc_protocol.h"
 #include "platform/result.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,13 +12,6 @@
 #include <nlohmann/json.hpp>
 
 namespace orvane {
-
-// The complete set of the shell's own commands.
-inline constexpr std::array<std::string_view, 11> kCommandNames = {
-    "toggle_panel",     "hide_panel",     "dock_bubble",     "set_panel_expanded",
-    "resize_panel",     "set_unread",     "save_download",   "device_label",
-    "collect_activity", "set_monitoring", "flash_indicator",
-};
 
 struct ResizePanelArgs {
     double width = 0;
@@ -57,18 +49,23 @@ using CommandReply = std::function<void(Result<nlohmann::ordered_json>)>;
 
 enum class DispatchOutcome { Handled, Declined };
 
-// Picks the command by exact name, decodes and checks its arguments, runs it and hands the
+// Looks the command up by exact name in the command table, checks that the page of
+// `window_label` may call it, decodes and checks its arguments, runs it and hands the
 // outcome to `reply` (null for commands that only act). Missing or mistyped arguments are
 // refused before the command runs, with a text naming the argument and the command. A name
-// outside the eleven is declined and `reply` is not called.
+// outside the table is declined and `reply` is not called.
 class CommandDispatcher {
   public:
     explicit CommandDispatcher(CommandHandlers& handlers);
 
-    DispatchOutcome dispatch(const CommandCall& call, const CommandReply& reply);
+    DispatchOutcome dispatch(const CommandCall& call, std::string_view window_label,
+                             const CommandReply& reply);
 
   private:
     CommandHandlers& m_handlers;
 };
+
+// The failure text for a name that is neither a command nor a built-in operation.
+Error command_not_found(std::string_view name);
 
 } // namespace orvane

@@ -21,12 +21,18 @@ bool valid_name(std::string_view name) {
     });
 }
 
-std::vector<std::pair<std::string, std::string>> cors_headers(std::string_view page_origin) {
-    return {
-        {"Access-Control-Allow-Origin", std::string(page_origin)},
-        {"Access-Control-Allow-Methods", "POST"},
-        {"Access-Control-Allow-Headers", "content-type, x-orvane-key, x-file-name"},
-    };
+// The one reply builder of the channel.
+SchemeResponse channel_reply(int status, std::string_view content_type, std::string body,
+                             std::string_view page_origin) {
+    return SchemeResponse{
+        status,
+        {
+            {"Access-Control-Allow-Origin", std::string(page_origin)},
+            {"Access-Control-Allow-Methods", "POST"},
+            {"Access-Control-Allow-Headers", "content-type, x-orvane-key, x-file-name"},
+            {"Content-Type", std::string(content_type)},
+        },
+        std::move(body)};
 }
 
 } // namespace
@@ -74,22 +80,17 @@ Result<CommandCall> parse_command_call(const IpcRequest& request) {
 
 SchemeResponse ipc_success_reply(const nlohmann::ordered_json& value,
                                  std::string_view page_origin) {
-    SchemeResponse response{200, cors_headers(page_origin),
-                            value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
-    response.headers.emplace_back("Content-Type", std::string(kJsonContentType));
-    return response;
+    return channel_reply(200, kJsonContentType,
+                         value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                         page_origin);
 }
 
 SchemeResponse ipc_failure_reply(std::string_view message, std::string_view page_origin) {
-    SchemeResponse response{400, cors_headers(page_origin), std::string(message)};
-    response.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
-    return response;
+    return channel_reply(400, "text/plain; charset=utf-8", std::string(message), page_origin);
 }
 
 SchemeResponse ipc_preflight_reply(std::string_view page_origin) {
-    SchemeResponse response{204, cors_headers(page_origin), {}};
-    response.headers.emplace_back("Content-Type", "text/plain");
-    return response;
+    return channel_reply(204, "text/plain", {}, page_origin);
 }
 
 } // namespace orvane

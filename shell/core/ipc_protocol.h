@@ -62,7 +62,8 @@ struct CommandCall {
 // missing or malformed name, or a JSON body that is not an object.
 Result<CommandCall> parse_command_call(const IpcRequest& request);
 
-// Replies, each with the CORS headers for `page_origin`.
+// Every reply of the channel is built here, each with the CORS headers for `page_origin`: a
+// reply without them reaches the page as a network error instead of its text.
 SchemeResponse ipc_success_reply(const nlohmann::ordered_json& value, std::string_view page_origin);
 SchemeResponse ipc_failure_reply(std::string_view message, std::string_view page_origin);
 SchemeResponse ipc_preflight_reply(std::string_view page_origin);

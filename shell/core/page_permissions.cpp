@@ -1,28 +1,14 @@
 #include "core/page_permissions.h"
 
+#include "core/window_catalogue.h"
+
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
 
 namespace orvane {
 
 namespace {
-
-enum class Scope { None, HttpUrl };
-
-struct Permission {
-    std::string_view operation;
-    Scope scope = Scope::None;
-};
-
-constexpr std::array<std::string_view, 3> kAllWindows = {"bubble", "monitor", "panel"};
-
-constexpr std::array kPermissions = {
-    Permission{"shell.listen"},         Permission{"shell.unlisten"},
-    Permission{"shell.start_dragging"}, Permission{"shell.open_url", Scope::HttpUrl},
-    Permission{"shell.reveal"},
-};
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -37,14 +23,16 @@ bool is_http_url(std::string_view url) {
 
 } // namespace
 
-Result<void> check_page_permission(std::string_view name, std::string_view window_label,
-                                   const nlohmann::json& args) {
-    const auto permission = std::ranges::find(kPermissions, name, &Permission::operation);
-    if (permission == kPermissions.end() ||
-        std::ranges::find(kAllWindows, window_label) == kAllWindows.end()) {
-        return fail("Not allowed to call " + std::string(name));
+Error call_not_allowed(std::string_view name) {
+    return fail("Not allowed to call " + std::string(name));
+}
+
+Result<void> check_page_permission(PageScope scope, std::string_view name,
+                                   std::string_view window_label, const nlohmann::json& args) {
+    if (find_window_record(window_label) == nullptr) {
+        return call_not_allowed(name);
     }
-    if (permission->scope == Scope::HttpUrl) {
+    if (scope == PageScope::app_pages_http_url) {
         const auto url = args.find("url");
         const std::string text =
             url != args.end() && url->is_string() ? url->get<std::string>() : "";

@@ -70,22 +70,30 @@ PanelGeometry panel_geometry(LogicalSize size, const Monitor& monitor, PhysicalS
     return geometry;
 }
 
-PanelPlacement place_panel(const PanelGeometry& geometry, const Monitor& monitor,
-                           PhysicalPosition bubble_position) {
-    const double s = monitor.scale_factor;
+PhysicalPosition inside_work_area(PhysicalPosition wanted, PhysicalSize size,
+                                  const Monitor& monitor) {
     const PhysicalRect& area = monitor.work_area;
-    const std::int64_t margin = to_position(work_area_margin * s);
+    const std::int64_t margin = to_position(work_area_margin * monitor.scale_factor);
 
     const std::int64_t low_x = std::int64_t{area.position.x} + margin;
     const std::int64_t high_x =
-        std::int64_t{area.position.x} + area.size.width - geometry.size.width - margin;
+        std::int64_t{area.position.x} + area.size.width - size.width - margin;
     const std::int64_t low_y = std::int64_t{area.position.y} + margin;
     const std::int64_t high_y =
-        std::int64_t{area.position.y} + area.size.height - geometry.size.height - margin;
+        std::int64_t{area.position.y} + area.size.height - size.height - margin;
+    return {clamp_between(wanted.x, low_x, high_x), clamp_between(wanted.y, low_y, high_y)};
+}
+
+PanelPlacement place_panel(const PanelGeometry& geometry, const Monitor& monitor,
+                           PhysicalPosition bubble_position) {
+    const double s = monitor.scale_factor;
+    const PhysicalPosition at_bubble{
+        to_position(static_cast<double>(std::int64_t{bubble_position.x} + geometry.dx)),
+        to_position(static_cast<double>(std::int64_t{bubble_position.y} + geometry.dy)),
+    };
 
     PanelPlacement placement;
-    placement.panel.x = clamp_between(std::int64_t{bubble_position.x} + geometry.dx, low_x, high_x);
-    placement.panel.y = clamp_between(std::int64_t{bubble_position.y} + geometry.dy, low_y, high_y);
+    placement.panel = inside_work_area(at_bubble, geometry.size, monitor);
     placement.bubble.x =
         to_position(static_cast<double>(std::int64_t{placement.panel.x} - geometry.dx));
     placement.bubble.y =

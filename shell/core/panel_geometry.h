@@ -42,6 +42,11 @@ struct PanelPlacement {
     double origin_y = 0;
 };
 
+// The position nearest to `wanted` that keeps a panel of that size inside the work area with
+// the margin; a panel too large for it goes to the margin at the top left.
+PhysicalPosition inside_work_area(PhysicalPosition wanted, PhysicalSize size,
+                                  const Monitor& monitor);
+
 // Puts the panel at the bubble, then pushes it inside the work area with the margin.
 PanelPlacement place_panel(const PanelGeometry& geometry, const Monitor& monitor,
                            PhysicalPosition bubble_position);
@@ -57,6 +62,7 @@ enum class VerticalEdge { Bottom, Top };
 struct ResizeGrip {
     HorizontalEdge horizontal = HorizontalEdge::Right;
     VerticalEdge vertical = VerticalEdge::Bottom;
+    bool operator==(const ResizeGrip&) const = default;
 };
 
 // The logical size a resize ends at: whole pixels, at least the minimum, and no further than

@@ -1,18 +1,17 @@
 #include "core/panel_size_store.h"
 
+#include "core/atomic_file.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
 namespace orvane {
 
 namespace {
 
 constexpr std::string_view file_name = "panel-size.json";
-constexpr std::string_view temporary_file_name = ".panel-size.json.tmp";
 
 std::optional<LogicalSize> parse_pair(const nlohmann::json& value) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
@@ -29,23 +28,6 @@ std::optional<PanelSizes> sizes_from_pairs(const nlohmann::json& compact,
         return std::nullopt;
     }
     return PanelSizes{*compact_size, *expanded_size};
-}
-
-std::string system_error_text(int error_number) {
-    return std::error_code(error_number, std::generic_category()).message();
-}
-
-Result<void> write_file(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return fail(system_error_text(errno));
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        return fail(system_error_text(errno != 0 ? errno : EIO));
-    }
-    return {};
 }
 
 } // namespace
@@ -116,23 +98,7 @@ Result<void> PanelSizeStore::save(const PanelSizes& sizes) const {
         return fail("no config directory");
     }
     std::lock_guard lock(m_save_mutex);
-    std::error_code error;
-    std::filesystem::create_directories(*m_config_dir, error);
-    if (error) {
-        return fail(error.message());
-    }
-    // Written beside the target and renamed over it, so a crash never leaves half a file.
-    const std::filesystem::path temporary = *m_config_dir / temporary_file_name;
-    if (auto written = write_file(temporary, serialize_panel_sizes(sizes)); !written) {
-        std::filesystem::remove(temporary, error);
-        return written;
-    }
-    std::filesystem::rename(temporary, *m_config_dir / file_name, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return fail(error.message());
-    }
-    return {};
+    return write_file_atomically(*m_config_dir / file_name, serialize_panel_sizes(sizes));
 }
 
 } // namespace orvane

@@ -10,16 +10,22 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace orvane {
 
 namespace {
 
 constexpr auto connect_retry = std::chrono::milliseconds(50);
+// How long a launch may wait for the running instance to act on it: as long as the launching
+// side waits by default.
+constexpr auto act_timeout = std::chrono::seconds(5);
 constexpr std::size_t max_message_bytes = 64 * 1024;
 
 std::string errno_text(const std::string& what) {
@@ -59,8 +65,9 @@ Result<void> write_all(int fd, std::string_view data) {
     return {};
 }
 
-// Reads until the peer's newline, end of stream or the deadline.
-std::string read_line(int fd, std::chrono::steady_clock::time_point deadline) {
+// Reads until the peer's newline, end of stream, the deadline or, when given, a byte on
+// `stop_fd`.
+std::string read_line(int fd, std::chrono::steady_clock::time_point deadline, int stop_fd = -1) {
     std::string text;
     char buffer[4096];
     while (text.size() < max_message_bytes && text.find('\n') == std::string::npos) {
@@ -68,11 +75,12 @@ std::string read_line(int fd, std::chrono::steady_clock::time_point deadline) {
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        pollfd ready{fd, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+        // poll skips an entry whose descriptor is negative.
+        pollfd ready[2] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+        const int polled = ::poll(ready, 2, static_cast<int>(left.count()));
         if (polled < 0 && errno == EINTR)
             continue;
-        if (polled <= 0)
+        if (polled <= 0 || ready[1].revents != 0)
             break;
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR)
@@ -92,6 +100,15 @@ bool peer_is_same_user(int connection) {
 }
 
 } // namespace
+
+// Which launches were acted upon. Shared with the `done` callbacks, which may outlive the
+// instance.
+struct SingleInstance::Answers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t acted_upon = 0;
+    bool stopping = false;
+};
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
@@ -160,11 +177,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::filesys
 }
 
 SingleInstance::~SingleInstance() {
-    if (m_thread.joinable()) {
-        const char stop = 1;
-        (void)::write(m_stop_write.get(), &stop, 1);
-        m_thread.join();
-    }
+    stop_listening();
     if (m_role == InstanceRole::primary)
         ::unlink(m_socket_path.c_str());
 }
@@ -197,16 +210,32 @@ Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
     return {};
 }
 
-void SingleInstance::start_listening(std::function<void()> on_launch) {
+void SingleInstance::start_listening(LaunchHandler on_launch) {
     int stop[2];
     if (m_role != InstanceRole::primary || m_thread.joinable() || ::pipe2(stop, O_CLOEXEC) != 0)
         return;
     m_stop_read = UniqueFd(stop[0]);
     m_stop_write = UniqueFd(stop[1]);
+    m_answers = std::make_shared<Answers>();
     m_thread = std::thread([this, on_launch = std::move(on_launch)] { serve(on_launch); });
 }
 
-void SingleInstance::serve(std::function<void()> on_launch) {
+void SingleInstance::stop_listening() {
+    if (!m_thread.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_answers->mutex);
+        m_answers->stopping = true;
+    }
+    m_answers->changed.notify_all();
+    const char stop = 1;
+    (void)::write(m_stop_write.get(), &stop, 1);
+    m_thread.join();
+    // Launches still queued on the socket learn at once that nobody will answer them.
+    m_listener = UniqueFd();
+}
+
+void SingleInstance::serve(const LaunchHandler& on_launch) {
     for (;;) {
         pollfd ready[2] = {{m_listener.get(), POLLIN, 0}, {m_stop_read.get(), POLLIN, 0}};
         if (::poll(ready, 2, -1) < 0) {
@@ -222,17 +251,32 @@ void SingleInstance::serve(std::function<void()> on_launch) {
     }
 }
 
-void SingleInstance::answer(int connection, const std::function<void()>& on_launch) const {
+void SingleInstance::answer(int connection, const LaunchHandler& on_launch) {
     // Only this user's launches count; the folder is private, this guards a shared one.
     if (!peer_is_same_user(connection))
         return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    const std::string message = read_line(connection, deadline);
+    const std::string message = read_line(connection, deadline, m_stop_read.get());
     if (message.empty() || message.back() != '\n')
         return;
     // The arguments and the working directory are not used: every launch opens the panel.
+    const std::uint64_t launch = ++m_launches;
+    on_launch([answers = m_answers, launch] {
+        {
+            const std::lock_guard lock(answers->mutex);
+            answers->acted_upon = std::max(answers->acted_upon, launch);
+        }
+        answers->changed.notify_all();
+    });
+    // "ok" means the launch was acted upon; one that never was (the instance is ending) is
+    // left unanswered and its sender reports it.
+    std::unique_lock lock(m_answers->mutex);
+    m_answers->changed.wait_for(
+        lock, act_timeout, [&] { return m_answers->stopping || m_answers->acted_upon >= launch; });
+    if (m_answers->acted_upon < launch)
+        return;
+    lock.unlock();
     (void)write_all(connection, "ok\n");
-    on_launch();
 }
 
 } // namespace orvane

@@ -8,6 +8,7 @@
 #include "platform/result.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ class UniqueFd {
 
 enum class InstanceRole { primary, secondary };
 
+// Acts on one later launch. Called on the listener thread; `done` may be called from any
+// thread, at any time, once the launch was acted upon, and the launch is answered then.
+using LaunchHandler = std::function<void(std::function<void()> done)>;
+
 class SingleInstance {
   public:
     // Takes the role for `name` (the app identifier) in `folder`.
@@ -54,14 +59,20 @@ class SingleInstance {
                            const std::filesystem::path& working_dir,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-    // Primary: calls `on_launch` on a background thread for every later launch.
-    void start_listening(std::function<void()> on_launch);
+    // Primary: calls `on_launch` on a background thread for every later launch, one launch
+    // at a time, and answers that launch once it was acted upon.
+    void start_listening(LaunchHandler on_launch);
+    // Ends the listener; a launch still waiting for its action is left unanswered. Once this
+    // returns `on_launch` is never called again, so the objects it reaches may go.
+    void stop_listening();
 
   private:
+    struct Answers;
+
     SingleInstance(InstanceRole role, std::filesystem::path socket_path, UniqueFd lock,
                    UniqueFd listener);
-    void serve(std::function<void()> on_launch);
-    void answer(int connection, const std::function<void()>& on_launch) const;
+    void serve(const LaunchHandler& on_launch);
+    void answer(int connection, const LaunchHandler& on_launch);
 
     InstanceRole m_role;
     std::filesystem::path m_socket_path;
@@ -69,6 +80,8 @@ class SingleInstance {
     UniqueFd m_listener;
     UniqueFd m_stop_read;
     UniqueFd m_stop_write;
+    std::shared_ptr<Answers> m_answers;
+    std::uint64_t m_launches = 0;
     std::thread m_thread;
 };
 

@@ -20,8 +20,15 @@ Result<void> run_hook(const std::function<Result<void>()>& hook) {
 
 } // namespace
 
-WindowEventHandler make_window_event_handler(Platform& platform, PanelEventHooks panel) {
-    return [&platform, panel = std::move(panel)](std::string_view label, WindowEvent event) {
+WindowEventHandler make_window_event_handler(Platform& platform, PanelEventHooks panel,
+                                             std::function<void()> floating_changed) {
+    return [&platform, panel = std::move(panel), floating_changed = std::move(floating_changed)](
+               std::string_view label, WindowEvent event) {
+        if (event == WindowEvent::shown_or_resized) {
+            if ((label == bubble_label || label == panel_label) && floating_changed)
+                floating_changed();
+            return;
+        }
         Result<void> outcome;
         if (label == bubble_label && event == WindowEvent::close_requested)
             outcome = hide_window(platform, label);

@@ -15,8 +15,10 @@ struct PanelEventHooks {
 };
 
 // The window-event handler: a close request hides the bubble window or goes to the panel's
-// close request; a moved main window goes to its hook. Every other event is ignored.
+// close request; a moved main window goes to its hook; a bubble or main window that was shown
+// or resized goes to `floating_changed` (the pointer pass-through). Every other event is ignored.
 // Failures cannot be returned to anyone, so each becomes one error line.
-WindowEventHandler make_window_event_handler(Platform& platform, PanelEventHooks panel);
+WindowEventHandler make_window_event_handler(Platform& platform, PanelEventHooks panel,
+                                             std::function<void()> floating_changed);
 
 } // namespace orvane

@@ -1,9 +1,11 @@
 #include "core/window_manager.h"
 
+#include "core/error_line.h"
 #include "core/window_catalogue.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace orvane {
@@ -103,7 +105,7 @@ Result<PanelPlacement> WindowManager::place_panel(Window& panel, Window& bubble)
         return bubble_position.error();
     }
     const PanelPlacement placement = orvane::place_panel(*geometry, *monitor, *bubble_position);
-    m_drag_rect.reset();
+    m_grip_drag.reset();
     if (auto resized = panel.set_size(geometry->size); !resized) {
         return resized.error();
     }
@@ -171,6 +173,19 @@ Result<void> WindowManager::close_request() {
     return {};
 }
 
+Result<void> WindowManager::dock_bubble_at(const DockedWindows& docked,
+                                           PhysicalPosition panel_position) {
+    auto geometry = geometry_for(*docked.bubble);
+    if (!geometry) {
+        return geometry.error();
+    }
+    const PhysicalPosition target{
+        to_position(static_cast<double>(std::int64_t{panel_position.x} - geometry->dx)),
+        to_position(static_cast<double>(std::int64_t{panel_position.y} - geometry->dy)),
+    };
+    return move_bubble(*docked.bubble, target);
+}
+
 Result<void> WindowManager::bubble_follow() {
     auto docked = docked_windows();
     if (!docked) {
@@ -179,19 +194,82 @@ Result<void> WindowManager::bubble_follow() {
     if (!*docked) {
         return {};
     }
-    auto geometry = geometry_for(*(*docked)->bubble);
-    if (!geometry) {
-        return geometry.error();
-    }
     auto panel_position = (*docked)->panel->outer_position();
     if (!panel_position) {
         return panel_position.error();
     }
-    const PhysicalPosition target{
-        to_position(static_cast<double>(std::int64_t{panel_position->x} - geometry->dx)),
-        to_position(static_cast<double>(std::int64_t{panel_position->y} - geometry->dy)),
-    };
-    return move_bubble(*(*docked)->bubble, target);
+    return dock_bubble_at(**docked, *panel_position);
+}
+
+Result<void> WindowManager::panel_moved() {
+    if (Window* panel = m_platform.window(panel_label)) {
+        forget_grip_drag_unless_at(*panel);
+    }
+    // Only a drag holds the button; the shell's own moves already keep the panel inside.
+    if (auto held = m_platform.primary_button_down(); held && *held) {
+        keep_inside_once_released();
+    }
+    return bubble_follow();
+}
+
+void WindowManager::forget_grip_drag_unless_at(const Window& panel) {
+    if (!m_grip_drag) {
+        return;
+    }
+    auto position = panel.outer_position();
+    const auto& own = m_grip_drag->positions;
+    if (!position || std::find(own.begin(), own.end(), *position) == own.end()) {
+        m_grip_drag.reset();
+    }
+}
+
+void WindowManager::keep_inside_once_released() {
+    if (m_release_check_pending) {
+        return;
+    }
+    m_release_check_pending = true;
+    m_platform.run_after(panel_release_check_period, [this, alive = std::weak_ptr(m_alive)] {
+        if (alive.expired()) {
+            return;
+        }
+        m_release_check_pending = false;
+        // A drag holds the button until it ends; a failed read counts as let go.
+        if (auto held = m_platform.primary_button_down(); held && *held) {
+            keep_inside_once_released();
+            return;
+        }
+        if (auto kept = keep_panel_inside(); !kept) {
+            write_error_line(kept.error().message);
+        }
+    });
+}
+
+Result<void> WindowManager::keep_panel_inside() {
+    auto docked = docked_windows();
+    if (!docked) {
+        return docked.error();
+    }
+    if (!*docked) {
+        return {};
+    }
+    Window& panel = *(*docked)->panel;
+    auto rect = outer_rect(panel);
+    if (!rect) {
+        return rect.error();
+    }
+    auto monitor = monitor_of(panel);
+    if (!monitor) {
+        return monitor.error();
+    }
+    const PhysicalPosition inside = inside_work_area(rect->position, rect->size, *monitor);
+    if (inside == rect->position) {
+        return {};
+    }
+    if (auto moved = panel.set_position(inside); !moved) {
+        return moved;
+    }
+    // The window reports its new place late; the bubble goes to where it was put.
+    return dock_bubble_at(**docked, inside);
 }
 
 Result<void> WindowManager::dock_bubble() {
@@ -253,15 +331,28 @@ Result<void> WindowManager::resize_panel(const ResizeRequest& request) {
     if (!monitor) {
         return monitor.error();
     }
-    auto current = m_drag_rect ? Result<PhysicalRect>{*m_drag_rect} : outer_rect(**panel);
-    if (!current) {
-        return current.error();
+    // A step with another grip starts a new drag, even if the last one never ended.
+    if (m_grip_drag && m_grip_drag->grip != request.grip) {
+        m_grip_drag.reset();
     }
-    const LogicalSize limited = limit_resize(request.size, *monitor, *current, request.grip);
+    if (!m_grip_drag) {
+        auto start = outer_rect(**panel);
+        if (!start) {
+            return start.error();
+        }
+        m_grip_drag = GripDrag{request.grip, *start, {start->position}};
+    }
+    const PhysicalRect current = m_grip_drag->rect;
+    const LogicalSize limited = limit_resize(request.size, *monitor, current, request.grip);
     const PanelSizes sizes = m_state.set_current_size(limited);
     const PhysicalRect target =
-        resized_panel(limited, monitor->scale_factor, *current, request.grip);
-    m_drag_rect = request.end == ResizeEnd::Done ? std::nullopt : std::optional{target};
+        resized_panel(limited, monitor->scale_factor, current, request.grip);
+    if (request.end == ResizeEnd::Done) {
+        m_grip_drag.reset();
+    } else {
+        m_grip_drag->rect = target;
+        m_grip_drag->positions.push_back(target.position);
+    }
 
     // Size, position and bubble follow land together so no frame shows a half-moved panel.
     // The page keeps dragging, so a failure here is only corrected by the next step.

@@ -6,11 +6,17 @@
 #include "platform/platform.h"
 #include "platform/result.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
 enum class ResizeEnd { Dragging, Done };
+
+// How often a moved panel checks whether the pointer has let go of it.
+inline constexpr std::chrono::milliseconds panel_release_check_period{100};
 
 // One step of a grip drag from the panel page, sizes in logical pixels.
 struct ResizeRequest {
@@ -35,6 +41,9 @@ class WindowManager {
     Result<void> close_request();
     // Keeps the hidden bubble window on the shown panel's dock point.
     Result<void> bubble_follow();
+    // The panel moved: the bubble follows, a grip drag that did not make the move is
+    // forgotten, and once the pointer lets go the panel is pushed back inside the work area.
+    Result<void> panel_moved();
 
     Result<void> dock_bubble();
     Result<void> hide_panel();
@@ -64,13 +73,28 @@ class WindowManager {
     Result<PanelGeometry> geometry_for(const Window& bubble) const;
     Result<PanelPlacement> place_panel(Window& panel, Window& bubble);
     Result<void> move_bubble(Window& bubble, PhysicalPosition target);
+    // Puts the hidden bubble on the dock point of a panel at that position.
+    Result<void> dock_bubble_at(const DockedWindows& docked, PhysicalPosition panel_position);
+    void forget_grip_drag_unless_at(const Window& panel);
+    void keep_inside_once_released();
+    Result<void> keep_panel_inside();
 
     Platform& m_platform;
     PanelState& m_state;
     const PanelSizeStore& m_size_store;
-    // Where the last step of a grip drag put the panel. The windowing system reports moves
-    // and resizes late, so the next step starts from here rather than from the window.
-    std::optional<PhysicalRect> m_drag_rect;
+    struct GripDrag {
+        ResizeGrip grip;
+        // Where the last step put the panel. The windowing system reports moves and resizes
+        // late, so the next step starts from here rather than from the window.
+        PhysicalRect rect;
+        // Every position the drag gave the panel, its start included: a move to any other is
+        // someone else's, after which the rectangle no longer holds.
+        std::vector<PhysicalPosition> positions;
+    };
+    std::optional<GripDrag> m_grip_drag;
+    bool m_release_check_pending = false;
+    // Tasks waiting on a timer hold it weakly, so they do nothing once the manager is gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace orvane

@@ -1,11 +1,9 @@
 #include "core/window_state_store.h"
 
+#include "core/atomic_file.h"
 #include "core/window_catalogue.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -162,41 +160,7 @@ Result<std::optional<WindowStates>> read_window_state_file(const std::filesystem
 
 Result<void> write_window_state_file(const std::filesystem::path& file,
                                      const WindowStates& states) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error)
-        return fail("cannot create " + file.parent_path().string() + ": " + error.message());
-
-    std::string temp = file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail(errno_text("cannot create", temp));
-    const std::string text = serialize_window_states(states);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            auto failure = fail(errno_text("cannot write", temp));
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return failure;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    // The data must be on disk before the rename makes it the file.
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        auto failure = fail(errno_text("cannot write", temp));
-        ::unlink(temp.c_str());
-        return failure;
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        auto failure = fail(errno_text("cannot replace", file));
-        ::unlink(temp.c_str());
-        return failure;
-    }
-    return {};
+    return write_file_atomically(file, serialize_window_states(states));
 }
 
 bool is_tracked_window(std::string_view label) {

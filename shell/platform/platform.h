@@ -39,9 +39,10 @@ class Window {
 
     // On: pointer events pass through the window to whatever lies beneath.
     virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
+    // Pointer events reach the window only inside these rectangles (window coordinates) and
+    // pass through it elsewhere. Fails where the windowing system cannot shape input.
+    virtual Result<void> set_input_region(const std::vector<PhysicalRect>& region) = 0;
     virtual Result<void> start_dragging() = 0;
-    // Marks the window as wanting attention (the badge's closest Linux equivalent).
-    virtual Result<void> set_urgent(bool urgent) = 0;
 
     // Delivers an event to this window's page only.
     virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
@@ -49,7 +50,8 @@ class Window {
 
 // Window events the shell reacts to. The backend itself always refuses a close request, so
 // no window of the catalogue is ever destroyed while the application runs.
-enum class WindowEvent { close_requested, moved };
+// shown_or_resized: the window reached the screen or changed size.
+enum class WindowEvent { close_requested, moved, shown_or_resized };
 
 using WindowEventHandler = std::function<void(std::string_view label, WindowEvent event)>;
 
@@ -69,10 +71,14 @@ class Platform {
     virtual Result<std::vector<Monitor>> monitors() const = 0;
     virtual Result<std::optional<Monitor>> primary_monitor() const = 0;
     virtual Result<PointerPosition> cursor_position() const = 0;
+    // Whether the pointer's primary button is held down, as while a window is being dragged.
+    virtual Result<bool> primary_button_down() const = 0;
 
     virtual void set_window_event_handler(WindowEventHandler handler) = 0;
 
-    // Runs the task on the main thread. Safe to call from any thread.
+    // Runs the task on the main thread: at once when called there, otherwise queued for the
+    // main loop; a queued task that the loop does not reach before it ends never runs. Safe to
+    // call from any thread.
     virtual void run_on_main_thread(std::function<void()> task) = 0;
     // Runs the task on the main thread once the delay has passed. Call on the main thread.
     virtual void run_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;

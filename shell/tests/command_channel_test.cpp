@@ -89,9 +89,10 @@ class CommandChannelTest : public ::testing::Test {
                           std::move(body)};
     }
 
-    SchemeResponse send(const IpcRequest& request, std::string_view label = "bubble") {
+    SchemeResponse send(const Result<IpcRequest>& request,
+                        std::optional<std::string> label = "bubble") {
         std::optional<SchemeResponse> response;
-        m_channel.handle(label, "app://localhost/bubble.html", request,
+        m_channel.handle({std::move(label), "app://localhost/bubble.html"}, request,
                          [&](SchemeResponse r) { response = r; });
         EXPECT_TRUE(response.has_value());
         return response.value_or(SchemeResponse{});
@@ -172,6 +173,28 @@ TEST_F(CommandChannelTest, RefusedCallerNeverReachesACommand) {
     EXPECT_EQ(response.body, "command channel refused: only the page's top frame may call");
     EXPECT_TRUE(m_platform.events().empty());
     EXPECT_TRUE(m_platform.tray_tooltips.empty());
+}
+
+TEST_F(CommandChannelTest, RefusalsBeforeTheCallCarryTheCorsHeaders) {
+    // Without the CORS headers the page sees a network error instead of the text.
+    const struct {
+        const char* name;
+        Result<IpcRequest> request;
+        std::optional<std::string> label;
+        std::string expected;
+    } cases[] = {
+        {"UnreadableBody", fail("the request body is too large"), "bubble",
+         "the request body is too large"},
+        {"UnknownWebview", post("device_label", ""), std::nullopt, "unknown caller"},
+    };
+    for (const auto& c : cases) {
+        const SchemeResponse response = send(c.request, c.label);
+        EXPECT_EQ(response.status, 400) << c.name;
+        EXPECT_EQ(response.body, c.expected) << c.name;
+        EXPECT_EQ(response.header("access-control-allow-origin"), "app://localhost") << c.name;
+        EXPECT_EQ(response.header("content-type"), "text/plain; charset=utf-8") << c.name;
+    }
+    EXPECT_TRUE(m_platform.events().empty());
 }
 
 TEST_F(CommandChannelTest, PreflightIsAnsweredWithoutTheKey) {

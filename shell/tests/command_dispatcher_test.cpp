@@ -64,8 +64,8 @@ class CommandDispatcherTest : public ::testing::Test {
     // Dispatches and returns the reply, if one was given.
     std::optional<Result<Json>> dispatch(const CommandCall& call) {
         std::optional<Result<Json>> reply;
-        m_outcome =
-            m_dispatcher.dispatch(call, [&](Result<Json> r) { reply.emplace(std::move(r)); });
+        m_outcome = m_dispatcher.dispatch(call, "panel",
+                                          [&](Result<Json> r) { reply.emplace(std::move(r)); });
         return reply;
     }
     std::optional<Result<Json>> dispatch(std::string name,
@@ -235,7 +235,7 @@ TEST_F(CommandDispatcherTest, SaveDownloadRepliesWhenItsTaskEnds) {
               std::vector<std::string>{"save_download " + std::string("a\0b", 3) + " a%20b.txt"});
 
     std::optional<Result<Json>> late;
-    m_dispatcher.dispatch(CommandCall{"save_download", {}, "x", {{"x-file-name", "x"}}},
+    m_dispatcher.dispatch(CommandCall{"save_download", {}, "x", {{"x-file-name", "x"}}}, "panel",
                           [&](Result<Json> r) { late.emplace(std::move(r)); });
     m_handlers.pending_download(std::string("/home/u/Downloads/x"));
     ASSERT_TRUE(late && late->ok());

@@ -10,8 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <stdlib.h>
 #include <thread>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -35,25 +38,48 @@ class SingleInstanceTest : public ::testing::Test {
     std::filesystem::path m_folder;
 };
 
-TEST_F(SingleInstanceTest, SecondLaunchHandsOverToTheRunningInstance) {
+TEST_F(SingleInstanceTest, SecondLaunchIsAnsweredOnceTheRunningInstanceActedOnIt) {
     auto first = claim();
     ASSERT_EQ(first->role(), InstanceRole::primary);
-    std::atomic<int> launches = 0;
-    first->start_listening([&] { ++launches; });
+    std::atomic<int> acted = 0;
+    std::vector<std::thread> actions;
+    // Acts a moment later on another thread, as the main loop would.
+    first->start_listening([&](std::function<void()> done) {
+        actions.emplace_back([&acted, done = std::move(done)] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ++acted;
+            done();
+        });
+    });
 
     auto second = claim();
     ASSERT_EQ(second->role(), InstanceRole::secondary);
     auto handed = second->hand_over({"orvane-chat", "--anything"}, "/tmp");
     ASSERT_TRUE(handed.ok()) << handed.error().message;
-    // The receipt is sent before the callback runs.
-    for (int i = 0; i < 200 && launches == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(launches, 1);
+    EXPECT_EQ(acted, 1);
 
     ASSERT_TRUE(claim()->hand_over({}, "/").ok());
-    for (int i = 0; i < 200 && launches < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(launches, 2);
+    EXPECT_EQ(acted, 2);
+    for (auto& action : actions)
+        action.join();
+}
+
+TEST_F(SingleInstanceTest, LaunchArrivingWhileTheInstanceEndsNeitherCrashesNorHangs) {
+    auto first = claim();
+    // The main loop has ended: the action is queued and never runs.
+    std::promise<std::function<void()>> handed_to_loop;
+    first->start_listening(
+        [&](std::function<void()> done) { handed_to_loop.set_value(std::move(done)); });
+
+    auto second = claim();
+    auto handed = std::async(std::launch::async, [&] { return second->hand_over({}, "/"); });
+    std::function<void()> done = handed_to_loop.get_future().get();
+
+    first->stop_listening();
+    EXPECT_FALSE(handed.get().ok()) << "a launch nobody acted on is not confirmed";
+    first.reset();
+    // A task that still runs after the instance ended finds nothing to answer.
+    done();
 }
 
 TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockStartUp) {
@@ -70,7 +96,10 @@ TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockStartUp) {
     auto first = claim();
     ASSERT_EQ(first->role(), InstanceRole::primary);
     std::atomic<int> launches = 0;
-    first->start_listening([&] { ++launches; });
+    first->start_listening([&](std::function<void()> done) {
+        ++launches;
+        done();
+    });
     EXPECT_TRUE(claim()->hand_over({}, "/").ok());
 }
 

@@ -16,14 +16,16 @@ class WindowEvents : public ::testing::Test {
         m_bubble.visible = true;
         m_panel.visible = true;
         m_platform.set_window_event_handler(
-            make_window_event_handler(m_platform, {.close_request = [this]() -> Result<void> {
-                                                       ++m_close_requests;
-                                                       return m_hook_result;
-                                                   },
-                                                   .moved = [this]() -> Result<void> {
-                                                       ++m_moves;
-                                                       return m_hook_result;
-                                                   }}));
+            make_window_event_handler(m_platform,
+                                      {.close_request = [this]() -> Result<void> {
+                                           ++m_close_requests;
+                                           return m_hook_result;
+                                       },
+                                       .moved = [this]() -> Result<void> {
+                                           ++m_moves;
+                                           return m_hook_result;
+                                       }},
+                                      [this] { ++m_floating_changes; }));
     }
 
     FakePlatform m_platform;
@@ -32,6 +34,7 @@ class WindowEvents : public ::testing::Test {
     testing::FakeWindow& m_monitor = m_platform.add_window("monitor");
     int m_close_requests = 0;
     int m_moves = 0;
+    int m_floating_changes = 0;
     Result<void> m_hook_result;
 };
 
@@ -47,6 +50,14 @@ TEST_F(WindowEvents, PanelEventsGoToTheWindowManager) {
     EXPECT_EQ(m_close_requests, 1);
     EXPECT_EQ(m_moves, 1);
     EXPECT_TRUE(m_panel.calls().empty()) << "the window manager decides what happens";
+}
+
+TEST_F(WindowEvents, ShownOrResizedFloatingWindowsGoToThePassThrough) {
+    m_platform.raise_window_event("bubble", WindowEvent::shown_or_resized);
+    m_platform.raise_window_event("panel", WindowEvent::shown_or_resized);
+    m_platform.raise_window_event("monitor", WindowEvent::shown_or_resized);
+    EXPECT_EQ(m_floating_changes, 2);
+    EXPECT_EQ(m_close_requests + m_moves, 0);
 }
 
 TEST_F(WindowEvents, OtherEventsAreIgnored) {

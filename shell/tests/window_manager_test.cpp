@@ -275,6 +275,111 @@ TEST_F(WindowManagerTest, ResizeStepsKeepTheFixedEdgesWhileTheWindowReportsLate)
               (PhysicalRect{{1000, 180}, {424, 780}}));
 }
 
+TEST_F(WindowManagerTest, TheGripDragsOwnLateMovesKeepItsRectangle) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    const PhysicalPosition opened = panel->position;
+    const ResizeGrip top{HorizontalEdge::Right, VerticalEdge::Top};
+
+    ASSERT_TRUE(manager.resize_panel({{424, 720}, top, ResizeEnd::Dragging}).ok());
+    // The window reports, late, the places this drag gave it: its start, then its first step.
+    panel->position = opened;
+    ASSERT_TRUE(manager.panel_moved().ok());
+    panel->position = {1458, 326};
+    ASSERT_TRUE(manager.panel_moved().ok());
+    panel->position = opened;
+    ASSERT_TRUE(manager.resize_panel({{424, 740}, top, ResizeEnd::Dragging}).ok());
+
+    EXPECT_EQ((PhysicalRect{panel->position, panel->size}),
+              (PhysicalRect{{1458, 306}, {424, 740}}));
+}
+
+// A grip drag whose last step never came (the page reloaded mid-drag): its rectangle must not
+// outlive a move of the panel or the start of another drag.
+TEST_F(WindowManagerTest, AnUnfinishedGripDragIsForgottenWhenThePanelMoves) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    const ResizeGrip top{HorizontalEdge::Right, VerticalEdge::Top};
+    ASSERT_TRUE(manager.resize_panel({{424, 720}, top, ResizeEnd::Dragging}).ok());
+
+    // Moved by its title bar.
+    panel->position = {600, 200};
+    ASSERT_TRUE(manager.panel_moved().ok());
+    ASSERT_TRUE(manager.resize_panel({{424, 760}, top, ResizeEnd::Dragging}).ok());
+
+    EXPECT_EQ((PhysicalRect{panel->position, panel->size}), (PhysicalRect{{600, 160}, {424, 760}}));
+}
+
+TEST_F(WindowManagerTest, AnUnfinishedGripDragIsForgottenWhenAnotherGripIsDragged) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    const PhysicalRect opened{panel->position, panel->size};
+    ASSERT_TRUE(
+        manager
+            .resize_panel(
+                {{424, 720}, {HorizontalEdge::Right, VerticalEdge::Top}, ResizeEnd::Dragging})
+            .ok());
+    // The window manager never carried out that step.
+    panel->position = opened.position;
+    panel->size = opened.size;
+
+    const ResizeGrip left{HorizontalEdge::Left, VerticalEdge::Bottom};
+    ASSERT_TRUE(manager.resize_panel({{500, 700}, left, ResizeEnd::Dragging}).ok());
+
+    EXPECT_EQ((PhysicalRect{panel->position, panel->size}),
+              (PhysicalRect{{opened.position.x - 76, opened.position.y}, {500, 700}}));
+}
+
+TEST_F(WindowManagerTest, ADraggedPanelGoesBackInsideTheWorkAreaOnceThePointerLetsGo) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    ASSERT_TRUE(manager.dock_bubble().ok());
+
+    platform.button_down = true;
+    panel->position = {700, -261};
+    ASSERT_TRUE(manager.panel_moved().ok());
+    panel->position = {1700, -300};
+    ASSERT_TRUE(manager.panel_moved().ok());
+    ASSERT_EQ(platform.timer_delays().size(), 1u) << "one check waits, however many moves";
+    ASSERT_TRUE(platform.run_timer());
+    EXPECT_EQ(panel->position, (PhysicalPosition{1700, -300})) << "still dragging";
+
+    platform.button_down = false;
+    ASSERT_TRUE(platform.run_timer());
+
+    // 8 px inside the top and right edges; the hidden bubble on the new dock point.
+    EXPECT_EQ(panel->position, (PhysicalPosition{1488, 8}));
+    EXPECT_EQ(bubble->position, (PhysicalPosition{1488 + 326, 8 + 598}));
+    EXPECT_TRUE(platform.timer_delays().empty());
+}
+
+TEST_F(WindowManagerTest, APanelMovedInsideTheWorkAreaStaysWhereItWasPut) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    platform.button_down = true;
+    panel->position = {8, 372};
+    panel->clear_calls();
+
+    ASSERT_TRUE(manager.panel_moved().ok());
+    platform.button_down = false;
+    ASSERT_TRUE(platform.run_timer());
+
+    EXPECT_EQ(panel->position, (PhysicalPosition{8, 372}));
+    for (const std::string& call : panel->calls()) {
+        EXPECT_NE(call.rfind("set_position", 0), 0u) << call;
+    }
+}
+
+TEST_F(WindowManagerTest, MovesWithoutAHeldButtonAreTheShellsOwnAndLeftAlone) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    panel->position = {700, -261};
+
+    ASSERT_TRUE(manager.panel_moved().ok());
+
+    EXPECT_TRUE(platform.timer_delays().empty());
+}
+
 TEST_F(WindowManagerTest, ResizeAppliesSizePositionAndFollowAsOneMainThreadTask) {
     ASSERT_TRUE(manager.open_panel().ok());
     const int tasks_before = platform.main_thread_tasks;

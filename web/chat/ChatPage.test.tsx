@@ -1,7 +1,7 @@
 import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { LiveEvent } from './types';
+import type { Channel, LiveEvent } from './types';
 import { fakeTransport, deferred, type FakeTransport } from './testing/fakeTransport';
 import { channel, member, message, ME } from './testing/fixtures';
 import { renderChatPage } from './testing/renderChatPage';
@@ -128,6 +128,24 @@ describe('live events', () => {
     expect(reads()).toBe(2);
   });
 
+  it('a message in the open conversation reloads the list only after marking it read', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    const read = deferred<unknown>();
+    fake.answerOnce('POST', '/api/chat/channels/c-1/read', () => read.promise);
+    // The service counts the message until the read mark arrives.
+    const lastMessage = { author: { fullName: 'Ana Lima' }, body: 'look', attachments: [] };
+    fake.state.channels = [{ ...direct, lastMessage, unreadCount: 1 }, group];
+    live('message', message('m2', t0, 'u-ana', { body: 'look' }));
+    const row = screen.getAllByRole('listitem')[0]!;
+    await act(async () => {
+      fake.state.channels = [{ ...direct, lastMessage, unreadCount: 0 }, group];
+      read.resolve({});
+    });
+    await within(row).findByText('Ana Lima: look');
+    expect(within(row).queryByLabelText(/unread/)).toBeNull();
+  });
+
   it('edits replace and deletions remove; a message for another conversation is not shown', async () => {
     renderChatPage();
     await screen.findByText('hello');
@@ -141,6 +159,27 @@ describe('live events', () => {
     expect(screen.queryByText('elsewhere')).toBeNull();
     live('message_deleted', { id: 'm1' });
     expect(screen.queryByText('hello again')).toBeNull();
+  });
+
+  it.each([
+    ['without the message arrives after its event', ['m1'], 'event first'],
+    ['with the message arrives before its event', ['m1', 'm2'], 'reply first'],
+  ])('a thread reply %s: the message shows once', async (_case, replyIds, order) => {
+    const reply = deferred<unknown>();
+    fake.answerOnce('GET', '/api/chat/channels/c-1/messages', () => reply.promise);
+    renderChatPage();
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1));
+    const m2 = message('m2', t0, 'u-ana', { body: 'crossed' });
+    const stored = [message('m1', t0, 'u-ana', { body: 'hello' }), m2];
+    const answer = () =>
+      act(async () =>
+        reply.resolve({ data: stored.filter((shown) => replyIds.includes(shown.id)) }),
+      );
+    if (order === 'reply first') await answer();
+    live('message', m2);
+    if (order === 'event first') await answer();
+    expect(screen.getByText('hello')).toBeInTheDocument();
+    expect(screen.getAllByText('crossed')).toHaveLength(1);
   });
 
   it('after reconnecting, a late reply for a conversation no longer selected is dropped', async () => {
@@ -193,6 +232,36 @@ describe('thread', () => {
     await screen.findByText('hello');
     await userEvent.type(screen.getByPlaceholderText('Type a message…'), '   ');
     expect(screen.getByRole('button', { name: 'Send' })).toBeDisabled();
+  });
+
+  it.each([
+    ['exactly the limit, with spaces around it', ` ${'a'.repeat(10_000)} `, true],
+    ['one character over the limit', 'a'.repeat(10_001), false],
+  ])('a message of %s', async (_case, text, sendable) => {
+    renderChatPage();
+    await screen.findByText('hello');
+    const input = screen.getByPlaceholderText('Type a message…');
+    await userEvent.click(input);
+    await userEvent.paste(text);
+    expect(screen.getByRole('button', { name: 'Send' })).toHaveProperty('disabled', !sendable);
+    const line = screen.queryByText('The message can be at most 10,000 characters.');
+    expect(line !== null).toBe(!sendable);
+    await userEvent.type(input, '{Enter}');
+    await waitFor(() =>
+      expect(fake.count('POST', '/api/chat/channels/c-1/messages')).toBe(sendable ? 1 : 0),
+    );
+  });
+
+  it('text typed while a message is sent stays when the send succeeds', async () => {
+    const answer = deferred<unknown>();
+    fake.answerOnce('POST', '/api/chat/channels/c-1/messages', () => answer.promise);
+    renderChatPage();
+    await screen.findByText('hello');
+    const input = screen.getByPlaceholderText('Type a message…');
+    await userEvent.type(input, 'first{Enter}');
+    await userEvent.type(input, ' and then');
+    await act(async () => answer.resolve({ data: {} }));
+    expect(input).toHaveValue(' and then');
   });
 
   it('a failed send alerts and keeps the text', async () => {
@@ -327,7 +396,8 @@ describe('new conversation', () => {
     );
   });
 
-  it('selects the new conversation even when a live reload overtakes its own', async () => {
+  /** The New conversation dialog with Bo picked; the service will list the new channel. */
+  async function pickBoForNewConversation() {
     renderChatPage();
     await screen.findByText('hello');
     // The page's first list and the unread store's refresh after marking read.
@@ -339,16 +409,35 @@ describe('new conversation', () => {
       ...fake.state.channels,
       channel({ id: 'new-channel', type: 'DIRECT', members: [me, bo] }),
     ];
+    return dialog;
+  }
+
+  it('selects the new conversation even when a live reload supersedes its own', async () => {
+    const dialog = await pickBoForNewConversation();
     const overtaken = deferred<unknown>();
     fake.answerOnce('GET', '/api/chat/channels', () => overtaken.promise);
     await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     live('channel_created', null);
+    // The live reload waits for the running one, whose reply without the new conversation is dropped.
+    await act(async () => overtaken.resolve({ data: [direct, group] }));
     await waitFor(() =>
       expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(1),
     );
-    await act(async () => overtaken.resolve({ data: [direct, group] }));
     expect(fake.count('GET', '/api/chat/channels/c-1/messages')).toBe(1);
+  });
+
+  it('a failed reload drops its selection: a later reload does not jump to it', async () => {
+    const dialog = await pickBoForNewConversation();
+    fake.failOnce('GET', '/api/chat/channels', 'offline');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Start Conversation' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    const lists = fake.count('GET', '/api/chat/channels');
+    live('channel_updated', null);
+    await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBeGreaterThan(lists));
+    await screen.findByRole('button', { name: /Bo Chen/ });
+    expect(fake.count('GET', '/api/chat/channels/new-channel/messages')).toBe(0);
+    expect(screen.getByText('hello')).toBeInTheDocument();
   });
 });
 
@@ -407,5 +496,70 @@ describe('group settings', () => {
       path: `/api/chat/channels/c-2/members/${ME}`,
     });
     await screen.findByText('hello');
+  });
+});
+
+describe('archived group', () => {
+  const archivedGroup = { ...group, id: 'c-3', name: 'Old', archivedAt: t0.toISOString() };
+
+  async function openArchived(extra: Partial<Channel> = {}) {
+    fake.state.archived = [{ ...archivedGroup, ...extra }];
+    fake.state.messages['c-3'] = [message('mine', t0, ME, { body: 'my old words' })];
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.click(screen.getByRole('button', { name: 'Show archived groups' }));
+    await userEvent.click(await screen.findByRole('button', { name: /^Old/ }));
+    await screen.findByText('my old words');
+  }
+
+  it('is read-only: no composer, no edit, delete or selection, and a line that says why', async () => {
+    await openArchived();
+    expect(screen.getByRole('status')).toHaveTextContent(
+      'This group is archived. Restore it to send messages again.',
+    );
+    expect(screen.queryByPlaceholderText('Type a message…')).toBeNull();
+    for (const action of ['Edit message', 'Delete message', 'Select messages']) {
+      expect(screen.queryByRole('button', { name: action })).toBeNull();
+    }
+    expect(screen.getByRole('button', { name: 'Copy message' })).toBeInTheDocument();
+  });
+
+  it('offers no restore to a member who is not an admin', async () => {
+    await openArchived({ isAdmin: false });
+    expect(screen.getByRole('status')).toHaveTextContent('Only its admins can restore it.');
+    expect(screen.queryByRole('button', { name: 'Restore group' })).toBeNull();
+  });
+
+  it.each([
+    [
+      'the thread',
+      async () => {
+        await userEvent.click(screen.getByRole('button', { name: 'Restore group' }));
+      },
+    ],
+    [
+      'group settings',
+      async () => {
+        await userEvent.click(screen.getByRole('button', { name: 'Group settings' }));
+        const dialog = screen.getByRole('dialog', { name: 'Group settings' });
+        await userEvent.click(within(dialog).getByRole('button', { name: 'Restore group' }));
+        const confirm = await screen.findByRole('alertdialog', { name: 'Restore this group?' });
+        await userEvent.click(within(confirm).getByRole('button', { name: 'Restore' }));
+      },
+    ],
+  ])('restored from %s, it is selected in the normal list', async (_case, restore) => {
+    await openArchived();
+    fake.state.archived = [];
+    fake.state.channels = [direct, group, { ...archivedGroup, archivedAt: null }];
+    await restore();
+    expect(await screen.findByRole('button', { name: 'Show archived groups' })).toBeInTheDocument();
+    expect(fake.requests).toContainEqual({
+      method: 'PATCH',
+      path: '/api/chat/channels/c-3',
+      body: { archived: false },
+    });
+    expect(await screen.findByPlaceholderText('Type a message…')).toBeInTheDocument();
+    expect(screen.getByRole('heading', { name: 'Old' })).toBeInTheDocument();
+    expect(screen.getByText('my old words')).toBeInTheDocument();
   });
 });

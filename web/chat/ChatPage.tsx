@@ -2,6 +2,8 @@ import { useCallback, useEffect, useState } from 'react';
 import { isPanelOpen, useDesktopEvent } from '../desktop/bridge';
 import { useLiveEvents } from '../core/live/useLiveEvents';
 import { useSession } from '../core/session/sessionContext';
+import { PageTour } from '../core/tours/ModuleTour';
+import { CHAT_PAGE_TOUR } from '../core/tours/tours';
 import { ConversationList } from './conversations/ConversationList';
 import { useConversations } from './conversations/useConversations';
 import { setCurrentConversation } from './currentConversation';
@@ -36,18 +38,21 @@ export function ChatPage() {
 
   useLiveEvents((event) => {
     thread.applyEvent(event);
-    if (event.type === 'message') {
-      const message = event.data as Message;
-      // Outside the desktop the panel counts as always open.
-      if (message.channelId === selectedId && isPanelOpen()) markRead(message.channelId);
-    }
     if (event.type === 'reconnected') thread.reloadLatest();
-    if (eventReloadsConversations(event.type)) void reloadConversations();
+    if (!eventReloadsConversations(event.type)) return;
+    const message = event.type === 'message' ? (event.data as Message) : undefined;
+    // Outside the desktop the panel counts as always open.
+    if (message !== undefined && message.channelId === selectedId && isPanelOpen()) {
+      // A list answered before the read mark would count the message being looked at.
+      void markRead(message.channelId).then(() => reloadConversations());
+      return;
+    }
+    void reloadConversations();
   });
 
   useDesktopEvent('panel:open', () => {
     if (selectedId === undefined) return;
-    markRead(selectedId);
+    void markRead(selectedId);
     clearUnread(selectedId);
   });
 
@@ -70,6 +75,7 @@ export function ChatPage() {
         onComposerText={setComposerText}
         onOpenDrawer={() => conversations.setDrawerOpen(true)}
         onOpenSettings={() => setSettingsFor(selectedId)}
+        onRestore={conversations.restoreGroup}
       />
       {newOpen && (
         <NewConversationDialog
@@ -86,8 +92,10 @@ export function ChatPage() {
           myId={myId}
           onClose={() => setSettingsFor(undefined)}
           reloadConversations={reloadConversations}
+          restoreGroup={conversations.restoreGroup}
         />
       )}
+      <PageTour tour={CHAT_PAGE_TOUR} />
     </div>
   );
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { applyThreadEvent } from './threadEvents';
+import { applyThreadEvent, THREAD_LIMIT, threadFromReply } from './threadEvents';
 import { message } from './testing/fixtures';
 import type { Message } from './types';
 
@@ -40,7 +40,13 @@ describe('live events on the thread', () => {
       [m1],
     ],
     ['nothing selected', undefined, { type: 'message', data: m2 }, undefined, undefined],
-    ['an echo is appended as it comes', [m1], { type: 'message', data: m1 }, 'c-1', [m1, m1]],
+    [
+      'a message the thread already holds is not added again',
+      [m1, m2],
+      { type: 'message', data: { ...m1, body: 'older copy' } },
+      'c-1',
+      [m1, m2],
+    ],
     [
       'an edit replaces by id',
       [m1, m2],
@@ -60,11 +66,46 @@ describe('live events on the thread', () => {
     expect(applyThreadEvent(before, event, selected)).toEqual(after);
   });
 
+  it('holds the newest messages only, however many arrive while the conversation stays open', () => {
+    let thread: Message[] | undefined = [m1];
+    for (let n = 0; n < THREAD_LIMIT * 3; n++)
+      thread = applyThreadEvent(thread, { type: 'message', data: message(`live-${n}`, t) }, 'c-1');
+    expect(thread).toHaveLength(THREAD_LIMIT);
+    expect(thread![0]!.id).toBe(`live-${THREAD_LIMIT * 2}`);
+    expect(thread!.at(-1)!.id).toBe(`live-${THREAD_LIMIT * 3 - 1}`);
+  });
+
   it('keeps the same array when an edit or deletion concerns no loaded message', () => {
     const thread = [m1];
     expect(applyThreadEvent(thread, { type: 'message_edited', data: m2 }, 'c-1')).toBe(thread);
     expect(applyThreadEvent(thread, { type: 'message_deleted', data: { id: 'm2' } }, 'c-1')).toBe(
       thread,
     );
+  });
+});
+
+describe('a list reply and the live events that crossed it', () => {
+  const edited = { ...m2, body: 'edited', editedAt: t.toISOString() };
+  it.each<[string, Message[], { type: string; data: unknown }[], Message[]]>([
+    ['the reply was computed before the message', [m1], [{ type: 'message', data: m2 }], [m1, m2]],
+    ['the reply already holds the message', [m1, m2], [{ type: 'message', data: m2 }], [m1, m2]],
+    [
+      'the reply already holds the edit',
+      [m1, edited],
+      [
+        { type: 'message', data: m2 },
+        { type: 'message_edited', data: edited },
+      ],
+      [m1, edited],
+    ],
+    [
+      'a deletion the reply did not see yet',
+      [m1, m2],
+      [{ type: 'message_deleted', data: { id: 'm2' } }],
+      [m1],
+    ],
+    ['a message of another conversation', [m1], [{ type: 'message', data: inOther }], [m1]],
+  ])('%s', (_case, reply, missed, expected) => {
+    expect(threadFromReply(reply, missed, 'c-1')).toEqual(expected);
   });
 });

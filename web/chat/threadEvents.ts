@@ -4,8 +4,16 @@ import type { LiveEvent, Message } from './types';
 export type ThreadMessages = Message[] | undefined;
 
 /**
- * What a live event does to the open thread. A new message is appended as it is (the
- * service sends each one once); edits replace and deletions remove by id.
+ * The most messages a thread holds: two of the service's pages. Live messages would
+ * otherwise pile up for as long as a conversation stays selected (all day behind a hidden
+ * panel), and every one of them is drawn.
+ */
+export const THREAD_LIMIT = 100;
+
+/**
+ * What a live event does to the open thread. A new message is appended unless the thread
+ * already holds it (a list reply and its event can cross), and the oldest beyond the limit
+ * go; edits replace and deletions remove by id.
  */
 export function applyThreadEvent(
   messages: ThreadMessages,
@@ -16,7 +24,8 @@ export function applyThreadEvent(
     case 'message': {
       const message = event.data as Message;
       if (selectedId === undefined || message.channelId !== selectedId) return messages;
-      return [...(messages ?? []), message];
+      if (messages?.some((shown) => shown.id === message.id)) return messages;
+      return [...(messages ?? []), message].slice(-THREAD_LIMIT);
     }
     case 'message_edited': {
       const edited = event.data as Message;
@@ -31,6 +40,22 @@ export function applyThreadEvent(
     default:
       return messages;
   }
+}
+
+/**
+ * The thread from a list reply and the live events that arrived while it was requested: the
+ * reply may have been computed before or after each of them, and replaying them by id gives
+ * the same thread either way.
+ */
+export function threadFromReply(
+  reply: Message[],
+  missed: readonly LiveEvent[],
+  channelId: string,
+): Message[] {
+  return missed.reduce<Message[]>(
+    (messages, event) => applyThreadEvent(messages, event, channelId) ?? messages,
+    reply,
+  );
 }
 
 /** Events after which the page reloads its conversation list. */

@@ -148,6 +148,7 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
       <motion.div
         ref={card}
         className="panel-card"
+        data-tour-frame=""
         variants={cardVariants(reducedMotion)}
         initial="closed"
         animate={controls}

@@ -131,18 +131,18 @@ Result<void> FakeWindow::set_ignore_cursor_events(bool ignore) {
     return {};
 }
 
+Result<void> FakeWindow::set_input_region(const std::vector<PhysicalRect>& region) {
+    record("set_input_region " + std::to_string(region.size()));
+    if (auto error = failure(WindowOp::set_input_region))
+        return *error;
+    input_region = region;
+    return {};
+}
+
 Result<void> FakeWindow::start_dragging() {
     record("start_dragging");
     if (auto error = failure(WindowOp::start_dragging))
         return *error;
-    return {};
-}
-
-Result<void> FakeWindow::set_urgent(bool value) {
-    record("set_urgent " + bool_text(value));
-    if (auto error = failure(WindowOp::set_urgent))
-        return *error;
-    urgent = value;
     return {};
 }
 
@@ -215,6 +215,12 @@ Result<PointerPosition> FakePlatform::cursor_position() const {
     if (auto error = failure(PlatformOp::cursor_position))
         return *error;
     return cursor;
+}
+
+Result<bool> FakePlatform::primary_button_down() const {
+    if (auto error = failure(PlatformOp::primary_button_down))
+        return *error;
+    return button_down;
 }
 
 void FakePlatform::set_window_event_handler(WindowEventHandler handler) {

@@ -27,14 +27,15 @@ enum class WindowOp {
     scale_factor,
     current_monitor,
     set_ignore_cursor_events,
+    set_input_region,
     start_dragging,
-    set_urgent,
 };
 
 enum class PlatformOp {
     monitors,
     primary_monitor,
     cursor_position,
+    primary_button_down,
     open_url,
     reveal_in_folder,
     autostart_enabled,
@@ -70,8 +71,8 @@ class FakeWindow final : public Window {
     Result<double> scale_factor() const override;
     Result<std::optional<Monitor>> current_monitor() const override;
     Result<void> set_ignore_cursor_events(bool ignore) override;
+    Result<void> set_input_region(const std::vector<PhysicalRect>& region) override;
     Result<void> start_dragging() override;
-    Result<void> set_urgent(bool urgent) override;
     void emit(std::string_view event, const nlohmann::json& payload) override;
 
     // Makes the operation fail with the text until cleared.
@@ -87,7 +88,7 @@ class FakeWindow final : public Window {
     bool visible = false;
     bool focused = false;
     bool ignores_cursor = false;
-    bool urgent = false;
+    std::optional<std::vector<PhysicalRect>> input_region;
     PhysicalPosition position;
     PhysicalSize size;
     double scale = 1.0;
@@ -117,6 +118,7 @@ class FakePlatform final : public Platform {
     Result<std::vector<Monitor>> monitors() const override;
     Result<std::optional<Monitor>> primary_monitor() const override;
     Result<PointerPosition> cursor_position() const override;
+    Result<bool> primary_button_down() const override;
     void set_window_event_handler(WindowEventHandler handler) override;
     // Runs the task at once on the calling thread.
     void run_on_main_thread(std::function<void()> task) override;
@@ -152,6 +154,7 @@ class FakePlatform final : public Platform {
     // Index into monitor_list; nothing means no primary monitor.
     std::optional<std::size_t> primary_index = 0;
     PointerPosition cursor;
+    bool button_down = false;
     bool autostart = false;
     std::filesystem::path config_path = "/nonexistent/config";
     std::filesystem::path downloads_path = "/nonexistent/Downloads";

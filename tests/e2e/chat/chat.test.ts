@@ -78,8 +78,9 @@ describe('chat between two people in two browsers', () => {
     const b = chat(mina);
     await a.startGroup('Launch', [MINA.name]);
     await a.thread.getByRole('heading', { name: 'Launch' }).waitFor();
+    await a.send('Launch notes');
 
-    let settings = await a.openGroupSettings();
+    const settings = await a.openGroupSettings();
     const nameField = settings.getByRole('textbox', { name: 'Group name' });
     await nameField.fill('Launch Crew');
     await settings.getByRole('button', { name: 'Save name' }).click();
@@ -108,13 +109,20 @@ describe('chat between two people in two browsers', () => {
     await a.list.getByRole('button', { name: 'Show archived groups' }).click();
     await a.row('Launch Crew').click();
     await a.thread.getByText('Archived', { exact: true }).waitFor();
-    settings = await a.openGroupSettings();
-    await settings.getByRole('button', { name: 'Restore group' }).click();
-    await a.confirm('Restore this group?', 'Restore');
-    await settings.waitFor({ state: 'detached', ...LIVE });
-    await a.openDrawer();
-    await a.list.getByRole('button', { name: 'Back to conversations' }).click();
-    await a.row('Launch Crew').waitFor(LIVE);
+    // Read-only: no composer, and the own message offers copying only.
+    await a.thread.getByText('This group is archived.').waitFor();
+    expect(await a.thread.getByPlaceholder('Type a message…').count()).toBe(0);
+    const notes = a.messageRow('Launch notes');
+    await notes.getByRole('button', { name: 'Copy message' }).waitFor();
+    expect(await notes.getByRole('button', { name: /Edit message|Delete message/ }).count()).toBe(
+      0,
+    );
+
+    await a.thread.getByRole('button', { name: 'Restore group' }).click();
+    await a.list.getByRole('button', { name: 'Show archived groups' }).waitFor(LIVE);
+    await a.thread.getByRole('heading', { name: 'Launch Crew', exact: true }).waitFor(LIVE);
+    await a.thread.getByPlaceholder('Type a message…').waitFor();
+    await a.send('Back in business');
   });
 
   it('reconnects after a service restart and reloads list and thread without duplicates', async () => {

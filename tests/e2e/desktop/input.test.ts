@@ -149,6 +149,31 @@ describe('the bubble and the panel under real input', () => {
     });
   });
 
+  it('the first click on the bubble after dragging it opens the panel', async () => {
+    await openedPanel();
+    await driver!.execute(`window.__orvane.invoke('toggle_panel'); return null;`);
+    const [bubble] = await waitForMapped(env(), pid, [BUBBLE]);
+    const start = centreOf(bubble!);
+
+    await pointTo(start);
+    await xdotool(env(), 'mousedown', '1');
+    for (const step of [10, 40, 80, 120]) {
+      await sleep(100);
+      await xdotool(env(), 'mousemove', '--sync', String(start.x - step), String(start.y - step));
+    }
+    await sleep(100);
+    await xdotool(env(), 'mouseup', '1');
+    // The window manager moves the window from where the drag began, past the threshold.
+    const moved = await waitFor('the bubble at its new place', async () => {
+      const [shown] = await mappedWindows(env(), pid);
+      return shown && shown.x < bubble!.x - 80 && shown.y < bubble!.y - 80 ? shown : undefined;
+    });
+
+    await clickAt(centreOf(moved));
+    const [panel] = await waitForMapped(env(), pid, [PANEL]);
+    expect(dockPoint(panel!)).toEqual(centreOf(moved));
+  });
+
   it('the expand button grows the panel about its dock point', async () => {
     const panel = await openedPanel();
 
@@ -159,7 +184,7 @@ describe('the bubble and the panel under real input', () => {
     expect(dockPoint(grown)).toEqual(dockPoint(panel));
   });
 
-  it("lets a click on the bubble window's transparent corner reach the window beneath", async () => {
+  it("lets a click on the bubble window's transparent corner reach the window beneath and takes one on the disc at once", async () => {
     await openedPanel();
     await driver!.execute(`window.__orvane.invoke('toggle_panel'); return null;`);
     const [bubble] = await waitForMapped(env(), pid, [BUBBLE]);
@@ -181,8 +206,10 @@ describe('the bubble and the panel under real input', () => {
       await clickAt({ x: bubble!.x + 4, y: bubble!.y + 4 });
       await waitFor('the press to reach the window beneath', () => presses() === 1 || undefined);
 
-      // The disc itself takes the click: the panel opens docked on it, nothing goes beneath.
-      await clickAt(centreOf(bubble!));
+      // The disc itself takes a click sent right behind the pointer's arrival: the panel
+      // opens docked on it, nothing goes beneath.
+      const centre = centreOf(bubble!);
+      await xdotool(env(), 'mousemove', String(centre.x), String(centre.y), 'click', '1');
       const [panel] = await waitForMapped(env(), pid, [PANEL]);
       expect(dockPoint(panel!)).toEqual(centreOf(bubble!));
       expect(presses()).toBe(1);

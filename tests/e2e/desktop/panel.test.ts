@@ -110,4 +110,20 @@ describe('the bubble, the panel and the tray in the real shell', () => {
     const [bubble] = await started.waitForMapped([BUBBLE]);
     expect(bubble).toMatchObject({ x: shown!.x, y: shown!.y });
   });
+
+  it('keeps the bubble above other windows on every workspace after the panel opened and closed twice', async () => {
+    const started = await startWithOnlyTheBubble();
+    for (let round = 0; round < 2; round++) {
+      await activate(started);
+      await started.waitForMapped([PANEL]);
+      await activate(started);
+      await started.waitForMapped([BUBBLE]);
+    }
+
+    const [bubble] = await started.waitForMapped([BUBBLE]);
+    expect(bubble!.desktop).toBe(0xffffffff);
+    expect(bubble!.states).toEqual(
+      expect.arrayContaining(['_NET_WM_STATE_ABOVE', '_NET_WM_STATE_SKIP_TASKBAR']),
+    );
+  });
 });

@@ -2,11 +2,11 @@ import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { start, waitFor } from './harness/processes';
+import { Child, start, waitFor } from './harness/processes';
 import { DesktopSession } from './harness/session';
 import { ShellRun, shellPath } from './harness/shell';
 import { ShellDriver } from './harness/webdriver';
-import { moveWindow } from './harness/x11';
+import { moveWindow, windowIcons } from './harness/x11';
 
 const BUBBLE = 'Orvane Chat Bubble';
 const PANEL = 'Orvane Chat';
@@ -55,6 +55,45 @@ describe('the desktop shell under X11', () => {
     });
     expect(windows.find((w) => w.title === PANEL)).toBeDefined();
     expect(run.child.running).toBe(true);
+  });
+
+  it('gives every window the product icon at 32 × 32 and larger', async () => {
+    run = ShellRun.start(session);
+    await run.waitForMapped([BUBBLE]);
+    for (const title of [BUBBLE, PANEL, 'Monitored']) {
+      const icons = await windowIcons(session.environment(), title);
+      expect(icons.map((icon) => `${icon.width}x${icon.height}`)).toEqual([
+        '32x32',
+        '48x48',
+        '64x64',
+        '128x128',
+      ]);
+      expect(icons.every((icon) => icon.drawn)).toBe(true);
+    }
+  });
+
+  it('ends cleanly while later launches hand over during its exit', async () => {
+    run = ShellRun.start(session);
+    await run.waitForMapped([BUBBLE]);
+    const stopped = run.child.stop('SIGTERM');
+    // Spread over the time the running instance takes to end.
+    const launches: Child[] = [];
+    try {
+      for (let i = 0; i < 6; i++) {
+        launches.push(start(shellPath(), [], { env: session.environment() }));
+        await sleep(15);
+      }
+      expect(await stopped).toBe(0);
+      for (const launch of launches) {
+        const code = await Promise.race([launch.exited, sleep(8_000, 'running' as const)]);
+        // Handed over before the exit (0), or told that nobody answered (1); one that came
+        // after the old instance was gone is the running instance now and ends cleanly.
+        if (code === 'running') expect(await launch.stop('SIGTERM'), launch.output).toBe(0);
+        else expect([0, 1], launch.output).toContain(code);
+      }
+    } finally {
+      for (const launch of launches) await launch.stop('SIGKILL');
+    }
   });
 
   it('writes the window positions on SIGTERM and puts the bubble back on restart', async () => {

@@ -1,5 +1,7 @@
 import { Archive, ArchiveRestore, Plus, Users, X } from 'lucide-react';
 import { useRef } from 'react';
+import { PageTourButton } from '../../core/tours/TourButtons';
+import { CHAT_PAGE_TOUR } from '../../core/tours/tours';
 import { Spinner } from '../../core/ui/Spinner';
 import { IconButton } from '../IconButton';
 import type { Channel } from '../types';
@@ -26,6 +28,7 @@ export function ConversationList({ state, myId, onNew }: Props) {
       <aside className={drawerOpen ? 'chat-list open' : 'chat-list'} aria-label="Conversations">
         <div className="chat-list-head">
           <h1>Chat</h1>
+          <PageTourButton tourId={CHAT_PAGE_TOUR.id} />
           <button type="button" className="chat-new" data-tour="chat-new" onClick={onNew}>
             <Plus size={16} aria-hidden />
             New

@@ -1,9 +1,11 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { Avatar } from '../../core/ui/Avatar';
 import { Spinner } from '../../core/ui/Spinner';
 import { ChatModal, failureText } from '../ChatModal';
 import { chatApi } from '../chatApi';
-import type { ChannelType, ChatUser } from '../types';
+import { PeopleLoading } from '../people/PeopleLoading';
+import { usePeople } from '../people/usePeople';
+import type { ChannelType } from '../types';
 
 interface Props {
   onClose: () => void;
@@ -11,17 +13,12 @@ interface Props {
 }
 
 export function NewConversationDialog({ onClose, onCreated }: Props) {
-  const [users, setUsers] = useState<ChatUser[] | undefined>(undefined);
+  const { people: users, failure, retry } = usePeople();
   const [kind, setKind] = useState<ChannelType>('DIRECT');
   const [name, setName] = useState('');
   const [picks, setPicks] = useState<string[]>([]);
   const [error, setError] = useState('');
   const [creating, setCreating] = useState(false);
-
-  useEffect(() => {
-    // A failure leaves the spinner: there is nobody to pick.
-    chatApi.users.list().then(setUsers, () => undefined);
-  }, []);
 
   const chooseKind = (next: ChannelType) => {
     setKind(next);
@@ -79,7 +76,7 @@ export function NewConversationDialog({ onClose, onCreated }: Props) {
       </p>
       {users === undefined ? (
         <div className="chat-list-empty">
-          <Spinner />
+          <PeopleLoading failure={failure} retry={retry} />
         </div>
       ) : (
         <ul className="chat-pick-list" style={{ maxHeight: 240 }}>

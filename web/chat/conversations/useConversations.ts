@@ -1,10 +1,7 @@
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useState } from 'react';
 import { chatApi } from '../chatApi';
+import { createConversationLoader } from './conversationLoader';
 import type { Channel } from '../types';
-
-function initialChannelFromAddress(): string | undefined {
-  return new URLSearchParams(window.location.search).get('channel') ?? undefined;
-}
 
 /**
  * The conversation list of the chat page, which conversation is selected, and the drawer
@@ -15,49 +12,30 @@ export function useConversations() {
   const [archived, setArchivedState] = useState(false);
   const [selectedId, setSelectedId] = useState<string | undefined>(undefined);
   const [drawerOpen, setDrawerOpen] = useState(true);
-  // Only the page's first applied reload may use the address's conversation.
-  const pendingInitial = useRef(initialChannelFromAddress());
-  // A conversation asked for by a reload that a newer reload overtook is selected by the newer.
-  const pendingSelect = useRef<string | undefined>(undefined);
-  const archivedRef = useRef(archived);
-  const generation = useRef(0);
-
-  const reloadConversations = useCallback(async (selectId?: string) => {
-    if (selectId !== undefined) pendingSelect.current = selectId;
-    const mine = ++generation.current;
-    let reply: Channel[];
-    try {
-      reply = await chatApi.channels.list(archivedRef.current);
-    } catch {
-      return;
-    }
-    // A reload started later (or for the other view) has the fresher list.
-    if (mine !== generation.current) return;
-    const initial = pendingInitial.current;
-    const wanted = pendingSelect.current;
-    pendingInitial.current = undefined;
-    pendingSelect.current = undefined;
-    setConversations(reply);
-    const ids = new Set(reply.map((channel) => channel.id));
-    const target = wanted ?? (initial !== undefined && ids.has(initial) ? initial : undefined);
-    if (target !== undefined) {
-      setSelectedId(target);
-      setDrawerOpen(false);
-      return;
-    }
-    setSelectedId((current) =>
-      current !== undefined && ids.has(current) ? current : reply[0]?.id,
-    );
-  }, []);
+  const [loader] = useState(() =>
+    createConversationLoader({ setConversations, setSelectedId, setDrawerOpen }),
+  );
+  const reloadConversations = loader.reload;
 
   const setArchived = useCallback(
     (next: boolean) => {
-      archivedRef.current = next;
+      loader.showArchived(next);
       setArchivedState(next);
       setSelectedId(undefined);
       void reloadConversations();
     },
-    [reloadConversations],
+    [loader, reloadConversations],
+  );
+
+  // A restored group leaves the archived view; the normal list then shows it selected.
+  const restoreGroup = useCallback(
+    async (id: string) => {
+      await chatApi.channels.update(id, { archived: false });
+      loader.showArchived(false);
+      setArchivedState(false);
+      await reloadConversations(id);
+    },
+    [loader, reloadConversations],
   );
 
   const select = useCallback((id: string) => {
@@ -77,6 +55,7 @@ export function useConversations() {
     conversations,
     archived,
     setArchived,
+    restoreGroup,
     selectedId,
     selected,
     select,

@@ -20,6 +20,20 @@ describe('visibleRows', () => {
     ],
     ['a short list is drawn whole', 5, 0, 580, { first: 0, last: 5, padTop: 0, padBottom: 0 }],
     [
+      'a list that shrank under a deep scroll is drawn whole',
+      5,
+      58 * 990,
+      580,
+      { first: 0, last: 5, padTop: 0, padBottom: 0 },
+    ],
+    [
+      'a list that shrank to a little more than the view ends at its last row',
+      30,
+      58 * 990,
+      580,
+      { first: 12, last: 30, padTop: 12 * 58, padBottom: 0 },
+    ],
+    [
       'not measured yet: a tall default view',
       1000,
       0,

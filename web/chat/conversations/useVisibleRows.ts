@@ -19,8 +19,11 @@ export function visibleRows(
   viewport: number,
 ): VisibleRows {
   const height = viewport > 0 ? viewport : DEFAULT_VIEWPORT_PX;
-  const first = Math.max(0, Math.floor(scrollTop / rowHeight) - OVERSCAN_ROWS);
-  const last = Math.min(count, Math.ceil((scrollTop + height) / rowHeight) + OVERSCAN_ROWS);
+  // A list that shrank under a deep scroll position is drawn from its real end at once,
+  // before the browser's own scroll clamp arrives as an event.
+  const top = Math.min(scrollTop, Math.max(0, count * rowHeight - height));
+  const first = Math.max(0, Math.floor(top / rowHeight) - OVERSCAN_ROWS);
+  const last = Math.min(count, Math.ceil((top + height) / rowHeight) + OVERSCAN_ROWS);
   return {
     first,
     last: Math.max(first, last),

@@ -1,9 +1,10 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { Avatar } from '../../core/ui/Avatar';
-import { Spinner } from '../../core/ui/Spinner';
 import { failureText } from '../ChatModal';
 import { chatApi } from '../chatApi';
-import type { Channel, ChatUser } from '../types';
+import { PeopleLoading } from '../people/PeopleLoading';
+import { usePeople } from '../people/usePeople';
+import type { Channel } from '../types';
 
 interface Props {
   group: Channel;
@@ -13,13 +14,9 @@ interface Props {
 }
 
 export function AddMembersPanel({ group, onClose, onAdded, onError }: Props) {
-  const [people, setPeople] = useState<ChatUser[] | undefined>(undefined);
+  const { people, failure, retry } = usePeople();
   const [picks, setPicks] = useState<string[]>([]);
   const [adding, setAdding] = useState(false);
-
-  useEffect(() => {
-    chatApi.users.list().then(setPeople, () => undefined);
-  }, []);
 
   const memberIds = new Set(group.members.map((member) => member.id));
   const candidates = people?.filter((person) => !memberIds.has(person.id));
@@ -47,7 +44,7 @@ export function AddMembersPanel({ group, onClose, onAdded, onError }: Props) {
   if (candidates === undefined) {
     return (
       <div className="chat-add-panel">
-        <Spinner />
+        <PeopleLoading failure={failure} retry={retry} />
       </div>
     );
   }
@@ -75,6 +72,7 @@ export function AddMembersPanel({ group, onClose, onAdded, onError }: Props) {
       <div className="chat-add-buttons">
         <button
           type="button"
+          className="chat-secondary"
           onClick={() => {
             setPicks([]);
             onClose();

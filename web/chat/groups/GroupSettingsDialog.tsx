@@ -14,9 +14,16 @@ interface Props {
   myId: string;
   onClose: () => void;
   reloadConversations: (selectId?: string) => Promise<void>;
+  restoreGroup: (id: string) => Promise<void>;
 }
 
-export function GroupSettingsDialog({ group, myId, onClose, reloadConversations }: Props) {
+export function GroupSettingsDialog({
+  group,
+  myId,
+  onClose,
+  reloadConversations,
+  restoreGroup,
+}: Props) {
   const dialogs = useDialogs();
   const [name, setName] = useState(group.name ?? '');
   const [renaming, setRenaming] = useState(false);
@@ -116,13 +123,13 @@ export function GroupSettingsDialog({ group, myId, onClose, reloadConversations 
     );
     if (!confirmed) return;
     await run(async () => {
-      await chatApi.channels.update(group.id, { archived: !isArchived });
       if (isArchived) {
-        await reloadWithGroup();
-      } else {
-        onClose();
-        await reloadConversations();
+        await restoreGroup(group.id);
+        return;
       }
+      await chatApi.channels.update(group.id, { archived: true });
+      onClose();
+      await reloadConversations();
     }, 'Failed to update archive status.');
   };
 

@@ -4,6 +4,7 @@ import { useDialogs } from '../../core/dialogs/dialogContext';
 import { Spinner } from '../../core/ui/Spinner';
 import { failureText } from '../ChatModal';
 import { chatApi } from '../chatApi';
+import { isTooLong, MESSAGE_TOO_LONG } from '../messageLength';
 import type { Message } from '../types';
 
 const MAX_HEIGHT_PX = 240;
@@ -14,25 +15,29 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
   const [text, setText] = useState(original);
   const [saving, setSaving] = useState(false);
   const area = useRef<HTMLTextAreaElement>(null);
+  const editor = useRef<HTMLDivElement>(null);
   const blank = text.trim() === '';
+  const tooLong = isTooLong(text);
 
-  // Grows with the text up to a limit, then scrolls.
+  // Grows with the text up to a limit, then scrolls; its buttons stay in view as it grows
+  // (the newest message's editor would otherwise open below the thread's fold).
   useLayoutEffect(() => {
     const element = area.current;
     if (!element) return;
     element.style.height = 'auto';
     element.style.height = `${Math.min(element.scrollHeight, MAX_HEIGHT_PX)}px`;
-  }, [text]);
+    editor.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [text, tooLong]);
 
   useLayoutEffect(() => {
     const element = area.current;
     if (!element) return;
-    element.focus();
+    element.focus({ preventScroll: true });
     element.setSelectionRange(element.value.length, element.value.length);
   }, []);
 
   const save = async () => {
-    if (blank || saving) return;
+    if (blank || tooLong || saving) return;
     if (text.trim() === original.trim()) {
       onClose();
       return;
@@ -62,24 +67,30 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
   };
 
   return (
-    <div className="chat-editor">
+    <div ref={editor} className="chat-editor">
       <textarea
         ref={area}
         rows={1}
         value={text}
         aria-label="Edit message text"
+        aria-invalid={tooLong}
         onChange={(event) => setText(event.target.value)}
         onKeyDown={onKeyDown}
       />
+      {tooLong && (
+        <p className="chat-error" role="alert">
+          {MESSAGE_TOO_LONG}
+        </p>
+      )}
       <p className="chat-hint">Enter to save · Shift+Enter for a new line · Esc to cancel</p>
       <div className="chat-editor-buttons">
-        <button type="button" disabled={saving} onClick={onClose}>
+        <button type="button" className="chat-secondary" disabled={saving} onClick={onClose}>
           Cancel
         </button>
         <button
           type="button"
           className="chat-primary"
-          disabled={saving || blank}
+          disabled={saving || blank || tooLong}
           onClick={() => void save()}
         >
           {saving ? <Spinner label="Saving" /> : <Check size={14} aria-hidden />}

@@ -3,17 +3,27 @@ import { Spinner } from '../../core/ui/Spinner';
 import { layoutThread } from '../threadLayout';
 import { dividerLabel } from '../timeLabels';
 import { MessageRow } from './MessageRow';
+import { useEndAnchor } from './useEndAnchor';
 import type { ThreadState } from './useThread';
 
-export function MessageList({ thread, myId }: { thread: ThreadState; myId: string }) {
+interface Props {
+  thread: ThreadState;
+  myId: string;
+  /** An archived conversation: messages can be read and copied, not changed. */
+  readOnly: boolean;
+}
+
+export function MessageList({ thread, myId, readOnly }: Props) {
   const { messages } = thread;
   const end = useRef<HTMLDivElement>(null);
+  const scroller = useRef<HTMLDivElement>(null);
   const rows = useMemo(() => layoutThread(messages ?? []), [messages]);
   const picked = useMemo(() => new Set(thread.picked), [thread.picked]);
 
   useEffect(() => {
     end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
   }, [messages]);
+  useEndAnchor(scroller, end, messages !== undefined && messages.length > 0);
 
   if (messages === undefined) {
     return (
@@ -31,7 +41,7 @@ export function MessageList({ thread, myId }: { thread: ThreadState; myId: strin
   }
   const now = new Date();
   return (
-    <div className="chat-messages">
+    <div ref={scroller} className="chat-messages">
       {rows.map((row) => (
         <Fragment key={row.message.id}>
           {row.startsBlock && (
@@ -44,6 +54,7 @@ export function MessageList({ thread, myId }: { thread: ThreadState; myId: strin
             firstOfRun={row.firstOfRun}
             lastOfRun={row.lastOfRun}
             own={row.message.author.id === myId}
+            changeable={!readOnly && row.message.author.id === myId}
             editing={thread.editingId === row.message.id}
             selecting={thread.selecting}
             picked={picked.has(row.message.id)}

@@ -14,6 +14,8 @@ import { MessageText } from './MessageText';
 
 interface Props extends Omit<ThreadRow, 'startsBlock'> {
   own: boolean;
+  /** Own messages of a writable conversation can be edited and deleted. */
+  changeable: boolean;
   editing: boolean;
   selecting: boolean;
   picked: boolean;
@@ -27,6 +29,7 @@ export const MessageRow = memo(function MessageRow({
   firstOfRun,
   lastOfRun,
   own,
+  changeable,
   editing,
   selecting,
   picked,
@@ -105,7 +108,7 @@ export const MessageRow = memo(function MessageRow({
             {!editing && !selecting && (
               <span className="chat-actions">
                 {copyText !== '' && <CopyButton text={copyText} />}
-                {own && (
+                {changeable && (
                   <>
                     <button
                       type="button"

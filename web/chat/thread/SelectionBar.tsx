@@ -43,7 +43,7 @@ export function SelectionBar({ thread }: { thread: ThreadState }) {
       >
         Delete
       </button>
-      <button type="button" onClick={thread.stopSelecting}>
+      <button type="button" className="chat-secondary" onClick={thread.stopSelecting}>
         Cancel
       </button>
     </div>

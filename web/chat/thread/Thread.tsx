@@ -1,5 +1,7 @@
 import { MessageSquare } from 'lucide-react';
+import type { Dispatch, SetStateAction } from 'react';
 import type { Channel } from '../types';
+import { ArchivedNotice } from './ArchivedNotice';
 import { Composer } from './Composer';
 import { MessageList } from './MessageList';
 import { SelectionBar } from './SelectionBar';
@@ -11,9 +13,10 @@ interface Props {
   myId: string;
   thread: ThreadState;
   composerText: string;
-  onComposerText: (text: string) => void;
+  onComposerText: Dispatch<SetStateAction<string>>;
   onOpenDrawer: () => void;
   onOpenSettings: () => void;
+  onRestore: (id: string) => Promise<void>;
 }
 
 export function Thread({
@@ -24,6 +27,7 @@ export function Thread({
   onComposerText,
   onOpenDrawer,
   onOpenSettings,
+  onRestore,
 }: Props) {
   if (conversation === undefined) {
     return (
@@ -36,19 +40,24 @@ export function Thread({
       </section>
     );
   }
+  const archived = conversation.archivedAt != null;
   return (
     <section className="chat-thread" aria-label="Conversation">
       <ThreadHeader
         conversation={conversation}
         myId={myId}
-        canSelect={thread.selectable.length > 0 && !thread.selecting}
+        canSelect={!archived && thread.selectable.length > 0 && !thread.selecting}
         onStartSelecting={thread.startSelecting}
         onOpenDrawer={onOpenDrawer}
         onOpenSettings={onOpenSettings}
       />
       {thread.selecting && <SelectionBar thread={thread} />}
-      <MessageList thread={thread} myId={myId} />
-      <Composer channelId={conversation.id} text={composerText} onText={onComposerText} />
+      <MessageList thread={thread} myId={myId} readOnly={archived} />
+      {archived ? (
+        <ArchivedNotice group={conversation} onRestore={onRestore} />
+      ) : (
+        <Composer channelId={conversation.id} text={composerText} onText={onComposerText} />
+      )}
     </section>
   );
 }

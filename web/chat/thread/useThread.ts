@@ -1,12 +1,15 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { chatApi } from '../chatApi';
-import { applyThreadEvent, type ThreadMessages } from '../threadEvents';
+import { applyThreadEvent, threadFromReply, type ThreadMessages } from '../threadEvents';
 import type { LiveEvent } from '../types';
 import { refreshChannelStore } from '../unread/unreadTotal';
 
-/** Marks a conversation read; the answer brings the unread total up to date. */
-export function markRead(channelId: string): void {
-  chatApi.channels.markRead(channelId).then(refreshChannelStore, () => undefined);
+/**
+ * Marks a conversation read; the answer brings the unread total up to date. Settles once
+ * the service has answered, either way (a failure leaves the count as the service has it).
+ */
+export function markRead(channelId: string): Promise<void> {
+  return chatApi.channels.markRead(channelId).then(refreshChannelStore, () => undefined);
 }
 
 /**
@@ -23,14 +26,20 @@ export function useThread(
   const [selecting, setSelecting] = useState(false);
   const [rawPicked, setRawPicked] = useState<string[]>([]);
   const selectedRef = useRef(selectedId);
+  // The live events seen by each thread request still in flight.
+  const missedByLoads = useRef(new Set<LiveEvent[]>());
 
   const loadLatest = useCallback((channelId: string) => {
+    const missed: LiveEvent[] = [];
+    missedByLoads.current.add(missed);
     chatApi.messages.list(channelId).then(
       (reply) => {
-        if (selectedRef.current === channelId) setMessages(reply);
+        missedByLoads.current.delete(missed);
+        if (selectedRef.current === channelId)
+          setMessages(threadFromReply(reply, missed, channelId));
       },
       // A failed load leaves what the thread showed.
-      () => undefined,
+      () => missedByLoads.current.delete(missed),
     );
   }, []);
 
@@ -47,7 +56,7 @@ export function useThread(
     selectedRef.current = selectedId;
     if (selectedId === undefined) return;
     loadLatest(selectedId);
-    markRead(selectedId);
+    void markRead(selectedId);
     clearUnread(selectedId);
   }, [selectedId, loadLatest, clearUnread]);
 
@@ -64,6 +73,7 @@ export function useThread(
   );
 
   const applyEvent = useCallback((event: LiveEvent) => {
+    for (const missed of missedByLoads.current) missed.push(event);
     setMessages((current) => applyThreadEvent(current, event, selectedRef.current));
   }, []);
 

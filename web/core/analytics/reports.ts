@@ -1,17 +1,16 @@
+import { request } from '../api/request';
 import { readToken, tokenExpired } from '../session/token';
 
 const HEARTBEAT_INTERVAL_MS = 30_000;
 
 // Reports go straight to the service, survive page unloads and never affect the session.
 function report(apiBase: string, path: string, body?: unknown): void {
-  const token = readToken();
-  const headers: Record<string, string> = { 'Content-Type': 'application/json' };
-  if (token !== null) headers.Authorization = `Bearer ${token}`;
-  fetch(apiBase + path, {
+  void request(path, {
+    base: apiBase,
     method: 'POST',
-    headers,
+    body: { json: body },
     keepalive: true,
-    body: body === undefined ? undefined : JSON.stringify(body),
+    unauthorized: 'refuse',
   }).catch(() => undefined);
 }
 

@@ -3,6 +3,7 @@ import { API_BASE } from '../config';
 import { loadPage } from '../session/loadPage';
 import { storeToken } from '../session/token';
 import { api } from './client';
+import { NetworkFailure } from './failure';
 
 vi.mock('../session/loadPage', () => ({ loadPage: vi.fn() }));
 
@@ -77,8 +78,11 @@ describe('request wrapper', () => {
     await expect(api.get('/api/x')).rejects.toThrow(SyntaxError);
   });
 
-  it('passes the network error through', async () => {
+  it('fails with a sentence a person understands when the service cannot be reached', async () => {
     fetchMock.mockRejectedValue(new TypeError('Failed to fetch'));
-    await expect(api.get('/api/x')).rejects.toThrow(new TypeError('Failed to fetch'));
+    await expect(api.get('/api/x')).rejects.toThrow(new NetworkFailure());
+    await expect(api.get('/api/x')).rejects.toThrow(
+      'Couldn’t reach Orvane. Check your connection and try again.',
+    );
   });
 });

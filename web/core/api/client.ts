@@ -1,44 +1,28 @@
-import { API_BASE } from '../config';
-import { signOut } from '../session/signOut';
-import { bearerHeader } from './authHeader';
-import { UNAUTHORIZED, parseJsonOrEmpty, refusalMessage } from './failure';
+import { refusal, replyJson, request, type Method } from './request';
 
-type Method = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
-
-async function request<T>(
+async function json<T>(
   method: Method,
   path: string,
   body?: unknown,
-  headers: Record<string, string> = {},
+  headers?: Record<string, string>,
 ): Promise<T> {
-  const response = await fetch(API_BASE + path, {
-    method,
-    credentials: 'include',
-    headers: { 'Content-Type': 'application/json', ...bearerHeader(), ...headers },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (response.status === 401) {
-    signOut();
-    throw new Error(UNAUTHORIZED);
-  }
-  if (!response.ok) {
-    throw new Error(refusalMessage(parseJsonOrEmpty(await response.text()), response.status));
-  }
-  return (await response.json()) as T;
+  const reply = await request(path, { method, body: { json: body }, headers, cookies: 'include' });
+  if (!reply.ok) throw refusal(reply);
+  return replyJson<T>(reply);
 }
 
 /** The request wrapper every page uses for JSON requests to the service. */
 export const api = {
   get: <T>(path: string, headers?: Record<string, string>) =>
-    request<T>('GET', path, undefined, headers),
+    json<T>('GET', path, undefined, headers),
   post: <T>(path: string, body?: unknown, headers?: Record<string, string>) =>
-    request<T>('POST', path, body, headers),
+    json<T>('POST', path, body, headers),
   put: <T>(path: string, body?: unknown, headers?: Record<string, string>) =>
-    request<T>('PUT', path, body, headers),
+    json<T>('PUT', path, body, headers),
   patch: <T>(path: string, body?: unknown, headers?: Record<string, string>) =>
-    request<T>('PATCH', path, body, headers),
+    json<T>('PATCH', path, body, headers),
   delete: <T>(path: string, headers?: Record<string, string>) =>
-    request<T>('DELETE', path, undefined, headers),
+    json<T>('DELETE', path, undefined, headers),
 };
 
 export type ApiClient = typeof api;

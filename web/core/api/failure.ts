@@ -1,10 +1,10 @@
-/** The message a refused reply carries: the service's `error` text or the status fallback. */
-export function refusalMessage(body: unknown, status: number): string {
+/** The service's `error` text in a reply body, when it has one. */
+export function serviceError(body: unknown): string | undefined {
   if (typeof body === 'object' && body !== null && 'error' in body) {
     const { error } = body as { error: unknown };
     if (typeof error === 'string' && error !== '') return error;
   }
-  return `Request failed: ${status}`;
+  return undefined;
 }
 
 export function parseJsonOrEmpty(text: string): unknown {
@@ -16,3 +16,13 @@ export function parseJsonOrEmpty(text: string): unknown {
 }
 
 export const UNAUTHORIZED = 'UNAUTHORIZED';
+
+export const NETWORK_FAILURE_TEXT = 'Couldn’t reach Orvane. Check your connection and try again.';
+
+/** A request that never reached the service; its message is fit to show as it stands. */
+export class NetworkFailure extends Error {
+  constructor() {
+    super(NETWORK_FAILURE_TEXT);
+    this.name = 'NetworkFailure';
+  }
+}

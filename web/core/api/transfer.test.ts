@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadPage } from '../session/loadPage';
 import { storeToken } from '../session/token';
+import { NetworkFailure } from './failure';
 import { download, upload } from './transfer';
 
 vi.mock('../session/loadPage', () => ({ loadPage: vi.fn() }));
@@ -107,9 +108,9 @@ describe('upload and download requests', () => {
     expect(loadPage).toHaveBeenCalledWith('/login');
   });
 
-  it('fails with "Failed to fetch" when the network fails', async () => {
+  it('fails with the network failure when the network fails', async () => {
     const result = download('/x');
     FakeXhr.last.onerror!();
-    await expect(result).rejects.toThrow(new Error('Failed to fetch'));
+    await expect(result).rejects.toThrow(new NetworkFailure());
   });
 });

@@ -15,14 +15,16 @@ interface Props {
 }
 
 export function SignedInGuard({ frame, children }: Props) {
-  const { user, loading } = useSession();
+  const { user, loading, unreachable } = useSession();
   const signedOut = !loading && user === null;
 
   useEffect(() => {
     if (signedOut) loadPage(SIGN_IN_PATH);
   }, [signedOut]);
 
-  if (user === null) return <CentredSpinner />;
+  if (user === null) {
+    return <CentredSpinner note={unreachable ? 'Can’t reach Orvane. Retrying…' : undefined} />;
+  }
   if (!user.modules.includes(CHAT_MODULE)) return <PlanPage module="Team Chat" />;
   return frame(user, children);
 }

@@ -1,6 +1,7 @@
 import { roleLabel, type User } from '../session/user';
 import { Avatar } from '../ui/Avatar';
 import { Logo } from '../ui/Logo';
+import { AppTourButton, TourSlot } from '../tours/TourButtons';
 import { ThemePopover } from './ThemePopover';
 
 export function Header({ user }: { user: User }) {
@@ -9,7 +10,8 @@ export function Header({ user }: { user: User }) {
       <Logo height={26} />
       <span className="app-name">Team Chat</span>
       <div className="header-end">
-        <div id="mobile-tour-slot" className="mobile-tour-slot" />
+        <AppTourButton />
+        <TourSlot />
         <ThemePopover />
         <span className="header-user">
           <Avatar name={user.fullName} url={user.avatarUrl} size={30} />

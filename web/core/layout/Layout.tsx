@@ -1,7 +1,9 @@
 import type { ReactNode } from 'react';
 import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
 import { useUnreadTotal } from '../../chat/unread/unreadTotal';
+import { OfflineNotice } from '../live/OfflineNotice';
 import type { User } from '../session/user';
+import { ModuleTour } from '../tours/ModuleTour';
 import { Header } from './Header';
 import { BottomBar, SideBar } from './Navigation';
 import './layout.css';
@@ -16,12 +18,14 @@ export function Layout({ user, children }: Props) {
   return (
     <div className="app-layout">
       <UnreadRefresher />
+      <OfflineNotice />
       <Header user={user} />
       <div className="app-body">
         <SideBar user={user} unread={unread} />
         <main className="app-main">{children}</main>
       </div>
       <BottomBar user={user} unread={unread} />
+      <ModuleTour />
     </div>
   );
 }

@@ -2,21 +2,11 @@ import { render, screen, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
 import type { User } from '../session/user';
+import { testUser } from '../testing/users';
 import { BottomBar } from './Navigation';
 
 function user(role: string): User {
-  return {
-    id: 'u1',
-    fullName: 'Ada Lovelace',
-    email: 'ada@example.com',
-    role,
-    avatarUrl: null,
-    modules: ['TEAM_CHAT'],
-    companyName: 'Acme',
-    toursSeen: [],
-    chatSound: null,
-    chatSoundVolume: null,
-  };
+  return testUser({ role });
 }
 
 function renderBar(role: string, unread: number) {

@@ -108,6 +108,23 @@ describe('live connection', () => {
     expect(sockets()).toHaveLength(2);
   });
 
+  it('counts as down from a drop or refusal until a socket opens; a stop is no drop', async () => {
+    const { subscribeLive } = await freshConnection();
+    const { liveDown } = await import('./liveStatus');
+    const stop = subscribeLive(() => undefined);
+    expect(liveDown()).toBe(false);
+    latest().onerror!();
+    expect(liveDown()).toBe(true);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(liveDown()).toBe(true);
+    latest().open();
+    expect(liveDown()).toBe(false);
+    latest().close();
+    expect(liveDown()).toBe(true);
+    stop();
+    expect(liveDown()).toBe(false);
+  });
+
   it('drops frames that are not JSON and stays open', async () => {
     const { events } = await listen();
     latest().open();
@@ -115,6 +132,27 @@ describe('live connection', () => {
     latest().receive('{"type":"ping","data":1}');
     expect(events).toEqual([{ type: 'ping', data: 1 }]);
     expect(sockets()).toHaveLength(1);
+  });
+
+  it('a listener that throws does not stop delivery to the listeners after it', async () => {
+    const report = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const { subscribeLive } = await freshConnection();
+    const after: string[] = [];
+    unsubscribers.push(
+      subscribeLive(() => {
+        throw new Error('broken listener');
+      }),
+    );
+    unsubscribers.push(subscribeLive((event) => after.push(event.type)));
+    latest().open();
+    latest().receive('{"type":"message","data":null}');
+    latest().close();
+    await vi.advanceTimersByTimeAsync(3000);
+    latest().open();
+    latest().receive('{"type":"message_deleted","data":null}');
+    expect(after).toEqual(['message', 'reconnected', 'message_deleted']);
+    expect(report).toHaveBeenCalledTimes(3);
+    report.mockRestore();
   });
 
   it('closes with the last subscriber, retries nothing, and starts afresh without reconnected', async () => {

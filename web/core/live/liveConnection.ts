@@ -1,5 +1,6 @@
 import { API_BASE } from '../config';
 import { readToken } from '../session/token';
+import { setLiveDown } from './liveStatus';
 
 /** One pushed event; `reconnected` (with `data` null) is added by the connection itself. */
 export interface LiveEvent {
@@ -23,7 +24,14 @@ let wanted = false;
 let openedBefore = false;
 
 function deliver(event: LiveEvent): void {
-  for (const listener of listeners) listener(event);
+  // Each listener gets the event even when one before it fails.
+  for (const listener of listeners) {
+    try {
+      listener(event);
+    } catch (error) {
+      console.error(`A live ${event.type} event listener failed`, error);
+    }
+  }
 }
 
 function cancelRetry(): void {
@@ -36,19 +44,23 @@ function connect(): void {
   const current = new WebSocket(liveAddress(API_BASE, readToken()));
   socket = current;
   current.onopen = () => {
+    setLiveDown(false);
     if (openedBefore) deliver({ type: 'reconnected', data: null });
     openedBefore = true;
   };
   current.onmessage = (message: MessageEvent) => {
-    // A frame that is not JSON, or a listener that throws, ends this frame's delivery only.
+    let event: LiveEvent;
     try {
-      deliver(JSON.parse(String(message.data)) as LiveEvent);
+      event = JSON.parse(String(message.data)) as LiveEvent;
     } catch {
-      /* dropped */
+      // A frame that is not JSON is dropped; the connection stays open.
+      return;
     }
+    deliver(event);
   };
   current.onclose = () => {
     if (!wanted || socket !== current) return;
+    setLiveDown(true);
     cancelRetry();
     retryTimer = window.setTimeout(connect, RECONNECT_DELAY_MS);
   };
@@ -76,6 +88,7 @@ function start(): void {
 
 function stop(): void {
   wanted = false;
+  setLiveDown(false);
   openedBefore = false;
   cancelRetry();
   document.removeEventListener('visibilitychange', ensureConnected);

@@ -11,6 +11,7 @@ const fetchMock = vi.fn<typeof fetch>();
 const signedOut: SessionState = {
   user: null,
   loading: false,
+  unreachable: false,
   setUser: () => undefined,
   logout: async () => undefined,
 };

@@ -1,31 +1,21 @@
-import { API_BASE } from '../config';
+import { NetworkFailure } from '../api/failure';
+import { refusal, replyJsonOrEmpty, request } from '../api/request';
 
 export const UNREACHABLE = 'Can’t reach Orvane. Check your connection.';
 
 // Sign-in requests carry no token and no cookies, and read any refusal's `error` text.
 async function signInRequest(path: string, body: object): Promise<Record<string, unknown>> {
-  let response: Response;
-  try {
-    response = await fetch(API_BASE + path, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify(body),
-    });
-  } catch {
-    throw new Error(UNREACHABLE);
-  }
-  let reply: Record<string, unknown> = {};
-  try {
-    const parsed: unknown = await response.json();
-    if (typeof parsed === 'object' && parsed !== null) reply = parsed as Record<string, unknown>;
-  } catch {
-    /* a reply that is not JSON counts as empty */
-  }
-  if (!response.ok) {
-    const error = typeof reply.error === 'string' && reply.error !== '' ? reply.error : null;
-    throw new Error(error ?? 'Something went wrong. Please try again.');
-  }
-  return reply;
+  const reply = await request(path, {
+    method: 'POST',
+    body: { json: body },
+    token: 'none',
+    unauthorized: 'refuse',
+  }).catch((failure: unknown) => {
+    throw failure instanceof NetworkFailure ? new Error(UNREACHABLE) : failure;
+  });
+  if (!reply.ok) throw refusal(reply, 'Something went wrong. Please try again.');
+  const parsed = replyJsonOrEmpty(reply);
+  return typeof parsed === 'object' && parsed !== null ? (parsed as Record<string, unknown>) : {};
 }
 
 export async function requestCode(email: string): Promise<void> {

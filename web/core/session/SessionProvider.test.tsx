@@ -10,10 +10,11 @@ vi.mock('./loadPage', () => ({ loadPage: vi.fn() }));
 const fetchMock = vi.fn<typeof fetch>();
 
 function Show() {
-  const { user, loading, logout } = useSession();
+  const { user, loading, unreachable, logout } = useSession();
   return (
     <>
       <p>{loading ? 'loading' : (user?.fullName ?? 'nobody')}</p>
+      {unreachable && <p>unreachable</p>}
       <button onClick={() => void logout()}>Log out</button>
     </>
   );
@@ -75,10 +76,12 @@ describe('session', () => {
     await act(() => vi.advanceTimersByTimeAsync(3000));
     expect(fetchMock).toHaveBeenCalledTimes(2);
     expect(screen.getByText('loading')).toBeInTheDocument();
+    expect(screen.getByText('unreachable')).toBeInTheDocument();
 
     fetchMock.mockResolvedValue(me(200, { id: 'u1', fullName: 'Ada Lovelace' }));
     await act(() => vi.advanceTimersByTimeAsync(3000));
     expect(screen.getByText('Ada Lovelace')).toBeInTheDocument();
+    expect(screen.queryByText('unreachable')).toBeNull();
 
     fetchMock.mockRejectedValue(new TypeError('Failed to fetch'));
     await act(async () => {

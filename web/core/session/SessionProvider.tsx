@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { api } from '../api/client';
+import { NetworkFailure } from '../api/failure';
 import { logout } from './logout';
 import { SessionContext, type SessionState } from './sessionContext';
 import { signOut } from './signOut';
@@ -16,14 +17,15 @@ const START_RETRY_MS = 3000;
 
 // A service that cannot be reached says nothing about the session. Signing out then would
 // wipe every local value, and a launch at login often comes before the network is up.
-function unreachable(failure: unknown): boolean {
-  return failure instanceof TypeError;
+function isUnreachable(failure: unknown): boolean {
+  return failure instanceof NetworkFailure;
 }
 
 export function SessionProvider({ onLogout, children }: Props) {
   const [user, setUser] = useState<User | null>(null);
   // Without a stored token there is nothing to check.
   const [loading, setLoading] = useState(() => readToken() !== null);
+  const [unreachable, setUnreachable] = useState(false);
 
   useEffect(() => {
     let active = true;
@@ -35,7 +37,7 @@ export function SessionProvider({ onLogout, children }: Props) {
         const me = await api.get<User>('/auth/me');
         if (active) setUser(me);
       } catch (failure) {
-        if (unreachable(failure)) return false;
+        if (isUnreachable(failure)) return false;
         signOut();
       }
       return true;
@@ -43,6 +45,7 @@ export function SessionProvider({ onLogout, children }: Props) {
     const firstCheck = async () => {
       const answered = await check();
       if (!active) return;
+      setUnreachable(!answered);
       if (answered) setLoading(false);
       else retry = window.setTimeout(firstCheck, START_RETRY_MS);
     };
@@ -69,8 +72,8 @@ export function SessionProvider({ onLogout, children }: Props) {
 
   const logoutNow = useCallback(() => logout(onLogout ?? (() => undefined)), [onLogout]);
   const state = useMemo<SessionState>(
-    () => ({ user, loading, setUser, logout: logoutNow }),
-    [user, loading, logoutNow],
+    () => ({ user, loading, unreachable, setUser, logout: logoutNow }),
+    [user, loading, unreachable, logoutNow],
   );
   return <SessionContext.Provider value={state}>{children}</SessionContext.Provider>;
 }

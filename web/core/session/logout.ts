@@ -1,4 +1,4 @@
-import { API_BASE } from '../config';
+import { request } from '../api/request';
 import { signOut } from './signOut';
 import { readToken } from './token';
 
@@ -7,9 +7,11 @@ export async function logout(beforeSignOut: () => void): Promise<void> {
   beforeSignOut();
   const token = readToken();
   if (token !== null) {
-    await fetch(`${API_BASE}/auth/logout`, {
+    // Whatever the service answers, the local sign-out follows.
+    await request('/auth/logout', {
       method: 'POST',
-      headers: { Authorization: `Bearer ${token}` },
+      token: { bearer: token },
+      unauthorized: 'refuse',
     }).catch(() => undefined);
   }
   signOut();

@@ -4,6 +4,8 @@ import type { User } from './user';
 export interface SessionState {
   user: User | null;
   loading: boolean;
+  /** True while the first check keeps failing because the service cannot be reached. */
+  unreachable: boolean;
   setUser: (user: User | null) => void;
   logout: () => Promise<void>;
 }

@@ -1,3 +1,4 @@
+import { replyJson, request } from '../api/request';
 import { readToken, storeToken, tokenExpired, tokenPayload } from './token';
 
 const CHECK_INTERVAL_MS = 3_600_000;
@@ -10,15 +11,18 @@ function dueForRefresh(token: string, nowMs: number): boolean {
 }
 
 async function refresh(apiBase: string, token: string): Promise<void> {
-  // Sent without cookies and outside the request wrapper: a refused refresh must not sign out.
-  const response = await fetch(`${apiBase}/auth/refresh`, {
+  // Sent without cookies, and a refused refresh must not sign out.
+  const reply = await request('/auth/refresh', {
+    base: apiBase,
     method: 'POST',
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+    body: { json: undefined },
+    token: { bearer: token },
+    unauthorized: 'refuse',
   });
-  if (!response.ok) return;
-  const reply = (await response.json()) as { token?: unknown };
+  if (!reply.ok) return;
+  const renewed = replyJson<{ token?: unknown }>(reply).token;
   // A token stored meanwhile (a sign-in in another window) is newer than ours.
-  if (typeof reply.token === 'string' && readToken() === token) storeToken(reply.token);
+  if (typeof renewed === 'string' && readToken() === token) storeToken(renewed);
 }
 
 /** Renews the token once it is a day old; returns the function that stops the schedule. */

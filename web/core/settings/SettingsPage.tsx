@@ -1,4 +1,7 @@
 import { useSession } from '../session/sessionContext';
+import { PageTourButton } from '../tours/TourButtons';
+import { PageTour } from '../tours/ModuleTour';
+import { SETTINGS_TOUR } from '../tours/tours';
 import { AppearanceCard } from './AppearanceCard';
 import { LogoutCard } from './LogoutCard';
 import './settings.css';
@@ -8,11 +11,15 @@ export function SettingsPage() {
   return (
     <div className="settings-page">
       <header className="settings-header">
-        <h1>Settings</h1>
+        <div className="settings-title">
+          <h1>Settings</h1>
+          <PageTourButton tourId={SETTINGS_TOUR.id} />
+        </div>
         <p className="settings-line">Manage your preferences.</p>
       </header>
       <AppearanceCard />
       <LogoutCard email={user?.email ?? ''} />
+      <PageTour tour={SETTINGS_TOUR} />
     </div>
   );
 }

@@ -14,7 +14,11 @@ export interface Stack {
   browser: Browser;
   /** A page in a fresh browser context (its own storage). */
   newPage: () => Promise<Page>;
-  signIn: (page: Page, email: string) => Promise<void>;
+  /**
+   * Signs in through the page. The tours are recorded as seen first unless `tours` is
+   * 'unseen': the demo people have seen none, and a tour would cover the screen under test.
+   */
+  signIn: (page: Page, email: string, tours?: 'seen' | 'unseen') => Promise<void>;
   close: () => Promise<void>;
 }
 
@@ -38,7 +42,17 @@ export async function startStack(): Promise<Stack> {
 
   const newPage = async () => (await openBrowser.newContext()).newPage();
 
-  const signIn = async (page: Page, email: string) => {
+  const signIn = async (page: Page, email: string, tours: 'seen' | 'unseen' = 'seen') => {
+    const verify = `${service.url}/auth/otp/verify`;
+    if (tours === 'seen') {
+      // The service's own reply goes through once the new session has seen every tour.
+      await page.route(verify, async (route) => {
+        const response = await route.fetch();
+        const { token } = (await response.json()) as { token: string };
+        await markToursSeen(service.url, token);
+        await route.fulfill({ response });
+      });
+    }
     const before = mailCount(service.outbox);
     await page.goto(`${web}/login`);
     await page.getByLabel('Email').fill(email);
@@ -47,6 +61,7 @@ export async function startStack(): Promise<Stack> {
     await page.getByLabel('Sign-in code').fill(code);
     await page.getByRole('button', { name: 'Sign in' }).click();
     await page.waitForURL(`${web}/`);
+    if (tours === 'seen') await page.unroute(verify);
   };
 
   return {
@@ -61,6 +76,20 @@ export async function startStack(): Promise<Stack> {
       await service.dispose();
     },
   };
+}
+
+/** Every guided tour of the client. */
+export const TOUR_IDS = ['team-chat', 'chat-page', 'scrum-page-v2', 'team-chat-settings'];
+
+async function markToursSeen(serviceUrl: string, token: string): Promise<void> {
+  for (const id of TOUR_IDS) {
+    const response = await fetch(`${serviceUrl}/auth/me/tours/${id}/complete`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: '{}',
+    });
+    if (!response.ok) throw new Error(`tour ${id} not recorded: ${response.status}`);
+  }
 }
 
 /** The demo company's people, as seeded by `--seed demo`. */

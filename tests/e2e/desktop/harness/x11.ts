@@ -99,3 +99,35 @@ export async function xdotool(env: NodeJS.ProcessEnv, ...args: string[]): Promis
 export async function moveWindow(env: NodeJS.ProcessEnv, id: string, x: number, y: number) {
   await xdotool(env, 'windowmove', '--sync', id, String(x), String(y));
 }
+
+export interface WindowIcon {
+  width: number;
+  height: number;
+  /** Whether any pixel of the image is opaque. */
+  drawn: boolean;
+}
+
+/** The images of the window's _NET_WM_ICON, mapped or not, found by its exact title. */
+export async function windowIcons(env: NodeJS.ProcessEnv, title: string): Promise<WindowIcon[]> {
+  const id = (await output(env, 'xdotool', ['search', '--name', `^${title}$`])).split('\n')[0]!;
+  // Plain numbers rather than xprop's drawing of the icons.
+  const text = await output(env, 'xprop', [
+    '-id',
+    id,
+    '-notype',
+    '-f',
+    '_NET_WM_ICON',
+    '32c',
+    ' = $0+\n',
+    '_NET_WM_ICON',
+  ]);
+  const values = (text.split('=')[1] ?? '').split(',').map(Number);
+  const icons: WindowIcon[] = [];
+  for (let at = 0; at + 2 <= values.length;) {
+    const [width, height] = [values[at]!, values[at + 1]!];
+    const pixels = values.slice(at + 2, at + 2 + width * height);
+    icons.push({ width, height, drawn: pixels.some((argb) => argb >>> 24 === 0xff) });
+    at += 2 + width * height;
+  }
+  return icons;
+}

@@ -1,0 +1,11 @@
+/* global process */
+// Loads the TypeScript bench through Vite's module runner, so it shares the desktop
+// end-to-end harness as it is.
+import { resolve } from 'node:path';
+import { runnerImport } from 'vite';
+
+const { module } = await runnerImport(resolve(import.meta.dirname, 'longSession.ts'), {
+  configFile: false,
+  logLevel: 'warn',
+});
+await module.runLongSession(process.env.ORVANE_BENCH_MEMINFO);

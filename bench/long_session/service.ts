@@ -1,0 +1,69 @@
+import { mailCount, waitForCode } from '../../tests/e2e/browser/harness/outbox';
+import type { Service } from '../../tests/e2e/browser/harness/service';
+
+/** One signed-in person of the demo company, talking to the service over loopback. */
+export interface Person {
+  email: string;
+  id: string;
+  token: string;
+}
+
+async function call<T>(
+  service: Service,
+  token: string,
+  method: string,
+  path: string,
+  body?: unknown,
+) {
+  const reply = await fetch(`${service.url}${path}`, {
+    method,
+    headers: { 'content-type': 'application/json', authorization: `Bearer ${token}` },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const text = await reply.text();
+  if (!reply.ok) throw new Error(`${method} ${path}: ${reply.status} ${text}`);
+  return JSON.parse(text) as T;
+}
+
+/** Signs in through the one-time code the service writes to its outbox. */
+export async function signIn(service: Service, email: string): Promise<Person> {
+  const before = mailCount(service.outbox);
+  await call(service, '', 'POST', '/auth/otp/request', { email });
+  const otp = await waitForCode(service.outbox, email, before);
+  const { token } = await call<{ token: string }>(service, '', 'POST', '/auth/otp/verify', {
+    email,
+    otp,
+  });
+  const me = await call<{ id: string }>(service, token, 'GET', '/auth/me');
+  return { email, id: me.id, token };
+}
+
+/** Creates a group of all `members` run by `admin`; its id. */
+export async function createGroup(
+  service: Service,
+  admin: Person,
+  name: string,
+  members: Person[],
+): Promise<string> {
+  const reply = await call<{ data: { id: string } }>(
+    service,
+    admin.token,
+    'POST',
+    '/api/chat/channels',
+    {
+      type: 'GROUP',
+      name,
+      memberIds: members.map((member) => member.id),
+    },
+  );
+  return reply.data.id;
+}
+
+export async function postMessage(
+  service: Service,
+  author: Person,
+  channelId: string,
+  body: string,
+): Promise<void> {
+  await call(service, author.token, 'POST', `/api/chat/channels/${channelId}/messages`, { body });
+}

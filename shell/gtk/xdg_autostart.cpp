@@ -1,0 +1,74 @@
+#include "gtk/xdg_autostart.h"
+
+#include "core/app_config.h"
+#include "core/autostart_entry.h"
+
+#include <glib.h>
+
+#include <memory>
+#include <string>
+
+namespace orvane::gtk {
+
+namespace {
+
+using KeyFilePtr = std::unique_ptr<GKeyFile, decltype(&g_key_file_unref)>;
+
+Result<std::string> own_program_path() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return fail("cannot find the program's own path: " + error.message());
+    return path.string();
+}
+
+} // namespace
+
+std::filesystem::path autostart_entry_path() {
+    return std::filesystem::path(g_get_user_config_dir()) / "autostart" /
+           (std::string(kIdentifier) + ".desktop");
+}
+
+Result<bool> autostart_registered() {
+    const std::string path = autostart_entry_path().string();
+    KeyFilePtr file(g_key_file_new(), &g_key_file_unref);
+    g_autoptr(GError) error = nullptr;
+    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, &error)) {
+        if (g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT))
+            return false;
+        return fail("cannot read " + path + ": " + error->message);
+    }
+    // A user may have switched the entry off in the session settings instead of removing it.
+    const char* group = G_KEY_FILE_DESKTOP_GROUP;
+    const bool hidden = g_key_file_get_boolean(file.get(), group, "Hidden", nullptr);
+    const bool disabled =
+        g_key_file_has_key(file.get(), group, "X-GNOME-Autostart-enabled", nullptr) &&
+        !g_key_file_get_boolean(file.get(), group, "X-GNOME-Autostart-enabled", nullptr);
+    return !hidden && !disabled;
+}
+
+Result<void> set_autostart_registered(bool registered) {
+    const std::filesystem::path path = autostart_entry_path();
+    std::error_code error;
+    if (!registered) {
+        std::filesystem::remove(path, error);
+        if (error)
+            return fail("cannot remove " + path.string() + ": " + error.message());
+        return {};
+    }
+    auto program = own_program_path();
+    if (!program)
+        return program.error();
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error)
+        return fail("cannot create " + path.parent_path().string() + ": " + error.message());
+    const std::string entry = autostart_entry(*program);
+    g_autoptr(GError) write_error = nullptr;
+    // Written to a temporary file and renamed over, so a session never reads half an entry.
+    if (!g_file_set_contents(path.c_str(), entry.c_str(), static_cast<gssize>(entry.size()),
+                             &write_error))
+        return fail("cannot write " + path.string() + ": " + write_error->message);
+    return {};
+}
+
+} // namespace orvane::gtk
