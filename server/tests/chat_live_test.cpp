@@ -2,6 +2,9 @@
 // checking that each chat event reaches every connection of the people concerned and
 // nobody else.
 
+// Boost.Asio 1.81 uses std::exchange without including <utility> itself.
+#include <utility>
+
 #include <sys/socket.h>
 
 #include <map>

@@ -120,14 +120,7 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
     using http::verb;
     router.add(verb::get, "/api/chat/users",
                with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&) {
-                   return json_reply(
-                       read_json(chat.context, "list users", [&](ChatTransaction& tx) {
-                           nlohmann::json users = nlohmann::json::array();
-                           for (const Person& person : tx.company_people(actor.company_id))
-                               if (person.id != actor.id && person.has_chat)
-                                   users.push_back(user_json(person, chat.context.file_url));
-                           return Outcome<nlohmann::json>(std::move(users));
-                       }));
+                   return json_reply(chat.channels.colleagues(actor));
                }));
     router.add(
         verb::get, "/api/chat/channels",

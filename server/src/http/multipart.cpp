@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "media/utf8.h"
+#include "core/utf8.h"
 
 namespace orvane::server::multipart {
 namespace {

@@ -1,7 +1,6 @@
 #include "http/upload_form.h"
 
 #include "http/multipart.h"
-#include "media/file_type.h"
 
 namespace orvane::server {
 namespace {
@@ -61,6 +60,22 @@ class FilePartSink final : public multipart::PartSink {
 };
 
 } // namespace
+
+std::string format_size(std::uint64_t bytes) {
+    if (bytes < 1024)
+        return std::to_string(bytes) + " B";
+    std::uint64_t unit = bytes < 1'048'576 ? 1024 : 1'048'576;
+    // One decimal, halves rounded up, as the client's toFixed(1) does.
+    std::uint64_t tenths = (bytes * 20 + unit) / (2 * unit);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
+           (unit == 1024 ? " KB" : " MB");
+}
+
+std::string too_large_text(std::string_view file_name, std::uint64_t size,
+                           std::uint64_t max_bytes) {
+    return "\"" + std::string(file_name) + "\" is " + format_size(size) +
+           " — attachments are limited to " + format_size(max_bytes) + ".";
+}
 
 Outcome<UploadedFile> read_upload_form(const Request& request, std::uint64_t max_bytes) {
     FilePartSink sink(max_bytes);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/outcome.h"
 #include "http/http_types.h"
@@ -12,6 +14,12 @@ namespace orvane::server {
 // larger than `max_bytes` is refused with 413. A form that cannot be read is refused with
 // k_unreadable_upload, never with the parser's own words.
 Outcome<UploadedFile> read_upload_form(const Request& request, std::uint64_t max_bytes);
+
+// "1023 B", "1.5 KB", "25.0 MB", as the client formats sizes.
+std::string format_size(std::uint64_t bytes);
+
+// The refusal text the client shows for a file over the limit.
+std::string too_large_text(std::string_view file_name, std::uint64_t size, std::uint64_t max_bytes);
 
 inline constexpr const char* k_unreadable_upload =
     "The upload could not be read. Please try again.";

@@ -68,11 +68,15 @@ Outcome<Saved> save_file_atomically(const std::filesystem::path& path, std::stri
         }
         ::unlink(temp_path.c_str());
     }
+    // Without the folder on disk the move may not survive a crash, so saying it was saved
+    // would be untrue.
     const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd >= 0) {
-        ::fsync(folder_fd);
-        ::close(folder_fd);
-    }
+    if (folder_fd < 0)
+        return failed("cannot open", folder);
+    const bool flushed = ::fsync(folder_fd) == 0;
+    ::close(folder_fd);
+    if (!flushed)
+        return failed("cannot flush", folder);
     return saved;
 }
 
