@@ -1,10 +1,10 @@
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Service } from '../../tests/e2e/browser/harness/service';
+import { Service } from '../../tests/e2e/harness/service';
 import { DesktopSession } from '../../tests/e2e/desktop/harness/session';
 import { ShellDriver } from '../../tests/e2e/desktop/harness/webdriver';
-import { waitFor } from '../../tests/e2e/desktop/harness/processes';
+import { waitFor } from '../../tests/e2e/harness/processes';
 import { findBelow, MemoryReadings, totalKb, treeMemory, type TreeMemory } from './memory';
-import { createGroup, postMessage, signIn, type Person } from './service';
+import { createGroup, postMessage, signIn, type Person } from '../../tests/e2e/harness/people';
 import { ShellUser } from './shell';
 
 // The pages are built to talk to this address; the bench runs in a network namespace of its

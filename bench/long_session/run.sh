@@ -11,14 +11,8 @@ for program in "$BUILD_DIR/shell/orvane-chat" "$BUILD_DIR/server/orvane-devserve
   [ -x "$program" ] || { echo "long_session bench: build $program first" >&2; exit 1; }
 done
 
-if [ "${ORVANE_BENCH_NAMESPACED:-}" != 1 ]; then
-  # Root needs no user namespace; anyone else maps themselves to root inside one.
-  [ "$(id -u)" = 0 ] && as_root=() || as_root=(--map-root-user)
-  exec unshare "${as_root[@]}" --net --mount --propagation private \
-    env ORVANE_BENCH_NAMESPACED=1 "$0" "$@"
-fi
+[ "${ORVANE_PRIVATE_NETWORK:-}" = 1 ] || exec scripts/private-network bench/long_session/run.sh "$@"
 
-ip link set lo up
 work=$(mktemp -d)
 trap 'umount /proc/meminfo 2>/dev/null || true; rm -rf "$work"' EXIT
 cp /proc/meminfo "$work/meminfo"

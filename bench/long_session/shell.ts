@@ -1,6 +1,6 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { waitFor } from '../../tests/e2e/desktop/harness/processes';
+import { waitFor } from '../../tests/e2e/harness/processes';
 import type { DesktopSession } from '../../tests/e2e/desktop/harness/session';
 import type { ShellDriver } from '../../tests/e2e/desktop/harness/webdriver';
 import { mappedWindows } from '../../tests/e2e/desktop/harness/x11';

@@ -2,7 +2,7 @@ import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { start, waitFor } from './harness/processes';
+import { start, waitFor } from '../harness/processes';
 import { DesktopSession } from './harness/session';
 import { ShellDriver } from './harness/webdriver';
 import {

@@ -5,7 +5,8 @@ import { launchBrowser } from './browser.mjs';
 import { mailCount, waitForCode } from './outbox';
 import { servePages } from './pages';
 import { freePort } from './ports';
-import { Service } from './service';
+import { markToursSeen } from '../../harness/people';
+import { Service } from '../../harness/service';
 
 /** The service, the built pages on their own port, and Chromium: one per test file. */
 export interface Stack {
@@ -49,7 +50,7 @@ export async function startStack(): Promise<Stack> {
       await page.route(verify, async (route) => {
         const response = await route.fetch();
         const { token } = (await response.json()) as { token: string };
-        await markToursSeen(service.url, token);
+        await markToursSeen(service, token);
         await route.fulfill({ response });
       });
     }
@@ -76,20 +77,6 @@ export async function startStack(): Promise<Stack> {
       await service.dispose();
     },
   };
-}
-
-/** Every guided tour of the client. */
-export const TOUR_IDS = ['team-chat', 'chat-page', 'scrum-page-v2', 'team-chat-settings'];
-
-async function markToursSeen(serviceUrl: string, token: string): Promise<void> {
-  for (const id of TOUR_IDS) {
-    const response = await fetch(`${serviceUrl}/auth/me/tours/${id}/complete`, {
-      method: 'POST',
-      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-      body: '{}',
-    });
-    if (!response.ok) throw new Error(`tour ${id} not recorded: ${response.status}`);
-  }
 }
 
 /** The demo company's people, as seeded by `--seed demo`. */

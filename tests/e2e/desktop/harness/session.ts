@@ -2,7 +2,7 @@ import { spawn } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Child, start, waitFor } from './processes';
+import { Child, start, waitFor } from '../../harness/processes';
 import { rootProperty } from './x11';
 
 const BUS_CONFIG = join(import.meta.dirname, 'session-bus.conf');
@@ -82,7 +82,7 @@ export class DesktopSession {
     });
   }
 
-  private startBus(): Promise<string> {
+  private async startBus(): Promise<string> {
     const bus = start(
       'dbus-daemon',
       [`--config-file=${BUS_CONFIG}`, '--nofork', '--print-address'],
@@ -91,7 +91,8 @@ export class DesktopSession {
       },
     );
     this.children.push(bus);
-    return waitFor('the session bus', () => bus.output.match(/^(unix:\S+)$/m)?.[1], 20_000);
+    const [, address] = await bus.waitForOutput('the session bus', /^(unix:\S+)$/m);
+    return address!;
   }
 
   async dispose(): Promise<void> {

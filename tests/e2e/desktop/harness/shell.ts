@@ -1,5 +1,5 @@
 import { join, resolve } from 'node:path';
-import { Child, start } from './processes';
+import { Child, start } from '../../harness/processes';
 import type { DesktopSession } from './session';
 import { mappedWindows, waitForMapped, type X11Window } from './x11';
 

@@ -1,7 +1,10 @@
 import { freePort } from '../../browser/harness/ports';
-import { Child, start, waitFor } from './processes';
+import { Child, start, waitFor } from '../../harness/processes';
 import type { DesktopSession } from './session';
 import { shellPath } from './shell';
+
+// The key of an element reference in WebDriver replies.
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
 interface Reply<T> {
   value: T;
@@ -78,6 +81,26 @@ export class ShellDriver {
 
   async executeAsync<T>(script: string, args: unknown[] = []): Promise<T> {
     return post<T>(this.url('/execute/async'), { script, args });
+  }
+
+  /** The first element matching the CSS selector, once the page shows one. */
+  private async element(selector: string): Promise<string> {
+    const found = await waitFor(`an element ${selector}`, () =>
+      post<Record<string, string>>(this.url('/element'), {
+        using: 'css selector',
+        value: selector,
+      }),
+    );
+    return found[ELEMENT_KEY]!;
+  }
+
+  /** Types into the element as the keyboard does. */
+  async type(selector: string, text: string): Promise<void> {
+    await post(this.url(`/element/${await this.element(selector)}/value`), { text });
+  }
+
+  async click(selector: string): Promise<void> {
+    await post(this.url(`/element/${await this.element(selector)}/click`), {});
   }
 
   async stop(): Promise<void> {

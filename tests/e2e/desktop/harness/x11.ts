@@ -1,6 +1,6 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { waitFor } from './processes';
+import { waitFor } from '../../harness/processes';
 
 const run = promisify(execFile);
 

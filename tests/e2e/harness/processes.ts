@@ -22,6 +22,40 @@ export class Child {
     return this.process.exitCode === null && this.process.signalCode === null;
   }
 
+  /**
+   * Waits until the output matches `pattern`; fails as soon as the process exits, or after
+   * `timeoutMs`, with the output so far.
+   */
+  waitForOutput(what: string, pattern: RegExp, timeoutMs = 20_000): Promise<RegExpMatchArray> {
+    return new Promise((ready, fail) => {
+      const check = () => {
+        const match = this.output.match(pattern);
+        if (match === null) return false;
+        finish();
+        ready(match);
+        return true;
+      };
+      const timer = setTimeout(() => {
+        finish();
+        fail(new Error(`${what} did not start within ${timeoutMs} ms:\n${this.output}`));
+      }, timeoutMs);
+      const onData = () => void check();
+      const finish = () => {
+        clearTimeout(timer);
+        this.process.stdout?.off('data', onData);
+        this.process.stderr?.off('data', onData);
+      };
+      if (check()) return;
+      this.process.stdout?.on('data', onData);
+      this.process.stderr?.on('data', onData);
+      void this.exited.then((code) => {
+        if (check()) return;
+        finish();
+        fail(new Error(`${what} exited with ${code} before it started:\n${this.output}`));
+      });
+    });
+  }
+
   /** Sends the signal and waits for the exit; a process that hangs is killed after 10 s. */
   async stop(signal: NodeJS.Signals = 'SIGTERM'): Promise<number | null> {
     if (!this.running) return this.exited;
@@ -53,7 +87,9 @@ export async function waitFor<T>(
       lastError = error;
     }
     if (Date.now() > deadline) {
-      throw new Error(`timed out waiting for ${what}${lastError ? `: ${String(lastError)}` : ''}`);
+      throw new Error(
+        `timed out waiting for ${what}${lastError instanceof Error ? `: ${lastError.message}` : ''}`,
+      );
     }
     await sleep(100);
   }

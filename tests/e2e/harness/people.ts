@@ -1,5 +1,5 @@
-import { mailCount, waitForCode } from '../../tests/e2e/browser/harness/outbox';
-import type { Service } from '../../tests/e2e/browser/harness/service';
+import { mailCount, waitForCode } from '../browser/harness/outbox';
+import type { Service } from './service';
 
 /** One signed-in person of the demo company, talking to the service over loopback. */
 export interface Person {
@@ -66,4 +66,13 @@ export async function postMessage(
   body: string,
 ): Promise<void> {
   await call(service, author.token, 'POST', `/api/chat/channels/${channelId}/messages`, { body });
+}
+
+/** Every guided tour of the client. */
+export const TOUR_IDS = ['team-chat', 'chat-page', 'scrum-page-v2', 'team-chat-settings'];
+
+/** Records every tour as seen in the account of the session's person. */
+export async function markToursSeen(service: Service, token: string): Promise<void> {
+  for (const id of TOUR_IDS)
+    await call(service, token, 'POST', `/auth/me/tours/${id}/complete`, {});
 }

@@ -1,0 +1,90 @@
+import { rmSync } from 'node:fs';
+import { mailCount, waitForCode } from '../../browser/harness/outbox';
+import { DesktopSession } from '../../desktop/harness/session';
+import { ShellDriver } from '../../desktop/harness/webdriver';
+import { windowPid } from '../../desktop/harness/x11';
+import { markToursSeen, signIn as signInByCode } from '../../harness/people';
+import { waitFor } from '../../harness/processes';
+import { Service } from '../../harness/service';
+
+// The shell's pages are built to call the service here. These tests run in a network
+// namespace of their own (scripts/test-e2e-online), where the port is free and private.
+const SERVICE_PORT = 3001;
+const BUBBLE = 'Orvane Chat Bubble';
+// The panel's page, wherever it is (the bubble and the monitor have pages of their own).
+export const PANEL_PAGE = /^app:\/\/localhost\/(?!bubble\.html|monitor\.html)/;
+
+/** orvane-devserver on the pages' own port with a fresh demo company, and a private desktop. */
+export class OnlineDesktop {
+  private constructor(
+    readonly service: Service,
+    readonly session: DesktopSession,
+  ) {}
+
+  static async start(): Promise<OnlineDesktop> {
+    const service = new Service({ port: SERVICE_PORT, allowOrigins: ['app://localhost'] });
+    try {
+      await service.start();
+      return new OnlineDesktop(service, await DesktopSession.start());
+    } catch (failure) {
+      await service.dispose();
+      throw failure;
+    }
+  }
+
+  environment(): NodeJS.ProcessEnv {
+    return this.session.environment();
+  }
+
+  /** Starts the real shell, signed out, with no saved state. */
+  async startShell(): Promise<OnlineShell> {
+    const driver = await ShellDriver.start(this.session);
+    try {
+      const pid = await waitFor('the bubble window', () => windowPid(this.environment(), BUBBLE));
+      return new OnlineShell(this, driver, pid);
+    } catch (failure) {
+      await driver.stop();
+      throw failure;
+    }
+  }
+
+  async dispose(): Promise<void> {
+    await this.session.dispose();
+    await this.service.dispose();
+  }
+}
+
+/** One run of the real shell, talking to the desktop's service. */
+export class OnlineShell {
+  constructor(
+    readonly desktop: OnlineDesktop,
+    readonly driver: ShellDriver,
+    readonly pid: number,
+  ) {}
+
+  /**
+   * Signs in through the panel's own sign-in page. The tours are recorded as seen in the
+   * account first unless `tours` is 'unseen': a tour would cover the page under test.
+   */
+  async signIn(email: string, tours: 'seen' | 'unseen' = 'seen'): Promise<void> {
+    const { service } = this.desktop;
+    if (tours === 'seen') await markToursSeen(service, (await signInByCode(service, email)).token);
+    await this.driver.switchToPage(/^app:\/\/localhost\/login$/);
+    const before = mailCount(service.outbox);
+    await this.driver.type('.login-field input[type="email"]', email);
+    await this.driver.click('.login-submit');
+    await this.driver.type('.login-code', await waitForCode(service.outbox, email, before));
+    await this.driver.click('.login-submit');
+    await waitFor('the chat page', async () =>
+      (await this.driver.execute<boolean>(`return document.querySelector('.chat-page') !== null;`))
+        ? true
+        : undefined,
+    );
+  }
+
+  /** Ends the shell and forgets what it saved, so the next run starts afresh. */
+  async stop(): Promise<void> {
+    await this.driver.stop();
+    rmSync(this.desktop.session.configDir, { recursive: true, force: true });
+  }
+}
