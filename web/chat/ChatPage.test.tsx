@@ -598,7 +598,7 @@ describe('files', () => {
     ).toEqual(['a.pdf', 'b.png']);
     await userEvent.click(screen.getByRole('button', { name: 'Send' }));
     await waitFor(() =>
-      expect(fake.requests.at(-1)).toEqual({
+      expect(fake.requests.filter((request) => request.method === 'POST').at(-1)).toEqual({
         method: 'POST',
         path: '/api/chat/channels/c-1/messages',
         body: {
@@ -645,7 +645,7 @@ describe('files', () => {
     fireEvent.drop(thread, { dataTransfer });
     expect(screen.queryByText('Drop to send to Ana Lima')).toBeNull();
     await waitFor(() =>
-      expect(fake.requests.at(-1)).toEqual({
+      expect(fake.requests.filter((request) => request.method === 'POST').at(-1)).toEqual({
         method: 'POST',
         path: '/api/chat/channels/c-1/messages',
         body: { attachments: [record('a1', 'a.pdf', 'application/pdf')] },
