@@ -6,12 +6,15 @@ import { fakeTransport, deferred, type FakeTransport } from './testing/fakeTrans
 import { channel, member, message, ME } from './testing/fixtures';
 import { renderChatPage } from './testing/renderChatPage';
 
-const hooks = vi.hoisted(() => ({
-  fake: undefined as FakeTransport | undefined,
-  live: undefined as ((event: LiveEvent) => void) | undefined,
-  panelOpen: true,
-  desktop: {} as Record<string, () => void>,
-}));
+const hooks = vi.hoisted(() => {
+  const desktop: Record<string, () => void> = {};
+  return {
+    fake: undefined as FakeTransport | undefined,
+    live: undefined as ((event: LiveEvent) => void) | undefined,
+    panelOpen: true,
+    desktop,
+  };
+});
 
 vi.mock('./chatApi', async (importOriginal) => {
   const original = await importOriginal<typeof import('./chatApi')>();
@@ -598,7 +601,8 @@ describe('files', () => {
     ).toEqual(['a.pdf', 'b.png']);
     await userEvent.click(screen.getByRole('button', { name: 'Send' }));
     await waitFor(() =>
-      expect(fake.requests.filter((request) => request.method === 'POST').at(-1)).toEqual({
+      // Other requests (the list and unread refreshes) may come after the send.
+      expect(fake.requests).toContainEqual({
         method: 'POST',
         path: '/api/chat/channels/c-1/messages',
         body: {
@@ -645,7 +649,8 @@ describe('files', () => {
     fireEvent.drop(thread, { dataTransfer });
     expect(screen.queryByText('Drop to send to Ana Lima')).toBeNull();
     await waitFor(() =>
-      expect(fake.requests.filter((request) => request.method === 'POST').at(-1)).toEqual({
+      // Other requests (the list and unread refreshes) may come after the send.
+      expect(fake.requests).toContainEqual({
         method: 'POST',
         path: '/api/chat/channels/c-1/messages',
         body: { attachments: [record('a1', 'a.pdf', 'application/pdf')] },

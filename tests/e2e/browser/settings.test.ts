@@ -73,7 +73,7 @@ describe('the Settings page in a browser', () => {
         (request) =>
           request.method() === 'PUT' &&
           request.url().endsWith('/auth/me/chat-sound') &&
-          request.postDataJSON().sound === 'bloom',
+          (request.postDataJSON() as { sound?: string }).sound === 'bloom',
       );
       await first.getByRole('radio', { name: 'Bloom' }).click();
       await saved;

@@ -8,16 +8,16 @@ import { quoted } from './attachmentLimits';
 /** What a download needs from the page, the service and the host it runs in. */
 export interface DownloadDeps {
   desktop: boolean;
-  confirm(options: ConfirmOptions): Promise<boolean>;
-  alert(options: { title: string; message?: string }): Promise<void>;
-  fetchBytes(id: string, onProgress: ProgressCallback): Promise<ArrayBuffer>;
+  confirm: (options: ConfirmOptions) => Promise<boolean>;
+  alert: (options: { title: string; message?: string }) => Promise<void>;
+  fetchBytes: (id: string, onProgress: ProgressCallback) => Promise<ArrayBuffer>;
   /** The desktop shell's save into the Downloads folder; resolves with the path. */
-  saveDownload(bytes: ArrayBuffer, name: string): Promise<string>;
-  revealInFolder(path: string): Promise<void>;
+  saveDownload: (bytes: ArrayBuffer, name: string) => Promise<string>;
+  revealInFolder: (path: string) => Promise<void>;
   /** A browser download of the bytes under the name. */
-  saveInBrowser(bytes: ArrayBuffer, name: string, mimeType: string): void;
+  saveInBrowser: (bytes: ArrayBuffer, name: string, mimeType: string) => void;
   /** The fraction done, or undefined once the download is over. */
-  setProgress(id: string, fraction: number | undefined): void;
+  setProgress: (id: string, fraction: number | undefined) => void;
 }
 
 /** Stored images are WebP, so an image is saved under its name with a .webp extension. */

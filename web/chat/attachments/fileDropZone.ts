@@ -8,10 +8,10 @@ export interface FileDragEvent {
 }
 
 export interface DropZoneHandlers {
-  onDragEnter(event: FileDragEvent): void;
-  onDragOver(event: FileDragEvent): void;
-  onDragLeave(event: FileDragEvent): void;
-  onDrop(event: FileDragEvent): void;
+  onDragEnter: (event: FileDragEvent) => void;
+  onDragOver: (event: FileDragEvent) => void;
+  onDragLeave: (event: FileDragEvent) => void;
+  onDrop: (event: FileDragEvent) => void;
 }
 
 function carriesFiles(event: FileDragEvent): boolean {
@@ -20,7 +20,7 @@ function carriesFiles(event: FileDragEvent): boolean {
 
 export interface FileDropZone extends DropZoneHandlers {
   /** What a drop does and whether the zone takes drags at all; both may change any time. */
-  configure(options: { onFiles: (files: File[]) => void; enabled: boolean }): void;
+  configure: (options: { onFiles: (files: File[]) => void; enabled: boolean }) => void;
 }
 
 /**
@@ -42,20 +42,20 @@ export function createFileDropZone(setDragging: (dragging: boolean) => void): Fi
     return true;
   };
   return {
-    configure(options) {
+    configure: (options) => {
       onFiles = options.onFiles;
       enabled = options.enabled;
     },
-    onDragEnter(event) {
+    onDragEnter: (event) => {
       if (!takes(event)) return;
       depth += 1;
       setDragging(true);
     },
-    onDragOver(event) {
+    onDragOver: (event) => {
       if (!takes(event)) return;
       if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
     },
-    onDragLeave(event) {
+    onDragLeave: (event) => {
       if (!takes(event)) return;
       depth -= 1;
       if (depth <= 0) {
@@ -63,7 +63,7 @@ export function createFileDropZone(setDragging: (dragging: boolean) => void): Fi
         setDragging(false);
       }
     },
-    onDrop(event) {
+    onDrop: (event) => {
       if (!takes(event)) return;
       depth = 0;
       setDragging(false);

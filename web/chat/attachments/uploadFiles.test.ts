@@ -28,6 +28,8 @@ describe('uploadFiles', () => {
       'a.pdf': async () => 'record a',
       'c.txt': () => Promise.reject(new NetworkFailure()),
       'd.png': () => Promise.reject(new Error('Storage is full.')),
+      // A rejection without an Error, as some callers give.
+      // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors
       'e.csv': () => Promise.reject('no reason'),
       'f.md': async () => 'record f',
     };

@@ -60,13 +60,13 @@ export function createUploadTracker() {
       }
     },
     update,
-    subscribe(subscriber: () => void): () => void {
+    subscribe: (subscriber: () => void): (() => void) => {
       subscribers.add(subscriber);
       return () => {
         subscribers.delete(subscriber);
       };
     },
-    getSnapshot(): readonly UploadEntry[] {
+    getSnapshot: (): readonly UploadEntry[] => {
       return entries;
     },
   };

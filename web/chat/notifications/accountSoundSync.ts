@@ -1,3 +1,4 @@
+import { reportFailure } from '../../core/reportFailure';
 import { isSoundId } from './messageSounds';
 import { soundVolume, type SoundSetting, type SoundSettingStore } from './soundSetting';
 
@@ -12,7 +13,7 @@ export interface AccountSound {
 
 export interface AccountSoundSyncDeps {
   store: SoundSettingStore;
-  save(setting: SoundSetting): Promise<unknown>;
+  save: (setting: SoundSetting) => Promise<unknown>;
 }
 
 /**
@@ -25,8 +26,8 @@ export function startAccountSoundSync(
   { store, save }: AccountSoundSyncDeps,
 ): () => void {
   const send = (setting: SoundSetting) => {
-    // A failed save is retried by the next change on this device.
-    save(setting).catch(() => undefined);
+    // The next change on this device saves again; until then the failure is only logged.
+    save(setting).catch(reportFailure('Saving the message sound'));
   };
   if (isSoundId(account.chatSound)) {
     store.set(

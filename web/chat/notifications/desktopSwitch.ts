@@ -18,7 +18,7 @@ export function createDesktopSwitch(storage: () => Storage = () => localStorage)
 
   return {
     isOn,
-    set(value: boolean): void {
+    set: (value: boolean): void => {
       on = value;
       try {
         storage().setItem(DESKTOP_SWITCH_KEY, value ? 'on' : 'off');
@@ -27,7 +27,7 @@ export function createDesktopSwitch(storage: () => Storage = () => localStorage)
       }
       for (const listener of [...listeners]) listener();
     },
-    subscribe(listener: () => void): () => void {
+    subscribe: (listener: () => void): (() => void) => {
       listeners.add(listener);
       return () => {
         listeners.delete(listener);

@@ -1,11 +1,11 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Attachment, LiveEvent, Message } from '../types';
-import { createMessageNotifier } from './messageNotifier';
+import { createMessageNotifier, type MessageNotifierDeps } from './messageNotifier';
 
 const ME = 'me';
 let clock = 0;
 const looking = new Set<string>();
-const showNotification = vi.fn();
+const showNotification = vi.fn<MessageNotifierDeps['showNotification']>();
 const playSound = vi.fn();
 
 const notify = () =>

@@ -1,5 +1,6 @@
 import { findSound, type Note } from './messageSounds';
 import { soundSetting } from './soundSetting';
+import { reportFailure } from '../../core/reportFailure';
 
 const MASTER_GAIN = 0.35;
 const SILENT = 0.0001;
@@ -83,7 +84,7 @@ export function createSoundPlayer(deps: SoundPlayerDeps) {
     unlock(): void {
       try {
         const current = audioContext();
-        if (!isRunning(current)) current.resume().catch(() => undefined);
+        if (!isRunning(current)) current.resume().catch(reportFailure('Starting the sound output'));
       } catch {
         // Without audio there is nothing to unlock.
       }

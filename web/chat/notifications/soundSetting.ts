@@ -54,7 +54,7 @@ export function createSoundSettingStore(storage: () => Storage = () => localStor
 
   return {
     get,
-    set(setting: SoundSetting, origin: SoundOrigin): void {
+    set: (setting: SoundSetting, origin: SoundOrigin): void => {
       current = { soundId: setting.soundId, volume: soundVolume(setting.volume) };
       try {
         storage().setItem(SOUND_SETTING_KEY, JSON.stringify(current));
@@ -63,7 +63,7 @@ export function createSoundSettingStore(storage: () => Storage = () => localStor
       }
       for (const listener of [...listeners]) listener(current, origin);
     },
-    subscribe(listener: SoundListener): () => void {
+    subscribe: (listener: SoundListener): (() => void) => {
       listeners.add(listener);
       return () => {
         listeners.delete(listener);

@@ -14,8 +14,8 @@ interface Props {
   hint?: string;
   editable?: boolean;
   size?: number;
-  upload(file: File, onProgress: ProgressCallback): Promise<unknown>;
-  remove(): Promise<unknown>;
+  upload: (file: File, onProgress: ProgressCallback) => Promise<unknown>;
+  remove: () => Promise<unknown>;
   /** The line under the removal question. */
   removeMessage: string;
 }
