@@ -128,8 +128,7 @@ export function ChatPage() {
           <DocumentViewer
             attachment={document}
             onClose={() => setDocument(undefined)}
-            onDownload={() => void downloader.download(document)}
-            downloading={downloader.progress.has(document.id)}
+            downloader={downloader}
           />
         )}
       </div>

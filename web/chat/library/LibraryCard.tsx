@@ -24,36 +24,27 @@ export function LibraryCard(props: Props) {
   const Icon = KIND_ICONS[fileKind(item.mimeType)];
   const place = ownerAndPlace(item, props.channels, props.myId);
   const downloading = downloadProgress !== undefined;
+  const picture = isImage(item.mimeType);
+  // A picture opens in the image viewer, a document in the document viewer; others download.
+  const opener = picture
+    ? { verb: 'View', action: props.onView }
+    : isPreviewable(item.mimeType)
+      ? { verb: 'Open', action: props.onOpen }
+      : { verb: 'Download', action: props.onDownload };
   return (
     <li className="library-card">
-      {isImage(item.mimeType) ? (
-        <button
-          type="button"
-          className="library-thumb"
-          aria-label={`View ${item.fileName}`}
-          onClick={props.onView}
-        >
+      <button
+        type="button"
+        className="library-thumb"
+        aria-label={`${opener.verb} ${item.fileName}`}
+        onClick={opener.action}
+      >
+        {picture ? (
           <img src={item.fileUrl} alt="" loading="lazy" draggable={false} />
-        </button>
-      ) : isPreviewable(item.mimeType) ? (
-        <button
-          type="button"
-          className="library-thumb"
-          aria-label={`Open ${item.fileName}`}
-          onClick={props.onOpen}
-        >
+        ) : (
           <Icon size={36} aria-hidden />
-        </button>
-      ) : (
-        <button
-          type="button"
-          className="library-thumb"
-          aria-label={`Download ${item.fileName}`}
-          onClick={props.onDownload}
-        >
-          <Icon size={36} aria-hidden />
-        </button>
-      )}
+        )}
+      </button>
       <div className="library-card-text">
         <span className="library-card-name" title={item.fileName}>
           {item.fileName}

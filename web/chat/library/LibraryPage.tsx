@@ -183,8 +183,7 @@ export function LibraryPage() {
         <DocumentViewer
           attachment={document}
           onClose={() => setDocument(null)}
-          onDownload={() => void downloader.download(document)}
-          downloading={downloader.progress.has(document.id)}
+          downloader={downloader}
         />
       )}
     </div>

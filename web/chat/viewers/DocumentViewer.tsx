@@ -1,5 +1,6 @@
 import { lazy, Suspense } from 'react';
 import { Spinner } from '../../core/ui/Spinner';
+import type { AttachmentDownloader } from '../attachments/useAttachmentDownloader';
 import type { Attachment } from '../types';
 import './viewers.css';
 
@@ -11,9 +12,8 @@ const OpenDocumentViewer = lazy(() =>
 export interface DocumentViewerProps {
   attachment: Attachment;
   onClose: () => void;
-  onDownload: () => void;
-  /** True while this attachment's download runs. */
-  downloading: boolean;
+  /** The screen's downloader, for "Download" and "Download instead". */
+  downloader: AttachmentDownloader;
 }
 
 /** A PDF, or slides the service turned into one, page by page over the whole window. */

@@ -19,13 +19,10 @@ function loadingText(fraction: number, word: 'Page' | 'Slide'): string {
   return word === 'Slide' ? 'Preparing slides… the first time can take a few seconds.' : 'Loading…';
 }
 
-export function OpenDocumentViewer({
-  attachment,
-  onClose,
-  onDownload,
-  downloading,
-}: DocumentViewerProps) {
+export function OpenDocumentViewer({ attachment, onClose, downloader }: DocumentViewerProps) {
   const { document, fraction, error } = usePdfDocument(attachment.id);
+  const downloading = downloader.progress.has(attachment.id);
+  const onDownload = () => void downloader.download(attachment);
   const word = pageWord(attachment.mimeType);
   const count = document?.pageCount;
   const [page, setPage] = useState(1);
