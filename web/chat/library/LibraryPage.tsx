@@ -5,6 +5,8 @@ import { useLiveEvents } from '../../core/live/useLiveEvents';
 import { useSession } from '../../core/session/sessionContext';
 import { Spinner } from '../../core/ui/Spinner';
 import { failureText } from '../ChatModal';
+import { UploadProgressList } from '../attachments/UploadProgressList';
+import { libraryUploadTracker } from '../attachments/uploadTracker';
 import { useAttachmentDownloader } from '../attachments/useAttachmentDownloader';
 import { chatApi } from '../chatApi';
 import type { Channel, LibraryItem, Message } from '../types';
@@ -121,6 +123,7 @@ export function LibraryPage() {
           onChange={(event) => setSearchText(event.target.value)}
         />
       </div>
+      <UploadProgressList tracker={libraryUploadTracker} />
       {error !== null && (
         <p className="chat-error" role="alert">
           {error}
