@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,11 @@ namespace orvane {
 //   listen(event, handler)            resolves with an unlisten function
 // Calls reject with the shell's failure text.
 std::string bridge_script(std::string_view channel_key);
+
+// Every script a page gets at document start, in order: the bridge, then the two that use
+// it, the link opener (links for a new window, and Control or Shift clicks, go to the
+// system's handlers) and the page's Notification served by desktop notifications.
+std::vector<std::string> page_scripts(std::string_view channel_key);
 
 // The script that delivers one event to a window's page: the platform layer runs it with
 // webkit_web_view_evaluate_javascript in that window's webview only.
