@@ -24,10 +24,16 @@ const featureBoundaries = features.map((feature) => ({
 export default tseslint.config(
   { ignores: ['assets/**', 'build*/**', 'node_modules/**'] },
   js.configs.recommended,
-  ...tseslint.configs.recommended,
+  ...tseslint.configs.recommendedTypeChecked.map((config) => ({
+    ...config,
+    files: ['**/*.{ts,tsx}'],
+  })),
   {
     files: ['**/*.{ts,tsx}'],
-    languageOptions: { globals: { ...globals.browser, ...globals.node } },
+    languageOptions: {
+      globals: { ...globals.browser, ...globals.node },
+      parserOptions: { projectService: true, tsconfigRootDir: import.meta.dirname },
+    },
     plugins: { 'react-hooks': reactHooks },
     rules: {
       ...reactHooks.configs.recommended.rules,
@@ -50,6 +56,11 @@ export default tseslint.config(
     },
   },
   ...featureBoundaries,
+  {
+    // Tests flush React with `act(async () => …)` and stand fakes in for async functions.
+    files: ['**/*.test.{ts,tsx}'],
+    rules: { '@typescript-eslint/require-await': 'off' },
+  },
   {
     // The page-side script the shell injects at document start: a plain browser script.
     files: ['shell/core/bridge_script.js'],

@@ -20,12 +20,12 @@ function listState(list: Channel[]): ConversationsState {
     conversations: list,
     archived: false,
     setArchived: noop,
-    restoreGroup: async () => undefined,
+    restoreGroup: () => Promise.resolve(),
     selectedId: list[0]?.id,
     selected: list[0],
     select: noop,
     clearUnread: noop,
-    reloadConversations: async () => undefined,
+    reloadConversations: () => Promise.resolve(),
     drawerOpen: false,
     setDrawerOpen: noop,
   };
@@ -47,6 +47,8 @@ function threadState(messages: Message[]): ThreadState {
     toggleAll: noop,
     allPicked: false,
     selectable: [],
+    viewerIndex: undefined,
+    setViewerIndex: noop,
   };
 }
 

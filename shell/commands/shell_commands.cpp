@@ -2,6 +2,7 @@
 
 #include "commands/device_label.h"
 #include "commands/resize_panel.h"
+#include "commands/save_download.h"
 #include "commands/set_unread.h"
 
 #include <string>
@@ -45,8 +46,10 @@ Result<void> ShellCommands::set_unread(std::uint32_t count) {
     return orvane::set_unread(m_platform, count);
 }
 
-void ShellCommands::save_download(std::string, std::string, SaveDownloadDone done) {
-    done(not_available("save_download"));
+void ShellCommands::save_download(std::string bytes, std::string encoded_file_name,
+                                  SaveDownloadDone done) {
+    orvane::save_download(m_platform, m_downloads, std::move(bytes), encoded_file_name,
+                          std::move(done));
 }
 
 std::string ShellCommands::device_label() {

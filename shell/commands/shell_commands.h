@@ -2,6 +2,7 @@
 
 #include "core/command_dispatcher.h"
 #include "core/window_manager.h"
+#include "core/worker_pool.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -29,6 +30,8 @@ class ShellCommands final : public CommandHandlers {
   private:
     Platform& m_platform;
     WindowManager& m_window_manager;
+    // Saves run here, off the main loop; two at a time is plenty for a person's downloads.
+    WorkerPool m_downloads{2};
 };
 
 } // namespace orvane

@@ -1,4 +1,4 @@
-import { act, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Channel, LiveEvent } from './types';
@@ -6,12 +6,15 @@ import { fakeTransport, deferred, type FakeTransport } from './testing/fakeTrans
 import { channel, member, message, ME } from './testing/fixtures';
 import { renderChatPage } from './testing/renderChatPage';
 
-const hooks = vi.hoisted(() => ({
-  fake: undefined as FakeTransport | undefined,
-  live: undefined as ((event: LiveEvent) => void) | undefined,
-  panelOpen: true,
-  desktop: {} as Record<string, () => void>,
-}));
+const hooks = vi.hoisted(() => {
+  const desktop: Record<string, () => void> = {};
+  return {
+    fake: undefined as FakeTransport | undefined,
+    live: undefined as ((event: LiveEvent) => void) | undefined,
+    panelOpen: true,
+    desktop,
+  };
+});
 
 vi.mock('./chatApi', async (importOriginal) => {
   const original = await importOriginal<typeof import('./chatApi')>();
@@ -33,6 +36,7 @@ vi.mock('../core/live/useLiveEvents', () => ({
 }));
 
 vi.mock('../desktop/bridge', () => ({
+  isDesktop: false,
   bridge: { setUnread: () => Promise.resolve() },
   isPanelOpen: () => hooks.panelOpen,
   useDesktopEvent: (name: string, handler: () => void) => {
@@ -561,5 +565,124 @@ describe('archived group', () => {
     expect(await screen.findByPlaceholderText('Type a message…')).toBeInTheDocument();
     expect(screen.getByRole('heading', { name: 'Old' })).toBeInTheDocument();
     expect(screen.getByText('my old words')).toBeInTheDocument();
+  });
+});
+
+describe('files', () => {
+  const record = (id: string, fileName: string, mimeType: string) => ({
+    id,
+    fileName,
+    mimeType,
+    sizeBytes: 1536,
+    fileUrl: `/files/${id}`,
+  });
+  const uploadPath = '/api/chat/attachments/upload';
+  const pick = (...files: File[]) =>
+    userEvent.upload(screen.getByLabelText('Choose files'), files, { applyAccept: false });
+
+  it('attaches chosen files as chips and sends them with the text', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    fake.answerOnce('UPLOAD', uploadPath, async () => ({
+      data: record('a1', 'a.pdf', 'application/pdf'),
+    }));
+    fake.answerOnce('UPLOAD', uploadPath, async () => ({
+      data: record('a2', 'b.png', 'image/png'),
+    }));
+    await pick(
+      new File(['a'], 'a.pdf', { type: 'application/pdf' }),
+      new File(['b'], 'b.png', { type: 'image/png' }),
+    );
+    const chips = await screen.findByRole('list', { name: 'Attachments to send' });
+    expect(
+      within(chips)
+        .getAllByRole('listitem')
+        .map((chip) => chip.textContent),
+    ).toEqual(['a.pdf', 'b.png']);
+    await userEvent.click(screen.getByRole('button', { name: 'Send' }));
+    await waitFor(() =>
+      // Other requests (the list and unread refreshes) may come after the send.
+      expect(fake.requests).toContainEqual({
+        method: 'POST',
+        path: '/api/chat/channels/c-1/messages',
+        body: {
+          attachments: [
+            record('a1', 'a.pdf', 'application/pdf'),
+            record('a2', 'b.png', 'image/png'),
+          ],
+        },
+      }),
+    );
+    expect(screen.queryByRole('list', { name: 'Attachments to send' })).toBeNull();
+  });
+
+  it('a removed chip is not sent, and a refused file is reported without reaching the service', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    fake.answerOnce('UPLOAD', uploadPath, async () => ({
+      data: record('a1', 'a.pdf', 'application/pdf'),
+    }));
+    await pick(
+      new File(['a'], 'a.pdf', { type: 'application/pdf' }),
+      new File(['z'], 'z.zip', { type: 'application/zip' }),
+    );
+    const alert = await screen.findByRole('dialog', { name: "Some files weren't attached" });
+    expect(alert).toHaveTextContent('"z.zip" isn\'t a supported file type.');
+    expect(fake.count('UPLOAD', uploadPath)).toBe(1);
+    await userEvent.click(within(alert).getByRole('button', { name: 'OK' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Remove a.pdf' }));
+    expect(screen.getByRole('button', { name: 'Send' })).toBeDisabled();
+  });
+
+  it('files dropped on the thread are uploaded and sent at once, text left alone', async () => {
+    renderChatPage();
+    await screen.findByText('hello');
+    fireEvent.change(screen.getByLabelText('Message'), { target: { value: 'draft' } });
+    fake.answerOnce('UPLOAD', uploadPath, async () => ({
+      data: record('a1', 'a.pdf', 'application/pdf'),
+    }));
+    const thread = screen.getByRole('region', { name: 'Conversation' });
+    const files = [new File(['a'], 'a.pdf', { type: 'application/pdf' })];
+    const dataTransfer = { types: ['Files'], files, dropEffect: 'none' };
+    fireEvent.dragEnter(thread, { dataTransfer });
+    expect(screen.getByText('Drop to send to Ana Lima')).toBeInTheDocument();
+    fireEvent.drop(thread, { dataTransfer });
+    expect(screen.queryByText('Drop to send to Ana Lima')).toBeNull();
+    await waitFor(() =>
+      // Other requests (the list and unread refreshes) may come after the send.
+      expect(fake.requests).toContainEqual({
+        method: 'POST',
+        path: '/api/chat/channels/c-1/messages',
+        body: { attachments: [record('a1', 'a.pdf', 'application/pdf')] },
+      }),
+    );
+    expect(screen.getByLabelText('Message')).toHaveValue('draft');
+  });
+
+  it('shows pictures as buttons and other files as rows that download', async () => {
+    const createObjectURL = vi.fn(() => 'blob:x');
+    Object.assign(URL, { createObjectURL, revokeObjectURL: vi.fn() });
+    const click = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => {});
+    fake.state.messages['c-1'] = [
+      message('m1', t0, 'u-ana', {
+        body: '',
+        attachments: [
+          record('p1', 'cat.png', 'image/png'),
+          record('f1', 'notes.txt', 'text/plain'),
+        ],
+      }),
+    ];
+    renderChatPage();
+    expect(await screen.findByRole('button', { name: 'View photo cat.png' })).toBeInTheDocument();
+    const row = screen.getByTitle('Download notes.txt');
+    expect(row).toHaveTextContent('1.5 KB');
+    await userEvent.click(row);
+    const confirm = await screen.findByRole('alertdialog', { name: 'Download this file?' });
+    expect(confirm).toHaveTextContent('"notes.txt" (1.5 KB) will be saved to your device.');
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Download' }));
+    await waitFor(() => expect(click).toHaveBeenCalledTimes(1));
+    expect(createObjectURL).toHaveBeenCalledTimes(1);
+    click.mockRestore();
+    expect(fake.count('DOWNLOAD', '/api/chat/attachments/f1/download')).toBe(1);
   });
 });

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { isPanelOpen, useDesktopEvent } from '../desktop/bridge';
 import { useLiveEvents } from '../core/live/useLiveEvents';
 import { useSession } from '../core/session/sessionContext';
@@ -10,7 +10,11 @@ import { setCurrentConversation } from './currentConversation';
 import { GroupSettingsDialog } from './groups/GroupSettingsDialog';
 import { NewConversationDialog } from './conversations/NewConversationDialog';
 import { eventReloadsConversations } from './threadEvents';
+import { useAttachmentDownloader } from './attachments/useAttachmentDownloader';
 import { Thread } from './thread/Thread';
+import { ThreadFilesContext, type ThreadFiles } from './thread/threadFiles';
+import { threadImages } from './thread/threadImages';
+import { useThreadUploads } from './thread/useThreadUploads';
 import { markRead, useThread } from './thread/useThread';
 import type { Message } from './types';
 import './chat.css';
@@ -23,6 +27,19 @@ export function ChatPage() {
   const { selectedId, reloadConversations, clearUnread } = conversations;
   const thread = useThread(selectedId, myId, clearUnread);
   const [composerText, setComposerText] = useState('');
+  const uploads = useThreadUploads();
+  const downloader = useAttachmentDownloader();
+  const { messages, setViewerIndex } = thread;
+  const images = useMemo(() => threadImages(messages ?? []), [messages]);
+  const files = useMemo<ThreadFiles>(
+    () => ({
+      viewImage: (id) => setViewerIndex(images.findIndex((image) => image.id === id)),
+      openDocument: (attachment) => void downloader.download(attachment),
+      download: (attachment) => void downloader.download(attachment),
+      progress: downloader.progress,
+    }),
+    [images, setViewerIndex, downloader],
+  );
   const [newOpen, setNewOpen] = useState(false);
   const [settingsFor, setSettingsFor] = useState<string | undefined>(undefined);
   const settingsGroup = conversations.conversations?.find((channel) => channel.id === settingsFor);
@@ -65,37 +82,40 @@ export function ChatPage() {
   }, [conversations]);
 
   return (
-    <div className="chat-page">
-      <ConversationList state={conversations} myId={myId} onNew={openNew} />
-      <Thread
-        conversation={conversations.selected}
-        myId={myId}
-        thread={thread}
-        composerText={composerText}
-        onComposerText={setComposerText}
-        onOpenDrawer={() => conversations.setDrawerOpen(true)}
-        onOpenSettings={() => setSettingsFor(selectedId)}
-        onRestore={conversations.restoreGroup}
-      />
-      {newOpen && (
-        <NewConversationDialog
-          onClose={() => setNewOpen(false)}
-          onCreated={(id) => {
-            setNewOpen(false);
-            void reloadConversations(id);
-          }}
-        />
-      )}
-      {settingsGroup && (
-        <GroupSettingsDialog
-          group={settingsGroup}
+    <ThreadFilesContext value={files}>
+      <div className="chat-page">
+        <ConversationList state={conversations} myId={myId} onNew={openNew} />
+        <Thread
+          conversation={conversations.selected}
           myId={myId}
-          onClose={() => setSettingsFor(undefined)}
-          reloadConversations={reloadConversations}
-          restoreGroup={conversations.restoreGroup}
+          thread={thread}
+          composerText={composerText}
+          onComposerText={setComposerText}
+          uploads={uploads}
+          onOpenDrawer={() => conversations.setDrawerOpen(true)}
+          onOpenSettings={() => setSettingsFor(selectedId)}
+          onRestore={conversations.restoreGroup}
         />
-      )}
-      <PageTour tour={CHAT_PAGE_TOUR} />
-    </div>
+        {newOpen && (
+          <NewConversationDialog
+            onClose={() => setNewOpen(false)}
+            onCreated={(id) => {
+              setNewOpen(false);
+              void reloadConversations(id);
+            }}
+          />
+        )}
+        {settingsGroup && (
+          <GroupSettingsDialog
+            group={settingsGroup}
+            myId={myId}
+            onClose={() => setSettingsFor(undefined)}
+            reloadConversations={reloadConversations}
+            restoreGroup={conversations.restoreGroup}
+          />
+        )}
+        <PageTour tour={CHAT_PAGE_TOUR} />
+      </div>
+    </ThreadFilesContext>
   );
 }

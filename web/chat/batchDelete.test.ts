@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { deletePickedMessages } from './batchDelete';
+import { deletePickedMessages, type DeleteDialogs } from './batchDelete';
 
 function deferredRemover(failing: Set<string>) {
   const batches: string[][] = [];
@@ -19,8 +19,8 @@ function deferredRemover(failing: Set<string>) {
 
 function dialogs(confirmed = true) {
   return {
-    confirm: vi.fn().mockResolvedValue(confirmed),
-    alert: vi.fn().mockResolvedValue(undefined),
+    confirm: vi.fn<DeleteDialogs['confirm']>().mockResolvedValue(confirmed),
+    alert: vi.fn<DeleteDialogs['alert']>().mockResolvedValue(undefined),
   };
 }
 

@@ -89,7 +89,8 @@ describe('channel store', () => {
     expect(pushUnread).toHaveBeenLastCalledWith(0);
   });
 
-  it('a refused badge does not break the store', async () => {
+  it('a refused badge does not break the store and is logged', async () => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const store = createChannelStore({
       fetchChannels: vi.fn().mockResolvedValue(withUnread(1)),
       pushUnread: () => Promise.reject(new Error('no shell')),
@@ -97,6 +98,24 @@ describe('channel store', () => {
     store.refresh();
     await vi.advanceTimersByTimeAsync(250);
     expect(store.unreadTotal()).toBe(1);
+    expect(logged).toHaveBeenCalledWith('Updating the unread badge failed', expect.any(Error));
+    logged.mockRestore();
+  });
+
+  it('a failed refresh keeps the total and is logged', async () => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const fetchChannels = vi
+      .fn()
+      .mockResolvedValueOnce(withUnread(3))
+      .mockRejectedValueOnce(new Error('offline'));
+    const { store } = setup(fetchChannels);
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    expect(store.unreadTotal()).toBe(3);
+    expect(logged).toHaveBeenCalledWith('Refreshing the unread total failed', expect.any(Error));
+    logged.mockRestore();
   });
 });
 

@@ -1,3 +1,4 @@
+import { reportFailure } from '../core/reportFailure';
 import type { Channel } from './types';
 
 const REFRESH_DELAY_MS = 250;
@@ -26,7 +27,7 @@ export function createChannelStore(deps: ChannelStoreDeps) {
     // The badge is a convenience; a shell that refuses it must not break the chat.
     Promise.resolve()
       .then(() => deps.pushUnread(count))
-      .catch(() => undefined);
+      .catch(reportFailure('Updating the unread badge'));
   };
 
   const runRefresh = async () => {
@@ -34,7 +35,9 @@ export function createChannelStore(deps: ChannelStoreDeps) {
     let channels: Channel[];
     try {
       channels = await deps.fetchChannels();
-    } catch {
+    } catch (error) {
+      // The total keeps its last value; the next live event refreshes it again.
+      if (mine === generation) reportFailure('Refreshing the unread total')(error);
       return;
     }
     if (mine !== generation) return;
@@ -44,26 +47,23 @@ export function createChannelStore(deps: ChannelStoreDeps) {
     pushUnread(unreadTotal);
   };
 
+  // Arrow properties: React calls `subscribe` and `unreadTotal` detached from the store.
   return {
-    refresh(): void {
+    refresh: (): void => {
       clearTimeout(timer);
       timer = setTimeout(() => {
         timer = undefined;
         void runRefresh();
       }, REFRESH_DELAY_MS);
     },
-    resetUnread(): void {
+    resetUnread: (): void => {
       unreadTotal = 0;
       notify();
       pushUnread(0);
     },
-    channelById(id: string): Channel | undefined {
-      return conversations.get(id);
-    },
-    unreadTotal(): number {
-      return unreadTotal;
-    },
-    subscribe(subscriber: () => void): () => void {
+    channelById: (id: string): Channel | undefined => conversations.get(id),
+    unreadTotal: (): number => unreadTotal,
+    subscribe: (subscriber: () => void): (() => void) => {
       subscribers.add(subscriber);
       return () => {
         subscribers.delete(subscriber);

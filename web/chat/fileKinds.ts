@@ -7,6 +7,7 @@ import {
   Presentation,
   type LucideIcon,
 } from 'lucide-react';
+import { isInstallerType } from './attachments/attachmentTypes';
 
 export function isImage(mimeType: string): boolean {
   return mimeType.startsWith('image/');
@@ -18,13 +19,16 @@ export function formatSize(bytes: number): string {
   return `${(bytes / 1_048_576).toFixed(1)} MB`;
 }
 
-const INSTALLER_TYPES = [
-  'application/x-apple-diskimage',
-  'application/vnd.microsoft.portable-executable',
-  'application/vnd.android.package-archive',
-  'application/vnd.debian.binary-package',
-  'application/x-rpm',
-];
+// Opened in the document viewer instead of downloaded; the service turns slides into PDF.
+const PREVIEWABLE_TYPES = new Set([
+  'application/pdf',
+  'application/vnd.ms-powerpoint',
+  'application/vnd.openxmlformats-officedocument.presentationml.presentation',
+]);
+
+export function isPreviewable(mimeType: string): boolean {
+  return PREVIEWABLE_TYPES.has(mimeType);
+}
 
 export type FileKind = 'image' | 'installer' | 'spreadsheet' | 'slides' | 'document' | 'file';
 
@@ -32,7 +36,7 @@ export type FileKind = 'image' | 'installer' | 'spreadsheet' | 'slides' | 'docum
 export function fileKind(mimeType: string): FileKind {
   const type = mimeType.toLowerCase();
   if (isImage(type)) return 'image';
-  if (INSTALLER_TYPES.includes(type)) return 'installer';
+  if (isInstallerType(type)) return 'installer';
   if (/csv|sheet|excel/.test(type)) return 'spreadsheet';
   if (/presentation|powerpoint/.test(type)) return 'slides';
   if (/pdf|word/.test(type) || type.startsWith('text/')) return 'document';

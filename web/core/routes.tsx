@@ -10,7 +10,12 @@ import { CentredSpinner } from './ui/Spinner';
 // Only the chat is part of the first load; every other screen loads when it is opened.
 const LoginPage = lazy(() => import('./login/LoginPage').then((m) => ({ default: m.LoginPage })));
 const SettingsPage = lazy(() =>
-  import('./settings/SettingsPage').then((m) => ({ default: m.SettingsPage })),
+  Promise.all([
+    import('./settings/SettingsPage'),
+    import('../chat/notifications/NotificationsCard'),
+  ]).then(([settings, chat]) => ({
+    default: () => <settings.SettingsPage notifications={<chat.NotificationsCard />} />,
+  })),
 );
 
 function onDemand(page: ReactNode) {

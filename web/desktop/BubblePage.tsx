@@ -2,7 +2,7 @@ import { useAnimate, useReducedMotion } from 'motion/react';
 import { useRef, useState, type CSSProperties } from 'react';
 import { BubbleButton } from './BubbleButton';
 import { bridge, useDesktopEvent } from './bridge';
-import { reportFailure } from './reportFailure';
+import { reportFailure } from '../core/reportFailure';
 import { unreadCount } from './unreadCount';
 import { useStoredAccent } from './useStoredAccent';
 import './bubblePage.css';

@@ -21,7 +21,7 @@ import {
   PANEL_INSET,
 } from './panelLayout';
 import { ResizeGrips } from './ResizeGrips';
-import { reportFailure } from './reportFailure';
+import { reportFailure } from '../core/reportFailure';
 import { unreadCount } from './unreadCount';
 import { WindowButtons } from './WindowButtons';
 import { PRIMARY_BUTTON } from './pointerButtons';

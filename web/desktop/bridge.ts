@@ -94,6 +94,11 @@ export const bridge = {
   flashIndicator: (): Promise<void> => command('flash_indicator'),
   /** Opens an http or https address in the user's browser. */
   openExternal: (url: string): Promise<void> => command('shell.open_url', { url }),
+  /** The shell's own answer to whether notifications may be shown; it never asks the person. */
+  async notificationPermissionGranted(): Promise<boolean> {
+    if (!shell) return false;
+    return (await shell.invoke('shell.notification_permission_granted')) === true;
+  },
   /** Starts an OS drag of the page's own window. */
   startDragging: (): Promise<void> => command('shell.start_dragging'),
 

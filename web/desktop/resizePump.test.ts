@@ -70,7 +70,8 @@ describe('ResizePump', () => {
     expect(shell.mostAtOnce()).toBe(1);
   });
 
-  it('sends the next size after a refused call', async () => {
+  it('sends the next size after a refused call, and logs the refusal', async () => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const shell = fakeShell();
     const pump = new ResizePump(shell.resize);
     pump.begin(se);
@@ -81,6 +82,9 @@ describe('ResizePump', () => {
     pump.end();
     await shell.calls[1]!.settle('fail');
     expect(shell.calls[2]!.args).toEqual([540, 700, false, false, true]);
+    expect(logged).toHaveBeenCalledTimes(2);
+    expect(logged).toHaveBeenCalledWith('Resizing the panel failed', expect.any(Error));
+    logged.mockRestore();
   });
 
   it('sends nothing for a press and release without movement', () => {

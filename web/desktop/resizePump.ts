@@ -1,3 +1,5 @@
+import { reportFailure } from '../core/reportFailure';
+
 export interface PanelSize {
   width: number;
   height: number;
@@ -75,8 +77,8 @@ export class ResizePump {
     this.busy = true;
     const { size, edges } = request;
     this.resizePanel(size.width, size.height, edges.fromLeft, edges.fromTop, done)
-      // The shell limits the size itself; a refused step is simply superseded by the next one.
-      .catch(() => undefined)
+      // The shell limits the size itself; a refused step is superseded by the next one.
+      .catch(reportFailure('Resizing the panel'))
       .finally(() => {
         this.busy = false;
         this.pump();

@@ -16,15 +16,18 @@ let shell: ShellInterface & { deliver(event: string, payload: unknown): void };
 beforeAll(() => {
   vi.stubGlobal('reportError', vi.fn());
   // jsdom's Blob lacks arrayBuffer(), which WebKit has.
-  Blob.prototype.arrayBuffer ??= function (this: Blob) {
-    return new Promise<ArrayBuffer>((done) => {
-      const reader = new FileReader();
-      reader.onload = () => done(reader.result as ArrayBuffer);
-      reader.readAsArrayBuffer(this);
-    });
-  };
+  if (!Reflect.has(Blob.prototype, 'arrayBuffer'))
+    Blob.prototype.arrayBuffer = function (this: Blob) {
+      return new Promise<ArrayBuffer>((done) => {
+        const reader = new FileReader();
+        reader.onload = () => done(reader.result as ArrayBuffer);
+        reader.readAsArrayBuffer(this);
+      });
+    };
   window.fetch = (...args: Parameters<typeof fetch>) => fetchMock(args[0] as string, args[1]!);
-  new Function(source.replace('__CHANNEL_KEY__', KEY))();
+  // Runs the script's text as the shell injects it, at top level.
+  // eslint-disable-next-line @typescript-eslint/no-implied-eval
+  (new Function(source.replace('__CHANNEL_KEY__', KEY)) as () => void)();
   shell = window.__orvane as typeof shell;
 });
 
@@ -63,10 +66,10 @@ describe('invoke', () => {
 
   it('keeps using the fetch it captured, so a wrapped fetch never sees the key', async () => {
     const spy = vi.fn();
-    const original = window.fetch;
+    const original = Object.getOwnPropertyDescriptor(window, 'fetch')!;
     window.fetch = spy;
     await shell.invoke('device_label');
-    window.fetch = original;
+    Object.defineProperty(window, 'fetch', original);
     expect(spy).not.toHaveBeenCalled();
     expect(fetchMock).toHaveBeenCalledTimes(1);
   });

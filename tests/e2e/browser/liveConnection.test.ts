@@ -11,6 +11,9 @@ describe('live connection against the service', () => {
   it('is dropped by a service restart and restored with a reconnected event', async () => {
     const page = await stack.newPage();
     await stack.signIn(page, DEMO.user);
+    // The app's own socket may still be opening; leave it first, so the socket awaited
+    // below is the probe's and not one the navigation closes.
+    await page.goto('about:blank');
     const opened = page.waitForEvent('websocket');
     await page.goto(`${stack.web}/probe/`);
     const socket = await opened;

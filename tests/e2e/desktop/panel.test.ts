@@ -104,8 +104,8 @@ describe('the bubble, the panel and the tray in the real shell', () => {
     const panel = await waitFor('the panel on screen', async () =>
       (await started.mappedWindows()).find((w) => w.title === PANEL),
     );
-    expect(panel!.x + panel!.width - 42).toBe(centre.x);
-    expect(panel!.y + panel!.height - 46).toBe(centre.y);
+    expect(panel.x + panel.width - 42).toBe(centre.x);
+    expect(panel.y + panel.height - 46).toBe(centre.y);
     expect(panel).toMatchObject({ width: 424, height: 700 });
 
     // A second click asks the page to close; it animates, then hides the panel.

@@ -8,6 +8,12 @@ import { ShellRun, shellPath } from './harness/shell';
 import { ShellDriver } from './harness/webdriver';
 import { moveWindow, windowIcons } from './harness/x11';
 
+type StoredPositions = Record<string, { x: number; y: number; width: number; height: number }>;
+
+function readPositions(file: string): StoredPositions {
+  return JSON.parse(readFileSync(file, 'utf8')) as StoredPositions;
+}
+
 const BUBBLE = 'Orvane Chat Bubble';
 const PANEL = 'Orvane Chat';
 
@@ -108,7 +114,7 @@ describe('the desktop shell under X11', () => {
     expect(await run.child.stop('SIGTERM')).toBe(0);
     const stateFile = join(session.configDir, '.window-state.json');
     expect(existsSync(stateFile)).toBe(true);
-    const state = JSON.parse(readFileSync(stateFile, 'utf8'));
+    const state = readPositions(stateFile);
     expect(state.bubble).toMatchObject({ x: 300, y: 400, width: 112, height: 112 });
     expect(state.panel).toBeUndefined();
 
@@ -129,7 +135,7 @@ describe('the desktop shell under X11', () => {
     run = ShellRun.start(session);
     await run.waitForMapped([BUBBLE]);
     expect(await run.child.stop('SIGTERM')).toBe(0);
-    expect(JSON.parse(readFileSync(stateFile, 'utf8')).bubble.width).toBe(112);
+    expect(readPositions(stateFile).bubble?.width).toBe(112);
   });
 });
 

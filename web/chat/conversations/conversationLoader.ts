@@ -1,4 +1,5 @@
 import type { Dispatch, SetStateAction } from 'react';
+import { reportFailure } from '../../core/reportFailure';
 import { chatApi } from '../chatApi';
 import type { Channel } from '../types';
 import { createListReloader } from './listReloader';
@@ -21,6 +22,8 @@ export function createConversationLoader(set: ListSetters) {
 
   const reloader = createListReloader<Channel[]>({
     fetchList: () => chatApi.channels.list(archived),
+    // Nothing is retried: the next live event or action reloads the list.
+    failed: reportFailure('Loading the conversation list'),
     apply: (reply, wanted) => {
       const fromAddress = initial;
       initial = undefined;
@@ -40,7 +43,7 @@ export function createConversationLoader(set: ListSetters) {
   });
 
   return {
-    reload: reloader.reload,
+    reload: (selectId?: string) => reloader.reload(selectId),
     /** Later reloads fetch this view. */
     showArchived(next: boolean) {
       archived = next;

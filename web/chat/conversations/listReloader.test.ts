@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { deferred } from '../testing/fakeTransport';
 import { createListReloader } from './listReloader';
 
@@ -6,6 +6,7 @@ import { createListReloader } from './listReloader';
 function heldService() {
   const requests: ReturnType<typeof deferred<string>>[] = [];
   const applied: [string, string | undefined][] = [];
+  const failed = vi.fn();
   const reloader = createListReloader<string>({
     fetchList: () => {
       const request = deferred<string>();
@@ -13,8 +14,9 @@ function heldService() {
       return request.promise;
     },
     apply: (reply, selectId) => applied.push([reply, selectId]),
+    failed,
   });
-  return { reloader, requests, applied };
+  return { reloader, requests, applied, failed };
 }
 
 describe('list reloader', () => {
@@ -78,10 +80,12 @@ describe('list reloader', () => {
   });
 
   it('a failed reload drops its selection: the next reload selects nothing', async () => {
-    const { reloader, requests, applied } = heldService();
+    const { reloader, requests, applied, failed } = heldService();
     const failing = reloader.reload('new-channel');
-    requests[0]!.reject(new Error('offline'));
+    const offline = new Error('offline');
+    requests[0]!.reject(offline);
     await expect(failing).resolves.toBeUndefined();
+    expect(failed).toHaveBeenCalledWith(offline);
     const later = reloader.reload();
     requests[1]!.resolve('list');
     await later;

@@ -2,6 +2,8 @@ export interface ListReloaderDeps<T> {
   fetchList(): Promise<T>;
   /** Shows a reply; `selectId` is the conversation a reload it answers asked to select. */
   apply(reply: T, selectId: string | undefined): void;
+  /** A failed fetch; the list keeps what it showed. */
+  failed(error: unknown): void;
 }
 
 /**
@@ -19,9 +21,10 @@ export function createListReloader<T>(deps: ListReloaderDeps<T>) {
     let reply: T;
     try {
       reply = await deps.fetchList();
-    } catch {
+    } catch (error) {
       // The selection goes with the failed reload, unless the follow-up carries it.
       if (followUp === undefined) pendingSelect = undefined;
+      deps.failed(error);
       return;
     }
     // The follow-up was asked for later (perhaps for the other view) and fetches afresh.

@@ -1,7 +1,7 @@
 import { Check } from 'lucide-react';
 import { useState } from 'react';
 import { useDialogs } from '../../core/dialogs/dialogContext';
-import { Avatar } from '../../core/ui/Avatar';
+import { PhotoControl } from '../../core/profile/PhotoControl';
 import { ChatModal, failureText } from '../ChatModal';
 import { IconButton } from '../IconButton';
 import { chatApi } from '../chatApi';
@@ -135,17 +135,26 @@ export function GroupSettingsDialog({
 
   return (
     <ChatModal title="Group settings" onClose={onClose}>
-      <div className="chat-group-photo">
-        <Avatar name={displayName} url={group.avatarUrl} size={64} />
-        <div>
-          <strong>{displayName}</strong>
-          <p className="chat-hint">
-            {editable
-              ? 'Everyone in the group sees this photo.'
-              : 'Only group admins can change the photo.'}
-          </p>
-        </div>
-      </div>
+      <PhotoControl
+        name={displayName}
+        photoUrl={group.avatarUrl}
+        size={64}
+        editable={editable}
+        hint={
+          editable
+            ? 'Everyone in the group sees this photo.'
+            : 'Only group admins can change the photo.'
+        }
+        removeMessage="The group’s initials will show instead."
+        upload={async (file, onProgress) => {
+          await chatApi.channels.uploadAvatar(group.id, file, onProgress);
+          await reloadWithGroup();
+        }}
+        remove={async () => {
+          await chatApi.channels.removeAvatar(group.id);
+          await reloadWithGroup();
+        }}
+      />
 
       <label className="chat-field">
         Group name

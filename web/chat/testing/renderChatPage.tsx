@@ -18,7 +18,7 @@ export function renderChatPage() {
     loading: false,
     unreachable: false,
     setUser: () => undefined,
-    logout: async () => undefined,
+    logout: () => Promise.resolve(),
   };
   return render(
     <SessionContext.Provider value={session}>

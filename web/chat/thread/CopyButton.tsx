@@ -15,6 +15,10 @@ export function CopyButton({ text, subject = 'message' }: { text: string; subjec
     return () => clearTimeout(timer);
   }, [state]);
 
+  const copy = async () => {
+    setState((await copyToClipboard(text)) ? 'copied' : 'failed');
+  };
+
   const label =
     state === 'copied' ? 'Copied' : state === 'failed' ? 'Couldn’t copy' : `Copy ${subject}`;
   return (
@@ -23,9 +27,10 @@ export function CopyButton({ text, subject = 'message' }: { text: string; subjec
       className={`chat-meta-button copy-${state}`}
       title={label}
       aria-label={label}
-      onClick={async (event) => {
+      onClick={(event) => {
         event.stopPropagation();
-        setState((await copyToClipboard(text)) ? 'copied' : 'failed');
+        // Never rejects: a failed copy answers false and shows "Couldn’t copy".
+        void copy();
       }}
     >
       {state === 'copied' ? (

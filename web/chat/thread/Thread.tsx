@@ -1,5 +1,7 @@
-import { MessageSquare } from 'lucide-react';
+import { MessageSquare, Upload } from 'lucide-react';
 import type { Dispatch, SetStateAction } from 'react';
+import { useFileDropZone } from '../attachments/fileDropZone';
+import { conversationName } from '../naming';
 import type { Channel } from '../types';
 import { ArchivedNotice } from './ArchivedNotice';
 import { Composer } from './Composer';
@@ -7,6 +9,7 @@ import { MessageList } from './MessageList';
 import { SelectionBar } from './SelectionBar';
 import { ThreadHeader } from './ThreadHeader';
 import type { ThreadState } from './useThread';
+import type { ThreadUploads } from './useThreadUploads';
 
 interface Props {
   conversation: Channel | undefined;
@@ -14,6 +17,7 @@ interface Props {
   thread: ThreadState;
   composerText: string;
   onComposerText: Dispatch<SetStateAction<string>>;
+  uploads: ThreadUploads;
   onOpenDrawer: () => void;
   onOpenSettings: () => void;
   onRestore: (id: string) => Promise<void>;
@@ -25,10 +29,16 @@ export function Thread({
   thread,
   composerText,
   onComposerText,
+  uploads,
   onOpenDrawer,
   onOpenSettings,
   onRestore,
 }: Props) {
+  // A drop on the thread sends the files to the conversation at once; it never reaches the
+  // app-wide Library drop.
+  const { dragging, handlers } = useFileDropZone((files) => {
+    if (conversation !== undefined) void uploads.dropToSend(conversation.id, files);
+  }, conversation !== undefined);
   if (conversation === undefined) {
     return (
       <section className="chat-thread chat-thread-empty">
@@ -42,7 +52,13 @@ export function Thread({
   }
   const archived = conversation.archivedAt != null;
   return (
-    <section className="chat-thread" aria-label="Conversation">
+    <section className="chat-thread" aria-label="Conversation" {...handlers}>
+      {dragging && (
+        <div className="drop-overlay" aria-hidden>
+          <Upload size={28} />
+          Drop to send to {conversationName(conversation, myId)}
+        </div>
+      )}
       <ThreadHeader
         conversation={conversation}
         myId={myId}
@@ -56,7 +72,12 @@ export function Thread({
       {archived ? (
         <ArchivedNotice group={conversation} onRestore={onRestore} />
       ) : (
-        <Composer channelId={conversation.id} text={composerText} onText={onComposerText} />
+        <Composer
+          channelId={conversation.id}
+          text={composerText}
+          onText={onComposerText}
+          uploads={uploads}
+        />
       )}
     </section>
   );

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { reportFailure } from '../../core/reportFailure';
 import { chatApi } from '../chatApi';
 import { applyThreadEvent, threadFromReply, type ThreadMessages } from '../threadEvents';
 import type { LiveEvent } from '../types';
@@ -6,10 +7,13 @@ import { refreshChannelStore } from '../unread/unreadTotal';
 
 /**
  * Marks a conversation read; the answer brings the unread total up to date. Settles once
- * the service has answered, either way (a failure leaves the count as the service has it).
+ * the service has answered, either way: a failure leaves the count as the service has it,
+ * which the list shows, so it is only logged.
  */
 export function markRead(channelId: string): Promise<void> {
-  return chatApi.channels.markRead(channelId).then(refreshChannelStore, () => undefined);
+  return chatApi.channels
+    .markRead(channelId)
+    .then(refreshChannelStore, reportFailure('Marking the conversation read'));
 }
 
 /**
@@ -25,6 +29,8 @@ export function useThread(
   const [editingId, setEditingId] = useState<string | undefined>(undefined);
   const [selecting, setSelecting] = useState(false);
   const [rawPicked, setRawPicked] = useState<string[]>([]);
+  // The position in the thread's image list of the picture the image viewer shows.
+  const [viewerIndex, setViewerIndex] = useState<number | undefined>(undefined);
   const selectedRef = useRef(selectedId);
   // The live events seen by each thread request still in flight.
   const missedByLoads = useRef(new Set<LiveEvent[]>());
@@ -38,8 +44,11 @@ export function useThread(
         if (selectedRef.current === channelId)
           setMessages(threadFromReply(reply, missed, channelId));
       },
-      // A failed load leaves what the thread showed.
-      () => missedByLoads.current.delete(missed),
+      // A failed load leaves what the thread showed; nothing is retried.
+      (error: unknown) => {
+        missedByLoads.current.delete(missed);
+        reportFailure('Loading the thread')(error);
+      },
     );
   }, []);
 
@@ -49,6 +58,7 @@ export function useThread(
     setShownFor(selectedId);
     setSelecting(false);
     setRawPicked([]);
+    setViewerIndex(undefined);
     if (selectedId === undefined) setMessages(undefined);
   }
 
@@ -123,6 +133,8 @@ export function useThread(
     toggleAll,
     allPicked,
     selectable,
+    viewerIndex,
+    setViewerIndex,
   };
 }
 

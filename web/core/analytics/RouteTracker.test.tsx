@@ -7,13 +7,22 @@ import { RouteTracker } from './RouteTracker';
 
 const fetchMock = vi.fn<typeof fetch>();
 
+function addressOf(input: RequestInfo | URL): string {
+  if (typeof input === 'string') return input;
+  return input instanceof URL ? input.href : input.url;
+}
+
 function calls(path: string) {
-  return fetchMock.mock.calls.filter(([url]) => String(url).endsWith(path));
+  return fetchMock.mock.calls.filter(([input]) => addressOf(input).endsWith(path));
+}
+
+interface ViewLog {
+  resourceMeta: { path: string };
 }
 
 function viewedPaths() {
-  return calls('/api/analytics/log').map(
-    ([, init]) => JSON.parse(String(init?.body)).resourceMeta.path,
+  return calls('/api/analytics/log').map(([, init]) =>
+    typeof init?.body === 'string' ? (JSON.parse(init.body) as ViewLog).resourceMeta.path : '',
   );
 }
 

@@ -1,5 +1,6 @@
 import { request } from '../api/request';
 import { readToken, tokenExpired } from '../session/token';
+import { reportFailure } from '../reportFailure';
 
 const HEARTBEAT_INTERVAL_MS = 30_000;
 
@@ -11,7 +12,7 @@ function report(apiBase: string, path: string, body?: unknown): void {
     body: { json: body },
     keepalive: true,
     unauthorized: 'refuse',
-  }).catch(() => undefined);
+  }).catch(reportFailure(`Reporting ${path}`));
 }
 
 export function reportPageView(apiBase: string, path: string): void {

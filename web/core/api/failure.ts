@@ -1,7 +1,7 @@
 /** The service's `error` text in a reply body, when it has one. */
 export function serviceError(body: unknown): string | undefined {
   if (typeof body === 'object' && body !== null && 'error' in body) {
-    const { error } = body as { error: unknown };
+    const { error } = body;
     if (typeof error === 'string' && error !== '') return error;
   }
   return undefined;

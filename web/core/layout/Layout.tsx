@@ -1,4 +1,6 @@
 import type { ReactNode } from 'react';
+import { AccountSoundSync } from '../../chat/notifications/AccountSoundSync';
+import { MessageNotifier } from '../../chat/notifications/MessageNotifier';
 import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
 import { useUnreadTotal } from '../../chat/unread/unreadTotal';
 import { OfflineNotice } from '../live/OfflineNotice';
@@ -18,6 +20,8 @@ export function Layout({ user, children }: Props) {
   return (
     <div className="app-layout">
       <UnreadRefresher />
+      <MessageNotifier userId={user.id} />
+      <AccountSoundSync user={user} />
       <OfflineNotice />
       <Header user={user} />
       <div className="app-body">

@@ -1,5 +1,5 @@
-import { useEffect, useState, type FormEvent } from 'react';
-import { useNavigate } from 'react-router';
+import { useState, type FormEvent } from 'react';
+import { Navigate } from 'react-router';
 import { WEB_SITE } from '../config';
 import { useSession } from '../session/sessionContext';
 import { storeToken } from '../session/token';
@@ -20,17 +20,12 @@ function digitsOnly(text: string): string {
 
 export function LoginPage() {
   const { user, loading } = useSession();
-  const navigate = useNavigate();
   const [step, setStep] = useState<Step>('email');
   const [email, setEmail] = useState('');
   const [code, setCode] = useState('');
   const [running, setRunning] = useState<Action | null>(null);
   const [error, setError] = useState('');
   const [resendIn, startResendCountdown] = useCountdown();
-
-  useEffect(() => {
-    if (!loading && user) navigate('/', { replace: true });
-  }, [loading, user, navigate]);
 
   const run = async (action: Action, work: () => Promise<void>) => {
     setRunning(action);
@@ -75,6 +70,9 @@ export function LoginPage() {
         : step === 'email'
           ? 'Send code'
           : 'Sign in';
+
+  // Someone already signed in has nothing to do here.
+  if (!loading && user) return <Navigate to="/" replace />;
 
   return (
     <main className="centred-page">

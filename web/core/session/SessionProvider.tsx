@@ -47,7 +47,7 @@ export function SessionProvider({ onLogout, children }: Props) {
       if (!active) return;
       setUnreachable(!answered);
       if (answered) setLoading(false);
-      else retry = window.setTimeout(firstCheck, START_RETRY_MS);
+      else retry = window.setTimeout(() => void firstCheck(), START_RETRY_MS);
     };
 
     if (readToken() !== null) void firstCheck();

@@ -1,6 +1,7 @@
 import { request } from '../api/request';
 import { signOut } from './signOut';
 import { readToken } from './token';
+import { reportFailure } from '../reportFailure';
 
 /** Tells the service the token is done with, then signs out whatever its answer. */
 export async function logout(beforeSignOut: () => void): Promise<void> {
@@ -12,7 +13,7 @@ export async function logout(beforeSignOut: () => void): Promise<void> {
       method: 'POST',
       token: { bearer: token },
       unauthorized: 'refuse',
-    }).catch(() => undefined);
+    }).catch(reportFailure('Telling the service about the logout'));
   }
   signOut();
 }

@@ -1,5 +1,6 @@
 import { replyJson, request } from '../api/request';
 import { readToken, storeToken, tokenExpired, tokenPayload } from './token';
+import { reportFailure } from '../reportFailure';
 
 const CHECK_INTERVAL_MS = 3_600_000;
 const REFRESH_AGE_MS = 86_400_000;
@@ -35,7 +36,8 @@ export function startTokenRefresh(apiBase: string): () => void {
     if (token === null || !dueForRefresh(token, Date.now())) return;
     inFlight = true;
     refresh(apiBase, token)
-      .catch(() => undefined)
+      // The next check tries again; the current token stays valid meanwhile.
+      .catch(reportFailure('Renewing the session token'))
       .finally(() => {
         inFlight = false;
       });

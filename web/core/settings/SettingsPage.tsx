@@ -1,12 +1,20 @@
+import type { ReactNode } from 'react';
 import { useSession } from '../session/sessionContext';
 import { PageTourButton } from '../tours/TourButtons';
 import { PageTour } from '../tours/ModuleTour';
 import { SETTINGS_TOUR } from '../tours/tours';
+import { AccountCard } from './AccountCard';
 import { AppearanceCard } from './AppearanceCard';
 import { LogoutCard } from './LogoutCard';
 import './settings.css';
 
-export function SettingsPage() {
+interface Props {
+  /** The features' cards, given by the route table that assembles the features. */
+  notifications: ReactNode;
+  monitoring?: ReactNode;
+}
+
+export function SettingsPage({ notifications, monitoring }: Props) {
   const { user } = useSession();
   return (
     <div className="settings-page">
@@ -17,6 +25,9 @@ export function SettingsPage() {
         </div>
         <p className="settings-line">Manage your preferences.</p>
       </header>
+      {user && <AccountCard user={user} />}
+      {notifications}
+      {monitoring}
       <AppearanceCard />
       <LogoutCard email={user?.email ?? ''} />
       <PageTour tour={SETTINGS_TOUR} />

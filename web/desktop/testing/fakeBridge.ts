@@ -18,7 +18,7 @@ export const setPanelOpen = vi.fn((open: boolean) => {
   panelOpen = open;
 });
 
-const command = () => vi.fn(async (..._args: unknown[]): Promise<void> => undefined);
+const command = () => vi.fn((..._args: unknown[]): Promise<void> => Promise.resolve());
 
 export const bridge = {
   togglePanel: command(),
@@ -28,6 +28,7 @@ export const bridge = {
   resizePanel: command(),
   openExternal: command(),
   startDragging: command(),
+  notificationPermissionGranted: vi.fn((): Promise<boolean> => Promise.resolve(false)),
   on: vi.fn(async (event: string, handler: Handler) => {
     await confirmSubscriptions;
     const handlers = listeners.get(event) ?? new Set<Handler>();
@@ -84,4 +85,5 @@ export function resetFakeBridge(): void {
   confirmSubscriptions = Promise.resolve();
   setPanelOpen.mockClear();
   Object.values(bridge).forEach((operation) => operation.mockClear());
+  bridge.notificationPermissionGranted.mockResolvedValue(false);
 }

@@ -1,0 +1,26 @@
+import { api } from '../api/client';
+import { upload, type ProgressCallback } from '../api/transfer';
+
+// The signed-in person's own settings; `/auth` replies are the bare objects.
+export const profilePaths = {
+  avatar: () => '/auth/me/avatar',
+  chatSound: () => '/auth/me/chat-sound',
+};
+
+export const profileApi = {
+  /** Completes with the new photo's address, or null when the reply names none. */
+  async uploadPhoto(file: File, onProgress?: ProgressCallback): Promise<string | null> {
+    const reply = await upload<{ avatarUrl?: string | null }>(
+      profilePaths.avatar(),
+      file,
+      onProgress,
+    );
+    return reply.avatarUrl ?? null;
+  },
+  async removePhoto(): Promise<void> {
+    await api.delete(profilePaths.avatar());
+  },
+  async saveMessageSound(sound: string, volume: number): Promise<void> {
+    await api.put(profilePaths.chatSound(), { sound, volume });
+  },
+};
