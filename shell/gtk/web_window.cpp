@@ -330,10 +330,13 @@ void WebWindow::release_button_in_page(GdkDevice* pointer, int root_x, int root_
 }
 
 void WebWindow::emit(std::string_view event, const nlohmann::json& payload) {
-    const std::string script = event_delivery_script(event, payload);
-    webkit_web_view_evaluate_javascript(m_web_view, script.c_str(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+    const std::string message = event_delivery_message(event, payload);
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&arguments, "{sv}", "message", g_variant_new_string(message.c_str()));
+    webkit_web_view_call_async_javascript_function(
+        m_web_view, event_delivery_body.data(), static_cast<gssize>(event_delivery_body.size()),
+        g_variant_builder_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
