@@ -147,7 +147,7 @@ int main() {
                                        bearer(member_tokens.back()))
                                  .json.at("id"));
     }
-    const HttpReply group = http_call(
+    const Reply group = http_call(
         server.port(), http::verb::post, "/api/chat/channels",
         {{"type", "GROUP"}, {"name", "Fan-out"}, {"memberIds", member_ids}}, bearer(sender));
     if (group.status != 200 && group.status != 201) {

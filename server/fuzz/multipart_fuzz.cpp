@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "multipart.h"
+#include "http/multipart.h"
 
 namespace {
 

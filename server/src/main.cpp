@@ -35,7 +35,8 @@ int main(int argc, char* argv[], char* envp[]) {
         return 1;
     }
     if (options->seed == "demo") {
-        auto demo = seed_demo((*app)->services());
+        Services& services = (*app)->services();
+        auto demo = seed_demo({services.companies, services.users, services.chat, services.clock});
         if (!demo) {
             log_line("cannot seed the demo data: " + demo.refusal().error);
             return 1;

@@ -2,29 +2,24 @@
 // checking that each chat event reaches every connection of the people concerned and
 // nobody else.
 
+// Boost.Asio 1.81 uses std::exchange without including <utility> itself.
 #include <utility>
 
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
-#include <utility>
 
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 #include <boost/beast/websocket.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "support/http_client.h"
+#include "support/server_process.h"
+#include "support/service_fixture.h"
 
 namespace {
 
@@ -34,109 +29,25 @@ namespace websocket = beast::websocket;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using nlohmann::json;
+using orvane::server::testing::Reply;
 
-// Starts the server on a free port with a fresh, seeded data folder; stops it on exit.
-class RunningServer {
-  public:
-    RunningServer() {
-        m_folder =
-            std::filesystem::temp_directory_path() /
-            ("orvane-chat-live-" + std::to_string(::getpid()) + "-" + std::to_string(++s_count));
-        int out[2];
-        if (::pipe(out) != 0)
-            throw std::runtime_error("pipe");
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::string data_dir = m_folder.string();
-            ::execl(ORVANE_DEVSERVER_PATH, ORVANE_DEVSERVER_PATH, "--port", "0", "--data-dir",
-                    data_dir.c_str(), "--seed", "demo", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::unique_ptr<FILE, int (*)(FILE*)> lines(::fdopen(out[0], "r"), ::fclose);
-        char line[4096];
-        while (std::fgets(line, sizeof line, lines.get())) {
-            std::string text(line);
-            auto at = text.find("listening on http://");
-            if (at == std::string::npos)
-                continue;
-            m_port = text.substr(text.rfind(':') + 1);
-            while (!m_port.empty() && !std::isdigit(static_cast<unsigned char>(m_port.back())))
-                m_port.pop_back();
-            break;
-        }
-        if (m_port.empty())
-            throw std::runtime_error("the server did not start");
-        // Keep draining its output so the server never blocks on a full pipe.
-        m_drain = std::thread([file = lines.release()] {
-            char rest[4096];
-            while (std::fgets(rest, sizeof rest, file)) {
-            }
-            std::fclose(file);
-        });
-    }
-
-    ~RunningServer() {
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        if (m_drain.joinable())
-            m_drain.join();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    const std::string& port() const { return m_port; }
-    const std::filesystem::path& folder() const { return m_folder; }
-
-  private:
-    static inline int s_count = 0;
-    std::filesystem::path m_folder;
-    pid_t m_pid = -1;
-    std::string m_port;
-    std::thread m_drain;
-};
-
-struct HttpReply {
-    int status = 0;
-    json body;
-};
-
-HttpReply request(const std::string& port, http::verb method, const std::string& target,
-                  const std::string& token, const json& body = nullptr) {
-    net::io_context io;
-    beast::tcp_stream stream(io);
-    stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"),
-                                 static_cast<unsigned short>(std::stoi(port))));
-    http::request<http::string_body> req(method, target, 11);
-    req.set(http::field::host, "127.0.0.1:" + port);
+Reply request(unsigned short port, http::verb method, const std::string& target,
+              const std::string& token, const json& body = nullptr) {
+    http::fields headers;
     if (!token.empty())
-        req.set(http::field::authorization, "Bearer " + token);
-    if (!body.is_null()) {
-        req.set(http::field::content_type, "application/json");
-        req.body() = body.dump();
-    }
-    req.prepare_payload();
-    http::write(stream, req);
-    beast::flat_buffer buffer;
-    http::response<http::string_body> res;
-    http::read(stream, buffer, res);
-    return {static_cast<int>(res.result_int()), json::parse(res.body(), nullptr, false)};
+        headers.set(http::field::authorization, "Bearer " + token);
+    return orvane::server::testing::http_call(port, method, target, body, headers);
 }
 
 // One live connection, reading with a deadline.
 class LiveClient {
   public:
-    LiveClient(const std::string& port, const std::string& token) : m_ws(m_io) {
-        m_ws.next_layer().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"),
-                                                static_cast<unsigned short>(std::stoi(port))));
+    LiveClient(unsigned short port, const std::string& token) : m_ws(m_io) {
+        m_ws.next_layer().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
         timeval timeout{5, 0};
         ::setsockopt(m_ws.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout,
                      sizeof timeout);
-        m_ws.handshake("127.0.0.1:" + port, "/ws/chat?token=" + token);
+        m_ws.handshake("127.0.0.1:" + std::to_string(port), "/ws/chat?token=" + token);
     }
 
     // The next event; fails the test when none comes within the deadline.
@@ -168,8 +79,10 @@ class LiveClient {
 
 class ChatLive : public ::testing::Test {
   protected:
+    // A fresh, seeded data folder for the suite's one server.
     static void SetUpTestSuite() {
-        s_server = new RunningServer();
+        s_folder = new orvane::server::testing::TempFolder();
+        s_server = new orvane::server::testing::ServerProcess(s_folder->path(), {"--seed", "demo"});
         for (const char* name : {"avery", "jordan", "priya", "leo", "mina"})
             sign_in(name);
     }
@@ -177,6 +90,8 @@ class ChatLive : public ::testing::Test {
     static void TearDownTestSuite() {
         delete s_server;
         s_server = nullptr;
+        delete s_folder;
+        s_folder = nullptr;
     }
 
     // Signs in through the one-time code that the log mailer writes to the outbox.
@@ -185,28 +100,22 @@ class ChatLive : public ::testing::Test {
         EXPECT_EQ(
             request(port(), http::verb::post, "/auth/otp/request", "", {{"email", email}}).status,
             200);
-        std::string code;
-        std::ifstream outbox(s_server->folder() / "outbox.jsonl");
-        for (std::string line; std::getline(outbox, line);) {
-            json mail = json::parse(line);
-            if (mail["to"] == email)
-                code = mail["code"];
-        }
-        HttpReply verified = request(port(), http::verb::post, "/auth/otp/verify", "",
-                                     {{"email", email}, {"otp", code}});
+        const std::string code = orvane::server::testing::outbox_code(s_folder->path(), email);
+        Reply verified = request(port(), http::verb::post, "/auth/otp/verify", "",
+                                 {{"email", email}, {"otp", code}});
         EXPECT_EQ(verified.status, 200);
-        return verified.body.value("token", "");
+        return verified.json.value("token", "");
     }
 
     static void sign_in(const std::string& name) {
         s_tokens[name] = new_token(name);
-        s_ids[name] = request(port(), http::verb::get, "/auth/me", s_tokens[name]).body["id"];
+        s_ids[name] = request(port(), http::verb::get, "/auth/me", s_tokens[name]).json["id"];
     }
 
-    static const std::string& port() { return s_server->port(); }
+    static unsigned short port() { return s_server->port(); }
 
-    HttpReply call(const std::string& as, http::verb method, const std::string& target,
-                   const json& body = nullptr) {
+    Reply call(const std::string& as, http::verb method, const std::string& target,
+               const json& body = nullptr) {
         return request(port(), method, target, s_tokens.at(as), body);
     }
 
@@ -216,15 +125,16 @@ class ChatLive : public ::testing::Test {
 
     // The demo's company-wide group, which everyone with chat is in.
     std::string everyone_group() {
-        HttpReply list = call("priya", http::verb::get, "/api/chat/channels");
-        for (const json& channel : list.body["data"])
+        Reply list = call("priya", http::verb::get, "/api/chat/channels");
+        for (const json& channel : list.json["data"])
             if (channel["name"] == "General")
                 return channel["id"];
         ADD_FAILURE() << "no General group";
         return {};
     }
 
-    static inline RunningServer* s_server = nullptr;
+    static inline orvane::server::testing::TempFolder* s_folder = nullptr;
+    static inline orvane::server::testing::ServerProcess* s_server = nullptr;
     static inline std::map<std::string, std::string> s_tokens;
     static inline std::map<std::string, std::string> s_ids;
 };
@@ -235,20 +145,20 @@ TEST_F(ChatLive, EachEventReachesEveryConnectionOfTheMembersAndNobodyElse) {
     auto leo = connect("leo");
     auto mina = connect("mina");
 
-    HttpReply created = call("priya", http::verb::post, "/api/chat/channels",
-                             {{"type", "GROUP"}, {"name", "Live"}, {"memberIds", {s_ids["leo"]}}});
+    Reply created = call("priya", http::verb::post, "/api/chat/channels",
+                         {{"type", "GROUP"}, {"name", "Live"}, {"memberIds", {s_ids["leo"]}}});
     ASSERT_EQ(created.status, 201);
-    std::string channel = created.body["data"]["id"];
+    std::string channel = created.json["data"]["id"];
     for (LiveClient* client : {priya_desktop.get(), priya_browser.get(), leo.get()}) {
         json event = client->next();
         EXPECT_EQ(event["type"], "channel_created");
         EXPECT_EQ(event["data"]["id"], channel);
     }
 
-    HttpReply sent = call("leo", http::verb::post, "/api/chat/channels/" + channel + "/messages",
-                          {{"body", "hi"}});
+    Reply sent = call("leo", http::verb::post, "/api/chat/channels/" + channel + "/messages",
+                      {{"body", "hi"}});
     ASSERT_EQ(sent.status, 201);
-    std::string message = sent.body["data"]["id"];
+    std::string message = sent.json["data"]["id"];
     for (LiveClient* client : {priya_desktop.get(), priya_browser.get(), leo.get()}) {
         json event = client->next();
         EXPECT_EQ(event["type"], "message");
@@ -296,10 +206,10 @@ TEST_F(ChatLive, EachEventReachesEveryConnectionOfTheMembersAndNobodyElse) {
 TEST_F(ChatLive, MessagesOfOthersConversationsStayWithThem) {
     auto avery = connect("avery");
     auto mina = connect("mina");
-    HttpReply direct = call("jordan", http::verb::post, "/api/chat/channels",
-                            {{"type", "DIRECT"}, {"memberIds", {s_ids["avery"]}}});
+    Reply direct = call("jordan", http::verb::post, "/api/chat/channels",
+                        {{"type", "DIRECT"}, {"memberIds", {s_ids["avery"]}}});
     ASSERT_TRUE(direct.status == 200 || direct.status == 201);
-    std::string channel = direct.body["data"]["id"];
+    std::string channel = direct.json["data"]["id"];
     if (direct.status == 201) {
         EXPECT_EQ(avery->next()["type"], "channel_created");
     }
@@ -340,8 +250,8 @@ TEST_F(ChatLive, SigningOutClosesTheLiveConnectionBeforeTheNextMessage) {
 
 TEST_F(ChatLive, DemoConversationsAreSeeded) {
     std::map<std::string, json> seeded;
-    HttpReply list = call("priya", http::verb::get, "/api/chat/channels");
-    for (const json& channel : list.body["data"])
+    Reply list = call("priya", http::verb::get, "/api/chat/channels");
+    for (const json& channel : list.json["data"])
         if (channel["name"] == "General" || channel["name"] == "Product Team" ||
             channel["type"] == "DIRECT")
             seeded[channel["name"].is_null() ? "direct" : std::string(channel["name"])] = channel;

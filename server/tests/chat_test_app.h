@@ -18,21 +18,15 @@
 #include "auth/mailer.h"
 #include "auth/secret_file.h"
 #include "auth/token_signer.h"
-#include "chat/chat_store.h"
 #include "core/random.h"
+#include "storage/chat_store.h"
 #include "support/service_fixture.h"
 
 namespace orvane::server::chat::testing_support {
 
 using server::testing::RecordingEvents;
+using server::testing::Reply;
 using server::testing::SentEvent;
-
-struct Reply {
-    int status = 0;
-    nlohmann::json json;
-    std::string body;
-    http::fields headers;
-};
 
 class ChatTestApp {
   public:
@@ -130,13 +124,7 @@ class ChatTestApp {
     }
 
     Reply send(Request request) {
-        Response response = m_app->router().handle(request);
-        Reply reply{static_cast<int>(response.result_int()), nullptr, response.body(), {}};
-        for (const auto& field : response)
-            reply.headers.set(field.name_string(), field.value());
-        if (response[http::field::content_type].starts_with("application/json"))
-            reply.json = nlohmann::json::parse(response.body());
-        return reply;
+        return server::testing::reply_of(m_app->router().handle(request));
     }
 
     std::filesystem::path m_folder;

@@ -18,11 +18,11 @@ using namespace std::chrono_literals;
 
 std::string sign_in(const ServerProcess& server, const std::filesystem::path& data_dir,
                     const std::string& email) {
-    const HttpReply requested =
+    const Reply requested =
         http_call(server.port(), verb::post, "/auth/otp/request", {{"email", email}});
     EXPECT_EQ(requested.status, 200);
-    const HttpReply verified = http_call(server.port(), verb::post, "/auth/otp/verify",
-                                         {{"email", email}, {"otp", outbox_code(data_dir, email)}});
+    const Reply verified = http_call(server.port(), verb::post, "/auth/otp/verify",
+                                     {{"email", email}, {"otp", outbox_code(data_dir, email)}});
     EXPECT_EQ(verified.status, 200) << verified.body;
     return verified.json.value("token", "");
 }
@@ -41,8 +41,7 @@ TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
         EXPECT_NE(server.banner().find("jordan@orvane.test"), std::string::npos);
         EXPECT_NE(server.banner().find("outbox.jsonl"), std::string::npos);
         token = sign_in(server, data.path(), "jordan@orvane.test");
-        const HttpReply me =
-            http_call(server.port(), verb::get, "/auth/me", nullptr, bearer(token));
+        const Reply me = http_call(server.port(), verb::get, "/auth/me", nullptr, bearer(token));
         EXPECT_EQ(me.json.at("role"), "COMPANY_ADMIN");
         EXPECT_EQ(me.json.at("companyName"), "Orvane Demo");
     }
@@ -53,10 +52,10 @@ TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
 
     // A restart over the same folder keeps people, sessions and the secret.
     ServerProcess again(data.path(), {"--seed", "demo"});
-    const HttpReply me = http_call(again.port(), verb::get, "/auth/me", nullptr, bearer(token));
+    const Reply me = http_call(again.port(), verb::get, "/auth/me", nullptr, bearer(token));
     EXPECT_EQ(me.status, 200);
-    const HttpReply trainee = http_call(again.port(), verb::get, "/auth/me", nullptr,
-                                        bearer(sign_in(again, data.path(), "theo@orvane.test")));
+    const Reply trainee = http_call(again.port(), verb::get, "/auth/me", nullptr,
+                                    bearer(sign_in(again, data.path(), "theo@orvane.test")));
     EXPECT_EQ(trainee.json.at("modules"), nlohmann::json({"PROJECTS"}));
 }
 
@@ -71,7 +70,7 @@ TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {
             for (int i = 0; !stop; ++i) {
                 const std::string tour = "tour-" + std::to_string(i);
                 try {
-                    const HttpReply reply =
+                    const Reply reply =
                         http_call(server.port(), verb::post, "/auth/me/tours/" + tour + "/complete",
                                   nlohmann::json::object(), bearer(token));
                     if (reply.status == 200)
@@ -100,7 +99,7 @@ TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {
 
     ServerProcess restarted(data.path());
     const std::string token = sign_in(restarted, data.path(), "priya@orvane.test");
-    const HttpReply me = http_call(restarted.port(), verb::get, "/auth/me", nullptr, bearer(token));
+    const Reply me = http_call(restarted.port(), verb::get, "/auth/me", nullptr, bearer(token));
     const auto seen = me.json.at("toursSeen").get<std::vector<std::string>>();
     ASSERT_GE(seen.size(), answered.size());
     for (std::size_t i = 0; i < answered.size(); ++i)

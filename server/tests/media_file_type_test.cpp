@@ -1,3 +1,4 @@
+#include "http/upload_form.h"
 #include "media/file_type.h"
 
 #include <gtest/gtest.h>

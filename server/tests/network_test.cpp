@@ -31,7 +31,7 @@ class Network : public ::testing::Test {
 TEST_F(Network, CorsAnswersOnlyTheConfiguredOriginsWithCredentials) {
     http::fields allowed;
     allowed.set(http::field::origin, "app://localhost");
-    const HttpReply reply = http_call(server.port(), verb::get, "/auth/me", nullptr, allowed);
+    const Reply reply = http_call(server.port(), verb::get, "/auth/me", nullptr, allowed);
     EXPECT_EQ(reply.status, 401) << "refusals carry the headers too, so the page can read them";
     EXPECT_EQ(reply.headers[http::field::access_control_allow_origin], "app://localhost");
     EXPECT_EQ(reply.headers[http::field::access_control_allow_credentials], "true");
@@ -41,7 +41,7 @@ TEST_F(Network, CorsAnswersOnlyTheConfiguredOriginsWithCredentials) {
         http::fields preflight;
         preflight.set(http::field::origin, origin);
         preflight.set(http::field::access_control_request_method, "PUT");
-        const HttpReply options =
+        const Reply options =
             http_call(server.port(), verb::options, "/auth/me/chat-sound", nullptr, preflight);
         EXPECT_EQ(options.status, 204) << origin;
         EXPECT_EQ(options.headers[http::field::access_control_allow_origin], origin);
@@ -54,7 +54,7 @@ TEST_F(Network, CorsAnswersOnlyTheConfiguredOriginsWithCredentials) {
     http::fields foreign;
     foreign.set(http::field::origin, "https://evil.test");
     for (const verb method : {verb::get, verb::options}) {
-        const HttpReply refused = http_call(server.port(), method, "/auth/me", nullptr, foreign);
+        const Reply refused = http_call(server.port(), method, "/auth/me", nullptr, foreign);
         EXPECT_EQ(refused.headers.count(http::field::access_control_allow_origin), 0u);
         EXPECT_EQ(refused.headers.count(http::field::access_control_allow_credentials), 0u);
     }
@@ -219,7 +219,7 @@ TEST_F(Network, SigningOutClosesThatTokensConnectionsBeforeAnythingMoreReachesTh
     const std::string signed_out = service.sign_in("priya@test");
     const std::string other_device = service.sign_in("priya@test");
     const std::string avery = service.sign_in("avery@test");
-    const HttpReply direct = http_call(
+    const Reply direct = http_call(
         server.port(), verb::post, "/api/chat/channels",
         {{"type", "DIRECT"}, {"memberIds", {service.user_id("priya@test")}}}, bearer(avery));
     ASSERT_EQ(direct.status, 201) << direct.body;

@@ -79,7 +79,7 @@ TEST_F(ProfileRoutes, APhotoIsStoredSquareAndReplacedFilesAreDeleted) {
     const Reply served =
         service.call(verb::get, url.substr(std::string("http://files.test").size()));
     EXPECT_EQ(served.status, 200);
-    EXPECT_EQ(served.content_type, "image/webp");
+    EXPECT_EQ(served.content_type(), "image/webp");
     EXPECT_EQ(served.body.substr(8, 4), "WEBP");
 
     const Reply second = service.upload("/auth/me/avatar", token, "me.png", "image/png", k_png);

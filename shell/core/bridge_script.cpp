@@ -2,8 +2,10 @@
 
 namespace orvane {
 
-// bridge_script.js as text, generated at build time.
+// The page scripts as text, generated at build time.
 extern const std::string_view kBridgeScriptSource;
+extern const std::string_view kLinkOpenerScriptSource;
+extern const std::string_view kNotificationScriptSource;
 
 namespace {
 
@@ -17,6 +19,11 @@ std::string bridge_script(std::string_view channel_key) {
         script.replace(at, kKeyPlaceholder.size(), channel_key);
     }
     return script;
+}
+
+std::vector<std::string> page_scripts(std::string_view channel_key) {
+    return {bridge_script(channel_key), std::string(kLinkOpenerScriptSource),
+            std::string(kNotificationScriptSource)};
 }
 
 std::string event_delivery_message(std::string_view event, const nlohmann::json& payload) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,11 @@ namespace orvane {
 //   listen(event, handler)            resolves with an unlisten function
 // Calls reject with the shell's failure text.
 std::string bridge_script(std::string_view channel_key);
+
+// Every script a page gets at document start, in order: the bridge, then the two that use
+// it, the link opener (links for a new window, and Control or Shift clicks, go to the
+// system's handlers) and the page's Notification served by desktop notifications.
+std::vector<std::string> page_scripts(std::string_view channel_key);
 
 // Events reach a window's page through one function body, the same for every event, so the
 // page compiles it once however many events arrive; its one argument, `message`, is the text

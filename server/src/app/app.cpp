@@ -4,14 +4,15 @@
 #include "auth/mailer.h"
 #include "auth/secret_file.h"
 #include "auth/sign_in.h"
+#include "auth/token_authenticator.h"
 #include "auth/token_signer.h"
 #include "chat/access.h"
-#include "chat/sqlite_chat_store.h"
 #include "core/roles.h"
 #include "http/limits.h"
 #include "storage/sqlite/database.h"
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_analytics_store.h"
+#include "storage/sqlite/sqlite_chat_store.h"
 #include "storage/sqlite/sqlite_company_store.h"
 #include "storage/sqlite/sqlite_session_store.h"
 #include "storage/sqlite/sqlite_user_store.h"
@@ -26,7 +27,7 @@ struct App::Parts {
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
           files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
           auth(signer, sessions, users, clock),
-          sign_in(users, sessions, *mailer, signer, secret, clock),
+          sign_in(users, sessions, live, *mailer, signer, secret, clock),
           services{options, clock,  users, companies, sessions, analytics, files,
                    auth,    events, live,  *mailer,   chat,     ""} {}
 
@@ -40,7 +41,7 @@ struct App::Parts {
     FileStore files;
     std::unique_ptr<Mailer> mailer;
     TokenSigner signer;
-    Authenticator auth;
+    TokenAuthenticator auth;
     SignIn sign_in;
     Services services;
     Router router;

@@ -9,11 +9,15 @@
 namespace orvane::server {
 
 void add_all_routes(Router& router, Services& services, SignIn& sign_in) {
-    add_auth_routes(router, services, sign_in);
-    add_profile_routes(router, services);
-    add_analytics_routes(router, services);
-    add_file_routes(router, services);
-    chat::add_chat_routes(router, services, services.chat);
+    // Read at each call: the address is known only once the port is bound.
+    FileUrl file_url = [&services](std::string_view name) { return services.file_url(name); };
+    add_auth_routes(router, services.auth, sign_in);
+    add_profile_routes(router, services.auth, {services.users, services.files, file_url});
+    add_analytics_routes(router, services.auth, services.analytics, services.clock);
+    add_file_routes(router, services.files);
+    chat::add_chat_routes(
+        router, services.auth,
+        {services.chat, services.files, services.events, services.clock, file_url});
 }
 
 } // namespace orvane::server

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "auth/authenticator.h"
 #include "config/server_options.h"
 #include "core/clock.h"
+#include "core/event_publisher.h"
 #include "core/live_connections.h"
-#include "net/event_publisher.h"
+#include "http/authenticator.h"
 #include "storage/analytics_store.h"
 #include "storage/company_store.h"
 #include "storage/file_store.h"
@@ -22,7 +22,8 @@ namespace chat {
 class ChatStore;
 }
 
-// What route handlers work with. Owned by App; handlers capture a reference.
+// Everything the service is made of, owned by App; the route table hands each area the
+// few parts it works with.
 struct Services {
     const ServerOptions& options;
     const Clock& clock;

@@ -2,28 +2,17 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "storage/atomic_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane::server {
 
 namespace {
 
 constexpr std::size_t k_secret_bytes = 32;
-
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 Outcome<std::string> read_secret(const std::filesystem::path& file) {
     struct stat info {};
@@ -45,19 +34,15 @@ Outcome<std::string> read_secret(const std::filesystem::path& file) {
 } // namespace
 
 Outcome<std::string> load_or_create_secret(const std::filesystem::path& file) {
-    FileDescriptor created{::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-    if (created.fd < 0) {
-        if (errno == EEXIST)
-            return read_secret(file);
-        return refuse(500, "cannot create " + file.string() + ": " + std::strerror(errno));
-    }
+    if (std::error_code error; std::filesystem::exists(file, error))
+        return read_secret(file);
     const std::string secret = to_hex(random_bytes(k_secret_bytes));
-    const std::string line = secret + "\n";
-    if (::write(created.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
-        ::fsync(created.fd) != 0) {
-        ::unlink(file.c_str());
+    // Saved whole or not at all, and kept when another start saved one first.
+    auto saved = save_file_atomically(file, secret + "\n", Existing::Keep);
+    if (!saved)
         return refuse(500, "cannot write " + file.string());
-    }
+    if (*saved == Saved::KeptExisting)
+        return read_secret(file);
     return secret;
 }
 

@@ -50,9 +50,9 @@ std::optional<std::string> normalize_email(std::string_view email) {
     return normalized;
 }
 
-SignIn::SignIn(UserStore& users, SessionStore& sessions, Mailer& mailer, const TokenSigner& signer,
-               std::string code_key, const Clock& clock)
-    : m_users(users), m_sessions(sessions), m_mailer(mailer), m_signer(signer),
+SignIn::SignIn(UserStore& users, SessionStore& sessions, LiveConnections& live, Mailer& mailer,
+               const TokenSigner& signer, std::string code_key, const Clock& clock)
+    : m_users(users), m_sessions(sessions), m_live(live), m_mailer(mailer), m_signer(signer),
       m_code_key(std::move(code_key)), m_clock(clock),
       m_requests_per_address(k_requests_per_address, k_rate_window, clock),
       m_requests_per_client(k_requests_per_client, k_rate_window, clock),
@@ -128,6 +128,14 @@ std::string SignIn::issue_token(std::string_view user_id) {
     const auto now = m_clock.now();
     return m_signer.sign(
         TokenClaims{std::string(user_id), random_id("t_"), now, now + k_token_lifetime});
+}
+
+Outcome<void> SignIn::sign_out(const SessionUser& user) {
+    auto revoked = m_sessions.revoke_token(user.token_id, user.token_expires_at);
+    if (!revoked)
+        return revoked;
+    m_live.end_token(user.token_id);
+    return {};
 }
 
 } // namespace orvane::server

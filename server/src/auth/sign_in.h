@@ -1,9 +1,10 @@
 #pragma once
 
-#include "auth/authenticator.h"
 #include "auth/rate_limiter.h"
 #include "core/clock.h"
+#include "core/live_connections.h"
 #include "core/outcome.h"
+#include "http/authenticator.h"
 
 #include <optional>
 #include <string>
@@ -20,8 +21,8 @@ class UserStore;
 // address, for the per-client limits.
 class SignIn {
   public:
-    SignIn(UserStore& users, SessionStore& sessions, Mailer& mailer, const TokenSigner& signer,
-           std::string code_key, const Clock& clock);
+    SignIn(UserStore& users, SessionStore& sessions, LiveConnections& live, Mailer& mailer,
+           const TokenSigner& signer, std::string code_key, const Clock& clock);
 
     // Mails a fresh code when the address belongs to someone. An unknown address gets the
     // same answer and a code that is never sent, so replies tell nothing about who exists.
@@ -34,11 +35,15 @@ class SignIn {
     // A new token for the same user; the old one stays valid until it expires.
     std::string issue_token(std::string_view user_id);
 
+    // Revokes the user's token; its live connections close now rather than at its expiry.
+    Outcome<void> sign_out(const SessionUser& user);
+
   private:
     std::string code_hash(std::string_view email, std::string_view code) const;
 
     UserStore& m_users;
     SessionStore& m_sessions;
+    LiveConnections& m_live;
     Mailer& m_mailer;
     const TokenSigner& m_signer;
     std::string m_code_key;

@@ -11,9 +11,10 @@
 #include "chat/request_fields.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/utf8.h"
+#include "http/upload_form.h"
 #include "media/file_type.h"
 #include "media/image.h"
-#include "media/utf8.h"
 
 namespace orvane::server::chat {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
-#include "chat/uploaded_file.h"
+#include "http/uploaded_file.h"
 
 namespace orvane::server::chat {
 

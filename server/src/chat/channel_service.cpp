@@ -103,6 +103,16 @@ void keep_an_admin(ChatTransaction& tx, std::string_view channel_id) {
 
 } // namespace
 
+Outcome<nlohmann::json> ChannelService::colleagues(const Actor& actor) {
+    return read_json(m_context, "list users", [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
+        nlohmann::json users = nlohmann::json::array();
+        for (const Person& person : tx.company_people(actor.company_id))
+            if (person.id != actor.id && person.has_chat)
+                users.push_back(user_json(person, m_context.file_url));
+        return users;
+    });
+}
+
 Outcome<nlohmann::json> ChannelService::list(const Actor& actor, Archived archived) {
     return read_json(m_context, "list conversations",
                      [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {

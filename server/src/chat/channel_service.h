@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
-#include "chat/uploaded_file.h"
+#include "http/uploaded_file.h"
 
 namespace orvane::server::chat {
 
@@ -16,6 +16,8 @@ class ChannelService {
   public:
     explicit ChannelService(ChatContext& context) : m_context(context) {}
 
+    // The people of the actor's company who may chat, the actor left out.
+    Outcome<nlohmann::json> colleagues(const Actor& actor);
     Outcome<nlohmann::json> list(const Actor& actor, Archived archived);
     Outcome<nlohmann::json> create(const Actor& actor, const nlohmann::json& body);
     Outcome<nlohmann::json> mark_read(const Actor& actor, std::string_view channel_id);

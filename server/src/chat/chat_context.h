@@ -7,15 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "chat/chat_store.h"
 #include "core/clock.h"
-#include "net/event_publisher.h"
+#include "core/event_publisher.h"
+#include "storage/chat_store.h"
 #include "storage/file_store.h"
 
 namespace orvane::server::chat {
-
-// Turns a stored file name into the address clients load it from.
-using FileUrl = std::function<std::string(std::string_view stored_name)>;
 
 // What the chat services work with.
 struct ChatContext {

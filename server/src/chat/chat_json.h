@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
-#include "chat/chat_records.h"
-#include "chat/chat_store.h"
+#include "storage/chat_records.h"
+#include "storage/chat_store.h"
 
 namespace orvane::server::chat {
 

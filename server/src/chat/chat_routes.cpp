@@ -9,9 +9,9 @@
 #include "chat/chat_work.h"
 #include "chat/library_service.h"
 #include "chat/message_service.h"
-#include "chat/upload_form.h"
 #include "core/roles.h"
 #include "http/replies.h"
+#include "http/upload_form.h"
 #include "media/file_type.h"
 
 namespace orvane::server::chat {
@@ -19,15 +19,11 @@ namespace {
 
 // The services of one router, alive as long as its routes.
 struct ChatRoutes {
-    ChatRoutes(Services& services_in, ChatStore& store)
-        : services(services_in), context{store, services_in.files, services_in.events,
-                                         services_in.clock,
-                                         [&services_in](std::string_view name) {
-                                             return services_in.file_url(name);
-                                         }},
-          channels(context), messages(context), attachments(context), library(context) {}
+    ChatRoutes(const Authenticator& auth_in, ChatContext context_in)
+        : auth(auth_in), context(std::move(context_in)), channels(context), messages(context),
+          attachments(context), library(context) {}
 
-    Services& services;
+    const Authenticator& auth;
     ChatContext context;
     ChannelService channels;
     MessageService messages;
@@ -39,7 +35,7 @@ using Routes = std::shared_ptr<ChatRoutes>;
 
 // The signed-in user, when the chat module is open to them.
 Outcome<Actor> chat_actor(ChatRoutes& routes, const RouteRequest& route) {
-    auto user = routes.services.auth.current_user(route.request);
+    auto user = routes.auth.current_user(route.request);
     if (!user)
         return user.refusal();
     if (auto allowed = require_chat(routes.context.store, user->id); !allowed)
@@ -124,14 +120,7 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
     using http::verb;
     router.add(verb::get, "/api/chat/users",
                with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&) {
-                   return json_reply(
-                       read_json(chat.context, "list users", [&](ChatTransaction& tx) {
-                           nlohmann::json users = nlohmann::json::array();
-                           for (const Person& person : tx.company_people(actor.company_id))
-                               if (person.id != actor.id && person.has_chat)
-                                   users.push_back(user_json(person, chat.context.file_url));
-                           return Outcome<nlohmann::json>(std::move(users));
-                       }));
+                   return json_reply(chat.channels.colleagues(actor));
                }));
     router.add(
         verb::get, "/api/chat/channels",
@@ -271,8 +260,8 @@ void add_attachment_routes(Router& router, const Routes& routes) {
 
 } // namespace
 
-void add_chat_routes(Router& router, Services& services, ChatStore& store) {
-    auto routes = std::make_shared<ChatRoutes>(services, store);
+void add_chat_routes(Router& router, const Authenticator& auth, ChatContext context) {
+    auto routes = std::make_shared<ChatRoutes>(auth, std::move(context));
     add_user_and_channel_routes(router, routes);
     add_message_routes(router, routes);
     add_attachment_routes(router, routes);

@@ -7,7 +7,7 @@
 #include "chat/chat_work.h"
 #include "chat/message_posting.h"
 #include "chat/request_fields.h"
-#include "media/utf8.h"
+#include "core/utf8.h"
 
 namespace orvane::server::chat {
 namespace {

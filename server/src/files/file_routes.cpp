@@ -9,9 +9,9 @@ namespace orvane::server {
 
 namespace {
 
-Response serve_file(const RouteRequest& route, Services& services) {
+Response serve_file(const RouteRequest& route, const FileStore& files) {
     const std::string_view name = route.param("name");
-    const auto path = services.files.find(name);
+    const auto path = files.find(name);
     if (!path)
         return refusal_reply(http::status::not_found, "Not found.");
     std::ifstream in(*path, std::ios::binary);
@@ -27,9 +27,9 @@ Response serve_file(const RouteRequest& route, Services& services) {
 
 } // namespace
 
-void add_file_routes(Router& router, Services& services) {
+void add_file_routes(Router& router, const FileStore& files) {
     router.add(http::verb::get, "/files/{name}",
-               [&services](const RouteRequest& route) { return serve_file(route, services); });
+               [&files](const RouteRequest& route) { return serve_file(route, files); });
 }
 
 } // namespace orvane::server

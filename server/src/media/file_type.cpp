@@ -174,22 +174,6 @@ std::string_view stored_extension(std::string_view mime_type) {
     return "bin";
 }
 
-std::string format_size(std::uint64_t bytes) {
-    if (bytes < 1024)
-        return std::to_string(bytes) + " B";
-    std::uint64_t unit = bytes < 1'048'576 ? 1024 : 1'048'576;
-    // One decimal, halves rounded up, as the client's toFixed(1) does.
-    std::uint64_t tenths = (bytes * 20 + unit) / (2 * unit);
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
-           (unit == 1024 ? " KB" : " MB");
-}
-
-std::string too_large_text(std::string_view file_name, std::uint64_t size,
-                           std::uint64_t max_bytes) {
-    return "\"" + std::string(file_name) + "\" is " + format_size(size) +
-           " — attachments are limited to " + format_size(max_bytes) + ".";
-}
-
 std::string unsupported_type_text(std::string_view file_name, const AttachmentLimits& limits) {
     return "\"" + std::string(file_name) +
            "\" isn't a supported file type. Allowed: " + limits.label + ".";

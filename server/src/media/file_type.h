@@ -38,11 +38,7 @@ bool is_image_type(std::string_view mime_type);
 // keeps its type in its record.
 std::string_view stored_extension(std::string_view mime_type);
 
-// "1023 B", "1.5 KB", "25.0 MB", as the client formats sizes.
-std::string format_size(std::uint64_t bytes);
-
-// The refusal texts the client shows for the same checks.
-std::string too_large_text(std::string_view file_name, std::uint64_t size, std::uint64_t max_bytes);
+// The refusal text the client shows for the same check.
 std::string unsupported_type_text(std::string_view file_name, const AttachmentLimits& limits);
 
 } // namespace orvane::server

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/event_publisher.h"
 #include "core/live_connections.h"
-#include "net/event_publisher.h"
 
 #include <cstddef>
 #include <map>

@@ -1,7 +1,7 @@
 #include "seed/demo_seed.h"
 
-#include "chat/seed_chat.h"
 #include "core/roles.h"
+#include "seed/seed_chat.h"
 
 namespace orvane::server {
 
@@ -37,13 +37,13 @@ Outcome<CompanyRow> demo_company(CompanyStore& companies) {
 
 } // namespace
 
-Outcome<DemoPeople> seed_demo(Services& services) {
-    auto company = demo_company(services.companies);
+Outcome<DemoPeople> seed_demo(const DemoStores& stores) {
+    auto company = demo_company(stores.companies);
     if (!company)
         return company.refusal();
     DemoPeople demo{*company, {}};
     for (const DemoPerson& person : k_people) {
-        auto existing = services.users.find_by_email(person.email);
+        auto existing = stores.users.find_by_email(person.email);
         if (!existing)
             return existing.refusal();
         if (*existing) {
@@ -51,13 +51,13 @@ Outcome<DemoPeople> seed_demo(Services& services) {
             continue;
         }
         auto created =
-            services.users.create(NewUser{company->id, std::string(person.email),
-                                          std::string(person.full_name), std::string(person.role)});
+            stores.users.create(NewUser{company->id, std::string(person.email),
+                                        std::string(person.full_name), std::string(person.role)});
         if (!created)
             return created.refusal();
         demo.people.push_back(*created);
     }
-    if (auto chat = chat::seed_demo_chat(services.chat, services.clock, demo); !chat)
+    if (auto chat = chat::seed_demo_chat(stores.chat, stores.clock, demo); !chat)
         return chat.refusal();
     return demo;
 }

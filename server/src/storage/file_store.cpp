@@ -1,12 +1,7 @@
 #include "storage/file_store.h"
 
-#include "core/log.h"
 #include "core/random.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include "storage/atomic_file.h"
 
 namespace orvane::server {
 
@@ -41,19 +36,6 @@ bool is_store_name(std::string_view name) {
     return is_known_extension(name.substr(k_name_hex_digits + 1));
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 Outcome<FileStore> FileStore::open(std::filesystem::path folder) {
@@ -69,27 +51,9 @@ Outcome<std::string> FileStore::put(std::string_view bytes, std::string_view ext
         return internal_failure();
     const std::string name =
         to_hex(random_bytes(k_name_hex_digits / 2)) + "." + std::string(extension);
-    const std::filesystem::path final_path = m_folder / name;
-    const std::filesystem::path temp_path = m_folder / ("." + name + ".part");
-
-    const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        log_line("cannot create " + temp_path.string() + ": " + std::strerror(errno));
-        return internal_failure();
-    }
-    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temp_path.c_str(), final_path.c_str()) != 0) {
-        log_line("cannot store " + final_path.string() + ": " + std::strerror(errno));
-        ::unlink(temp_path.c_str());
-        return internal_failure();
-    }
-    // The rename itself must survive a crash too.
-    const int folder_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd >= 0) {
-        ::fsync(folder_fd);
-        ::close(folder_fd);
-    }
+    auto saved = save_file_atomically(m_folder / name, bytes, Existing::Replace);
+    if (!saved)
+        return saved.refusal();
     return name;
 }
 

@@ -3,16 +3,19 @@
 #include "core/outcome.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvane::server {
 
+// Turns a stored file name into the address clients load it from.
+using FileUrl = std::function<std::string(std::string_view stored_name)>;
+
 // Stored files (photos, attachments) in one folder under the data folder. Names are made
 // here from random bytes plus a fixed extension; no part of a name ever comes from the
-// client. Each file is written to a temporary name, flushed and renamed into place, so a
-// name that exists always holds a whole file.
+// client. Each file is saved atomically, so a name that exists always holds a whole file.
 class FileStore {
   public:
     static Outcome<FileStore> open(std::filesystem::path folder);

@@ -11,8 +11,8 @@ namespace orvane::server::testing {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-HttpReply http_call(unsigned short port, http::verb method, const std::string& target,
-                    const nlohmann::json& body, const http::fields& headers) {
+Reply http_call(unsigned short port, http::verb method, const std::string& target,
+                const nlohmann::json& body, const http::fields& headers) {
     net::io_context io;
     boost::beast::tcp_stream stream(io);
     stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
@@ -30,13 +30,7 @@ HttpReply http_call(unsigned short port, http::verb method, const std::string& t
     http::response_parser<http::string_body> parser;
     parser.body_limit(64 * 1024 * 1024);
     http::read(stream, buffer, parser);
-    Response response = parser.release();
-    HttpReply reply{static_cast<int>(response.result_int()), nullptr, response.body(), {}};
-    for (const auto& field : response)
-        reply.headers.set(field.name_string(), field.value());
-    if (response[http::field::content_type].starts_with("application/json"))
-        reply.json = nlohmann::json::parse(response.body());
-    return reply;
+    return reply_of(parser.release());
 }
 
 int raw_http_status(unsigned short port, const std::string& raw) {

@@ -3,22 +3,16 @@
 // A plain blocking client for tests that talk to a real server over loopback.
 
 #include "http/http_types.h"
+#include "support/reply.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace orvane::server::testing {
 
-struct HttpReply {
-    int status = 0;
-    nlohmann::json json;
-    std::string body;
-    http::fields headers;
-};
-
 // One request on a fresh connection. A JSON `body` is sent as application/json.
-HttpReply http_call(unsigned short port, http::verb method, const std::string& target,
-                    const nlohmann::json& body = nullptr, const http::fields& headers = {});
+Reply http_call(unsigned short port, http::verb method, const std::string& target,
+                const nlohmann::json& body = nullptr, const http::fields& headers = {});
 
 // Sends `raw` bytes as they are and gives the status of the reply, or 0 when the server
 // closed the connection without one.

@@ -54,6 +54,11 @@ ServerProcess::ServerProcess(const std::filesystem::path& data_dir,
         const auto at = m_banner.find(k_ready);
         if (at != std::string::npos && m_banner.find('\n', at) != std::string::npos) {
             m_port = static_cast<unsigned short>(std::stoi(m_banner.substr(at + k_ready.size())));
+            m_drain = std::thread([fd = m_stdout] {
+                char rest[4096];
+                while (::read(fd, rest, sizeof rest) > 0) {
+                }
+            });
             return;
         }
     }
@@ -66,6 +71,9 @@ ServerProcess::~ServerProcess() {
         ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
     }
+    // The program has ended, so the drain sees the end of its output.
+    if (m_drain.joinable())
+        m_drain.join();
     if (m_stdout >= 0)
         ::close(m_stdout);
 }

@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace orvane::server::testing {
 
 class ServerProcess {
   public:
-    // Starts the program and waits for its readiness line.
+    // Starts the program and waits for its readiness line (at most 20 seconds); its later
+    // output is read and dropped so that it never blocks on a full pipe.
     ServerProcess(const std::filesystem::path& data_dir, std::vector<std::string> extra_args = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -29,6 +31,7 @@ class ServerProcess {
     int m_stdout = -1;
     unsigned short m_port = 0;
     std::string m_banner;
+    std::thread m_drain;
 };
 
 // The code of the newest line for `email` in the outbox of `data_dir`; "" when none.

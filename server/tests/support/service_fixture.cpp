@@ -78,12 +78,7 @@ Reply ServiceFixture::upload(const std::string& target, const std::string& token
         file_name + "\"\r\nContent-Type: " + type + "\r\n\r\n" + bytes +
         "\r\n--FixtureBoundary--\r\n";
     request.prepare_payload();
-    Response response = m_app->router().handle(request);
-    Reply reply{static_cast<int>(response.result_int()), nullptr, response.body(),
-                std::string(response[http::field::content_type])};
-    if (reply.content_type.starts_with("application/json"))
-        reply.json = nlohmann::json::parse(response.body());
-    return reply;
+    return reply_of(m_app->router().handle(request));
 }
 
 Reply ServiceFixture::call(http::verb method, std::string target, const nlohmann::json& body,
@@ -96,12 +91,7 @@ Reply ServiceFixture::call(http::verb method, std::string target, const nlohmann
         request.body() = body.is_string() ? body.get<std::string>() : body.dump();
     }
     request.prepare_payload();
-    Response response = m_app->router().handle(request, peer);
-    Reply reply{static_cast<int>(response.result_int()), nullptr, response.body(),
-                std::string(response[http::field::content_type])};
-    if (reply.content_type.starts_with("application/json"))
-        reply.json = nlohmann::json::parse(response.body());
-    return reply;
+    return reply_of(m_app->router().handle(request, peer));
 }
 
 std::string ServiceFixture::last_code(const std::string& email) {

@@ -6,8 +6,9 @@
 #include "app/app.h"
 #include "auth/mailer.h"
 #include "core/clock.h"
+#include "core/event_publisher.h"
 #include "core/live_connections.h"
-#include "net/event_publisher.h"
+#include "support/reply.h"
 
 #include <chrono>
 #include <filesystem>
@@ -68,13 +69,6 @@ class RecordingEvents final : public EventPublisher, public LiveConnections {
     std::vector<SentEvent> sent;
     std::vector<std::string> ended_tokens;
     std::vector<std::string> ended_users;
-};
-
-struct Reply {
-    int status = 0;
-    nlohmann::json json;
-    std::string body;
-    std::string content_type;
 };
 
 class ServiceFixture {

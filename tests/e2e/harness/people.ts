@@ -64,8 +64,40 @@ export async function postMessage(
   author: Person,
   channelId: string,
   body: string,
+  attachments: Attachment[] = [],
 ): Promise<void> {
-  await call(service, author.token, 'POST', `/api/chat/channels/${channelId}/messages`, { body });
+  await call(service, author.token, 'POST', `/api/chat/channels/${channelId}/messages`, {
+    body,
+    ...(attachments.length > 0 ? { attachments } : {}),
+  });
+}
+
+export interface Attachment {
+  id: string;
+  fileName: string;
+  mimeType: string;
+  sizeBytes: number;
+  fileUrl: string;
+}
+
+/** Uploads one file as a chat attachment of `author`; the record to send with a message. */
+export async function uploadAttachment(
+  service: Service,
+  author: Person,
+  name: string,
+  type: string,
+  content: string,
+): Promise<Attachment> {
+  const form = new FormData();
+  form.append('file', new File([content], name, { type }));
+  const reply = await fetch(`${service.url}/api/chat/attachments/upload`, {
+    method: 'POST',
+    headers: { authorization: `Bearer ${author.token}` },
+    body: form,
+  });
+  const text = await reply.text();
+  if (!reply.ok) throw new Error(`upload ${name}: ${reply.status} ${text}`);
+  return (JSON.parse(text) as { data: Attachment }).data;
 }
 
 /** Every guided tour of the client. */

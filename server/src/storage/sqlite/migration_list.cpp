@@ -1,4 +1,4 @@
-#include "chat/chat_schema.h"
+#include "storage/sqlite/chat_schema.h"
 #include "storage/sqlite/core_migrations.h"
 #include "storage/sqlite/migrations.h"
 

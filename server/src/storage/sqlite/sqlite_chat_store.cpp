@@ -1,4 +1,4 @@
-#include "chat/sqlite_chat_store.h"
+#include "storage/sqlite/sqlite_chat_store.h"
 
 #include <algorithm>
 #include <set>

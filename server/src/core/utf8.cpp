@@ -1,4 +1,4 @@
-#include "media/utf8.h"
+#include "core/utf8.h"
 
 namespace orvane::server {
 namespace {

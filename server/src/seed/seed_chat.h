@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chat/chat_store.h"
 #include "core/clock.h"
 #include "seed/demo_seed.h"
+#include "storage/chat_store.h"
 
 namespace orvane::server::chat {
 

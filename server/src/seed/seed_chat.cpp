@@ -1,4 +1,4 @@
-#include "chat/seed_chat.h"
+#include "seed/seed_chat.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "multipart.h"
+#include "http/multipart.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "media/utf8.h"
+#include "core/utf8.h"
 
 namespace orvane::server::multipart {
 namespace {

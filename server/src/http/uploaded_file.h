@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace orvane::server::chat {
+namespace orvane::server {
 
 // The one `file` part of an upload form, whole in memory.
 struct UploadedFile {
@@ -11,4 +11,4 @@ struct UploadedFile {
     std::string bytes;
 };
 
-} // namespace orvane::server::chat
+} // namespace orvane::server

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chat/chat_records.h"
 #include "core/outcome.h"
+#include "storage/chat_records.h"
 
 namespace orvane::server::chat {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/chat_store.h"
+#include "storage/chat_store.h"
 #include "storage/sqlite/database.h"
 
 namespace orvane::server::chat {

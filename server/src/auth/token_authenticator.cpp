@@ -1,4 +1,4 @@
-#include "auth/authenticator.h"
+#include "auth/token_authenticator.h"
 
 #include "auth/token_signer.h"
 #include "storage/session_store.h"
@@ -6,22 +6,11 @@
 
 namespace orvane::server {
 
-Authenticator::Authenticator(const TokenSigner& signer, SessionStore& sessions, UserStore& users,
-                             const Clock& clock)
+TokenAuthenticator::TokenAuthenticator(const TokenSigner& signer, SessionStore& sessions,
+                                       UserStore& users, const Clock& clock)
     : m_signer(signer), m_sessions(sessions), m_users(users), m_clock(clock) {}
 
-Outcome<SessionUser> Authenticator::current_user(const http::fields& headers) const {
-    const auto header = headers.find(http::field::authorization);
-    if (header == headers.end())
-        return refuse(401, k_session_refused);
-    const std::string_view value = header->value();
-    constexpr std::string_view scheme = "Bearer ";
-    if (value.size() <= scheme.size() || !value.starts_with(scheme))
-        return refuse(401, k_session_refused);
-    return user_for_token(value.substr(scheme.size()));
-}
-
-Outcome<SessionUser> Authenticator::user_for_token(std::string_view token) const {
+Outcome<SessionUser> TokenAuthenticator::user_for_token(std::string_view token) const {
     const auto claims = m_signer.verify(token);
     if (!claims || m_clock.now() >= claims->expires_at)
         return refuse(401, k_session_refused);

@@ -1,0 +1,87 @@
+#include "profile/profile_service.h"
+
+#include "media/image.h"
+#include "profile/user_json.h"
+
+namespace orvane::server {
+
+namespace {
+
+constexpr std::size_t k_longest_id = 64;
+constexpr int k_avatar_side = 512;
+
+// Sound and tour ids: short words of letters, digits, `-` and `_`.
+bool is_plain_id(std::string_view id) {
+    return !id.empty() && id.size() <= k_longest_id &&
+           id.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") ==
+               std::string_view::npos;
+}
+
+} // namespace
+
+Outcome<nlohmann::json> ProfileService::me(const SessionUser& user) {
+    auto profile = m_context.users.profile(user.id);
+    if (!profile)
+        return profile.refusal();
+    return user_record_json(*profile, m_context.file_url);
+}
+
+Outcome<nlohmann::json> ProfileService::upload_avatar(const SessionUser& user,
+                                                      const UploadedFile& photo) {
+    // The bytes decide the format, whatever the part claims.
+    if (!sniff_image_format(photo.bytes))
+        return refuse(415, "Use a PNG, JPEG, WebP or GIF image.");
+    auto square = square_avatar_webp(photo.bytes, k_avatar_side);
+    if (!square)
+        return square.refusal();
+    auto stored = m_context.files.put(*square, "webp");
+    if (!stored)
+        return stored.refusal();
+    auto previous = m_context.users.set_avatar(user.id, *stored);
+    if (!previous) {
+        m_context.files.remove(*stored);
+        return previous.refusal();
+    }
+    if (*previous)
+        m_context.files.remove(**previous);
+    return nlohmann::json{{"avatarUrl", m_context.file_url(*stored)}};
+}
+
+Outcome<nlohmann::json> ProfileService::remove_avatar(const SessionUser& user) {
+    auto previous = m_context.users.set_avatar(user.id, std::nullopt);
+    if (!previous)
+        return previous.refusal();
+    if (*previous)
+        m_context.files.remove(**previous);
+    return nlohmann::json{{"avatarUrl", nullptr}};
+}
+
+Outcome<nlohmann::json> ProfileService::save_chat_sound(const SessionUser& user,
+                                                        const nlohmann::json& body) {
+    const auto sound = body.find("sound");
+    const auto volume = body.find("volume");
+    if (sound == body.end() || !sound->is_string() ||
+        !is_plain_id(sound->get_ref<const std::string&>()))
+        return refuse(400, "Choose a message sound.");
+    if (volume == body.end() || !volume->is_number() || volume->get<double>() < 0.0 ||
+        volume->get<double>() > 1.0)
+        return refuse(400, "The volume must be between 0 and 1.");
+    auto saved =
+        m_context.users.set_chat_sound(user.id, sound->get<std::string>(), volume->get<double>());
+    if (!saved)
+        return saved.refusal();
+    return nlohmann::json{{"chatSound", *sound}, {"chatSoundVolume", *volume}};
+}
+
+Outcome<nlohmann::json> ProfileService::complete_tour(const SessionUser& user,
+                                                      std::string_view tour) {
+    if (!is_plain_id(tour))
+        return refuse(400, "Unknown tour.");
+    auto seen = m_context.users.complete_tour(user.id, tour);
+    if (!seen)
+        return seen.refusal();
+    return nlohmann::json{{"toursSeen", *seen}};
+}
+
+} // namespace orvane::server
