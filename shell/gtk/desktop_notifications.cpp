@@ -29,11 +29,14 @@ bool service_reads_markup() {
     return markup;
 }
 
-std::string body_text(const std::string& body) {
-    if (!service_reads_markup())
-        return body;
-    g_autofree char* escaped = g_markup_escape_text(body.c_str(), -1);
-    return escaped;
+// The product icon at the size notification popups show, or the largest there is.
+GdkPixbuf* notification_icon() {
+    const ProductIcons& icons = product_icons();
+    for (const auto& icon : icons) {
+        if (gdk_pixbuf_get_width(icon.get()) >= 64)
+            return icon.get();
+    }
+    return icons.empty() ? nullptr : icons.back().get();
 }
 
 } // namespace
@@ -49,30 +52,42 @@ DesktopNotifications::~DesktopNotifications() {
         notify_uninit();
 }
 
-bool DesktopNotifications::connect() {
+bool DesktopNotifications::initialised() {
     // Without this check GLib would start a bus of its own for an X11 session that has none.
     if (!session_bus_present())
         return false;
-    if (!notify_is_initted() && !notify_init(std::string(kProductName).c_str()))
-        return false;
-    // A round trip to the service: it answers only when it runs or can be started.
-    return notify_get_server_info(nullptr, nullptr, nullptr, nullptr);
+    return notify_is_initted() || notify_init(std::string(kProductName).c_str());
 }
 
 NotificationPermission DesktopNotifications::permission() {
-    return connect() ? NotificationPermission::granted : NotificationPermission::denied;
+    // A round trip to the service: it answers only when it runs or can be started.
+    const bool service =
+        initialised() && notify_get_server_info(nullptr, nullptr, nullptr, nullptr);
+    if (!service)
+        m_reads_markup.reset();
+    return service ? NotificationPermission::granted : NotificationPermission::denied;
+}
+
+std::string DesktopNotifications::body_text(const std::string& body) {
+    // Asked once per service: a notification is shown without waiting for that question.
+    if (!m_reads_markup)
+        m_reads_markup = service_reads_markup();
+    if (!*m_reads_markup)
+        return body;
+    g_autofree char* escaped = g_markup_escape_text(body.c_str(), -1);
+    return escaped;
 }
 
 Result<std::uint32_t> DesktopNotifications::show(const NotificationContent& content) {
-    if (!connect())
+    if (!initialised())
         return no_service();
     GObjectPtr<NotifyNotification> notification(
         notify_notification_new(content.title.c_str(), body_text(content.body).c_str(), nullptr));
     notify_notification_set_app_name(notification.get(), std::string(kProductName).c_str());
     notify_notification_set_hint_string(notification.get(), "desktop-entry",
                                         std::string(kIdentifier).c_str());
-    if (const ProductIcons& icons = product_icons(); !icons.empty())
-        notify_notification_set_image_from_pixbuf(notification.get(), icons.back().get());
+    if (GdkPixbuf* icon = notification_icon())
+        notify_notification_set_image_from_pixbuf(notification.get(), icon);
     notify_notification_add_action(notification.get(), default_action, "Open",
                                    &DesktopNotifications::on_default_action, this, nullptr);
 
@@ -83,6 +98,8 @@ Result<std::uint32_t> DesktopNotifications::show(const NotificationContent& cont
     g_autoptr(GError) error = nullptr;
     if (!notify_notification_show(notification.get(), &error)) {
         g_signal_handlers_disconnect_by_data(notification.get(), this);
+        // The service went away; the next one may read markup differently.
+        m_reads_markup.reset();
         return fail(std::string("cannot show the notification: ") + error->message);
     }
     m_shown.emplace(id, std::move(notification));

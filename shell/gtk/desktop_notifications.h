@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace orvane::gtk {
 
@@ -28,7 +30,9 @@ class DesktopNotifications {
     void close(std::uint32_t id);
 
   private:
-    bool connect();
+    bool initialised();
+    // The body as the service should get it: escaped where the service reads markup.
+    std::string body_text(const std::string& body);
     void forget(std::uint32_t id);
 
     static void on_default_action(NotifyNotification* notification, char* action, gpointer self);
@@ -38,6 +42,7 @@ class DesktopNotifications {
     // Kept until the service closes them: a click reaches only a notification still held.
     std::map<std::uint32_t, GObjectPtr<NotifyNotification>> m_shown;
     std::uint32_t m_next_id = 1;
+    std::optional<bool> m_reads_markup;
 };
 
 } // namespace orvane::gtk

@@ -16,7 +16,9 @@ import { ThreadFilesContext, type ThreadFiles } from './thread/threadFiles';
 import { threadImages } from './thread/threadImages';
 import { useThreadUploads } from './thread/useThreadUploads';
 import { markRead, useThread } from './thread/useThread';
-import type { Message } from './types';
+import type { Attachment, Message } from './types';
+import { DocumentViewer } from './viewers/DocumentViewer';
+import { ImageViewer } from './viewers/ImageViewer';
 import './chat.css';
 
 /** The chat page: the conversation list beside the selected conversation's thread. */
@@ -29,12 +31,13 @@ export function ChatPage() {
   const [composerText, setComposerText] = useState('');
   const uploads = useThreadUploads();
   const downloader = useAttachmentDownloader();
-  const { messages, setViewerIndex } = thread;
+  const { messages, viewerIndex, setViewerIndex } = thread;
+  const [document, setDocument] = useState<Attachment | undefined>(undefined);
   const images = useMemo(() => threadImages(messages ?? []), [messages]);
   const files = useMemo<ThreadFiles>(
     () => ({
       viewImage: (id) => setViewerIndex(images.findIndex((image) => image.id === id)),
-      openDocument: (attachment) => void downloader.download(attachment),
+      openDocument: setDocument,
       download: (attachment) => void downloader.download(attachment),
       progress: downloader.progress,
     }),
@@ -115,6 +118,19 @@ export function ChatPage() {
           />
         )}
         <PageTour tour={CHAT_PAGE_TOUR} />
+        <ImageViewer
+          images={images}
+          index={viewerIndex}
+          onIndexChange={setViewerIndex}
+          onClose={() => setViewerIndex(undefined)}
+        />
+        {document && (
+          <DocumentViewer
+            attachment={document}
+            onClose={() => setDocument(undefined)}
+            downloader={downloader}
+          />
+        )}
       </div>
     </ThreadFilesContext>
   );

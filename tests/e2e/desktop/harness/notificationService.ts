@@ -8,6 +8,8 @@ const DAEMON = '/usr/lib/notification-daemon/notification-daemon';
 
 /** What a program asked the notification service to show. */
 export interface RaisedNotification {
+  /** When the call crossed the bus, epoch milliseconds. */
+  time: number;
   appName: string;
   summary: string;
   body: string;
@@ -24,7 +26,8 @@ function parseNotifyCalls(printout: string): RaisedNotification[] {
       // The top-level arguments are indented by three spaces.
       const strings = [...block.matchAll(/^ {3}string "(.*)"$/gm)].map((match) => match[1]!);
       const [appName = '', , summary = '', body = ''] = strings;
-      return { appName, summary, body, hints: block };
+      const time = Number(/ time=(\d+\.\d+)/.exec(block)?.[1] ?? NaN) * 1000;
+      return { time, appName, summary, body, hints: block };
     });
 }
 
@@ -68,6 +71,11 @@ export class NotificationService {
       );
       return stdout.includes('boolean true') ? true : undefined;
     });
+  }
+
+  async stopDaemon(): Promise<void> {
+    await this.daemon?.stop();
+    this.daemon = undefined;
   }
 
   get daemonPid(): number | undefined {
