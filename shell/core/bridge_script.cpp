@@ -26,13 +26,9 @@ std::vector<std::string> page_scripts(std::string_view channel_key) {
             std::string(kNotificationScriptSource)};
 }
 
-std::string event_delivery_script(std::string_view event, const nlohmann::json& payload) {
-    // JSON text is a valid script literal; ASCII-only output keeps U+2028 and friends out.
-    const auto literal = [](const nlohmann::json& value) {
-        return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-    };
-    return "window.__orvane && window.__orvane.deliver(" + literal(std::string(event)) + ", " +
-           literal(payload) + ");";
+std::string event_delivery_message(std::string_view event, const nlohmann::json& payload) {
+    const nlohmann::json message{{"event", std::string(event)}, {"payload", payload}};
+    return message.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace orvane
