@@ -24,15 +24,26 @@ describe('message notifications in the real shell', () => {
     desktop = await OnlineDesktop.start();
     notifications = await NotificationService.listen(desktop.session);
     await notifications.startDaemon();
-    shell = await desktop.startShell();
-    await shell.signIn(DEMO.user);
     const user = await signIn(desktop.service, DEMO.user);
     admin = await signIn(desktop.service, DEMO.companyAdmin);
+    // The group exists before the person signs in, so the page's first conversation list
+    // already names it when its first message arrives.
     group = await createGroup(desktop.service, admin, GROUP, [user]);
-    // The group is known to the page before any message of it arrives.
+    shell = await desktop.startShell();
+    await shell.signIn(DEMO.user);
     await waitFor('the group in the list', async () =>
       (await page<boolean>(
         `return [...document.querySelectorAll('.chat-row-name')].some((n) => n.textContent === ${JSON.stringify(GROUP)});`,
+      ))
+        ? true
+        : undefined,
+    );
+    // The app-wide conversation list, which names a message's group, has loaded once the
+    // bubble shows its first unread count.
+    await shell.driver.switchToPage('app://localhost/bubble.html');
+    await waitFor('the unread count on the bubble', async () =>
+      (await page<boolean>(
+        `return [...document.querySelectorAll('button')].some((b) => / unread$/.test(b.getAttribute('aria-label') ?? ''));`,
       ))
         ? true
         : undefined,
