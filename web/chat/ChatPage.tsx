@@ -17,8 +17,7 @@ import { threadImages } from './thread/threadImages';
 import { useThreadUploads } from './thread/useThreadUploads';
 import { markRead, useThread } from './thread/useThread';
 import type { Attachment, Message } from './types';
-import { DocumentViewer } from './viewers/DocumentViewer';
-import { ImageViewer } from './viewers/ImageViewer';
+import { FileViewers } from './viewers/FileViewers';
 import './chat.css';
 
 /** The chat page: the conversation list beside the selected conversation's thread. */
@@ -118,19 +117,14 @@ export function ChatPage() {
           />
         )}
         <PageTour tour={CHAT_PAGE_TOUR} />
-        <ImageViewer
+        <FileViewers
           images={images}
-          index={viewerIndex}
-          onIndexChange={setViewerIndex}
-          onClose={() => setViewerIndex(undefined)}
+          imageIndex={viewerIndex}
+          onImageIndexChange={setViewerIndex}
+          document={document}
+          onDocumentClose={() => setDocument(undefined)}
+          downloader={downloader}
         />
-        {document && (
-          <DocumentViewer
-            attachment={document}
-            onClose={() => setDocument(undefined)}
-            downloader={downloader}
-          />
-        )}
       </div>
     </ThreadFilesContext>
   );

@@ -10,8 +10,7 @@ import { libraryUploadTracker } from '../attachments/uploadTracker';
 import { useAttachmentDownloader } from '../attachments/useAttachmentDownloader';
 import { chatApi } from '../chatApi';
 import type { Channel, LibraryItem, Message } from '../types';
-import { DocumentViewer } from '../viewers/DocumentViewer';
-import { ImageViewer } from '../viewers/ImageViewer';
+import { FileViewers } from '../viewers/FileViewers';
 import { LibraryCard } from './LibraryCard';
 import { ShareDialog } from './ShareDialog';
 import { deleteQuestion, kindWord, libraryImages } from './libraryItems';
@@ -46,7 +45,7 @@ export function LibraryPage() {
   const [sharing, setSharing] = useState<LibraryItem | null>(null);
   const [viewerIndex, setViewerIndex] = useState<number | undefined>(undefined);
   const [deletingId, setDeletingId] = useState<string | null>(null);
-  const [document, setDocument] = useState<LibraryItem | null>(null);
+  const [document, setDocument] = useState<LibraryItem | undefined>(undefined);
 
   useEffect(() => {
     const timer = setTimeout(() => setSearch(searchText.trim()), SEARCH_PAUSE_MS);
@@ -176,19 +175,14 @@ export function LibraryPage() {
         </button>
       )}
       {sharing && <ShareDialog item={sharing} myId={myId} onClose={() => setSharing(null)} />}
-      <ImageViewer
+      <FileViewers
         images={images}
-        index={viewerIndex}
-        onIndexChange={setViewerIndex}
-        onClose={() => setViewerIndex(undefined)}
+        imageIndex={viewerIndex}
+        onImageIndexChange={setViewerIndex}
+        document={document}
+        onDocumentClose={() => setDocument(undefined)}
+        downloader={downloader}
       />
-      {document && (
-        <DocumentViewer
-          attachment={document}
-          onClose={() => setDocument(null)}
-          downloader={downloader}
-        />
-      )}
     </div>
   );
 }
