@@ -171,7 +171,8 @@ TEST_F(ChatAttachments, SizeLimitFollowsTheRole) {
     Reply over = app.upload("/api/chat/attachments/upload", "Priya", "big.txt", "text/plain",
                             at_limit + "a");
     EXPECT_EQ(over.status, 413);
-    EXPECT_EQ(over.json["error"], "\"big.txt\" is 25.0 MB — attachments are limited to 25.0 MB.");
+    // Refused while it arrives, before its whole size is known.
+    EXPECT_EQ(over.json["error"], "\"big.txt\" is too large — attachments are limited to 25.0 MB.");
     EXPECT_EQ(
         app.upload("/api/chat/attachments/upload", "Avery", "big.txt", "text/plain", at_limit + "a")
             .status,

@@ -124,7 +124,7 @@ class ChatTestApp {
     }
 
     Reply send(Request request) {
-        return server::testing::reply_of(m_app->router().handle(request));
+        return server::testing::reply_of(server::testing::handle_as_connection(*m_app, request));
     }
 
     std::filesystem::path m_folder;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 
@@ -103,6 +105,49 @@ TEST_F(Network, UploadLimitsFollowTheCallersRole) {
     EXPECT_EQ(limit_for(*upload, user), 26'214'400u + 65'536u);
     EXPECT_EQ(limit_for(*upload, super_admin), 157'286'400u + 65'536u);
     EXPECT_EQ(limit_for(*json, super_admin), limits::k_json_body_bytes);
+}
+
+// A multipart upload request of one file part, as raw bytes; `declared` overrides the
+// Content-Length and `content` may stop short of it.
+std::string raw_upload(const std::string& token, const std::string& file_name,
+                       const std::string& content, std::optional<std::size_t> declared = {}) {
+    const std::string body = "--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+                             file_name + "\"\r\nContent-Type: text/plain\r\n\r\n" + content;
+    const std::string ending = declared ? "" : "\r\n--B--\r\n";
+    return "POST /api/chat/attachments/upload HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
+           token + "\r\nContent-Type: multipart/form-data; boundary=B\r\nContent-Length: " +
+           std::to_string(declared.value_or(body.size() + ending.size())) + "\r\n\r\n" + body +
+           ending;
+}
+
+TEST_F(Network, UploadsStreamToDiskAndAreRefusedOverTheLimitBeforeTheirBodyEnds) {
+    const std::string token = server.service().sign_in("priya@test");
+    const auto uploads = server.service().folder() / "uploads";
+    const auto files = server.service().folder() / "files";
+    const std::size_t limit = 26'214'400;
+
+    const Reply stored = raw_http_call(server.port(), raw_upload(token, "notes.txt", "hello"));
+    EXPECT_EQ(stored.status, 201) << stored.body;
+    EXPECT_EQ(stored.json["data"]["sizeBytes"], 5);
+    EXPECT_TRUE(std::filesystem::is_empty(uploads));
+    EXPECT_FALSE(std::filesystem::is_empty(files));
+
+    // The body declares the most the limit lets through, but its file passes 25 MB: the
+    // answer comes as soon as it does, though the body has not ended.
+    const Reply refused =
+        raw_http_call(server.port(), raw_upload(token, "big.txt", std::string(limit + 4096, 'a'),
+                                                limit + limits::k_upload_form_framing_bytes));
+    EXPECT_EQ(refused.status, 413);
+    EXPECT_EQ(refused.json["error"],
+              "\"big.txt\" is too large — attachments are limited to 25.0 MB.");
+    EXPECT_TRUE(std::filesystem::is_empty(uploads));
+
+    const Reply declared =
+        raw_http_call(server.port(), raw_upload(token, "huge.txt", "", limit * 2));
+    EXPECT_EQ(declared.status, 413);
+    EXPECT_EQ(declared.json["error"],
+              "This upload is 50.0 MB — attachments are limited to 25.0 MB.");
+    EXPECT_TRUE(std::filesystem::is_empty(uploads));
 }
 
 class LiveClient {

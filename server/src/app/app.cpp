@@ -22,11 +22,12 @@ namespace orvane::server {
 struct App::Parts {
     Parts(const ServerOptions& options_in, const Clock& clock, EventPublisher& events,
           LiveConnections& live, std::unique_ptr<Mailer> mailer_in,
-          std::unique_ptr<sqlite::Database> database_in, FileStore files_in, std::string secret)
+          std::unique_ptr<sqlite::Database> database_in, FileStore files_in,
+          std::filesystem::path uploads_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
-          files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
-          auth(signer, sessions, users, clock),
+          files(std::move(files_in)), uploads(std::move(uploads_in)), mailer(std::move(mailer_in)),
+          signer(secret), auth(signer, sessions, users, clock),
           sign_in(users, sessions, live, *mailer, signer, secret, clock),
           services{options, clock,  users, companies, sessions, analytics, files,
                    auth,    events, live,  *mailer,   chat,     ""} {}
@@ -39,6 +40,9 @@ struct App::Parts {
     sqlite::SqliteAnalyticsStore analytics;
     chat::SqliteChatStore chat;
     FileStore files;
+    // Uploads arriving, each in a temporary file until stored; beside the stored files, so
+    // storing one is a rename.
+    std::filesystem::path uploads;
     std::unique_ptr<Mailer> mailer;
     TokenSigner signer;
     TokenAuthenticator auth;
@@ -68,9 +72,16 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     auto files = FileStore::open(options.data_dir / "files");
     if (!files)
         return files.refusal();
+    // Whatever is left in it was cut off by a stop.
+    const std::filesystem::path uploads = options.data_dir / "uploads";
+    std::filesystem::remove_all(uploads, error);
+    std::filesystem::create_directories(uploads, error);
+    if (error)
+        return refuse(500, "cannot create the uploads folder " + uploads.string() + ": " +
+                               error.message());
 
     auto parts = std::make_unique<Parts>(options, clock, events, live, std::move(mailer),
-                                         std::move(*database), std::move(*files), *secret);
+                                         std::move(*database), std::move(*files), uploads, *secret);
     add_all_routes(parts->router, parts->services, parts->sign_in);
     std::unique_ptr<App> app(new App(std::move(parts)));
     return app;
@@ -96,6 +107,17 @@ Response App::handle(const Request& request, std::string_view peer) const {
     return m_parts->router.handle(request, peer);
 }
 
+Response App::handle_upload(const Request& request, std::string_view peer,
+                            ReceivedUpload& upload) const {
+    return m_parts->router.handle(request, peer, &upload);
+}
+
+std::unique_ptr<UploadFormReader> App::open_upload(const Route&,
+                                                   const http::fields& headers) const {
+    return std::make_unique<UploadFormReader>(headers[http::field::content_type], m_parts->uploads,
+                                              upload_file_limit(headers));
+}
+
 Outcome<LiveUser> App::live_user(std::string_view token) const {
     auto user = m_parts->auth.user_for_token(token);
     if (!user)
@@ -105,13 +127,16 @@ Outcome<LiveUser> App::live_user(std::string_view token) const {
     return LiveUser{user->id, user->token_id, user->token_expires_at};
 }
 
+std::size_t App::upload_file_limit(const http::fields& headers) const {
+    auto user = m_parts->auth.current_user(headers);
+    return user && user->role == k_super_admin ? limits::k_super_admin_upload_bytes
+                                               : limits::k_upload_bytes;
+}
+
 std::size_t App::body_limit(const Route& route, const http::fields& headers) const {
     if (route.body_kind != BodyKind::Upload)
         return limits::k_json_body_bytes;
-    auto user = m_parts->auth.current_user(headers);
-    if (user && user->role == k_super_admin)
-        return limits::k_super_admin_upload_bytes + limits::k_upload_form_framing_bytes;
-    return limits::k_upload_bytes + limits::k_upload_form_framing_bytes;
+    return upload_file_limit(headers) + limits::k_upload_form_framing_bytes;
 }
 
 void App::set_public_url(std::string url) {

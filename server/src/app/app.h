@@ -27,7 +27,11 @@ class App final : public RequestHandler {
     const Route* find(http::verb method, std::string_view target) const override;
     // Uploads by the caller's role, everything else the JSON limit.
     std::size_t body_limit(const Route& route, const http::fields& headers) const override;
+    std::unique_ptr<UploadFormReader> open_upload(const Route& route,
+                                                  const http::fields& headers) const override;
     Response handle(const Request& request, std::string_view peer) const override;
+    Response handle_upload(const Request& request, std::string_view peer,
+                           ReceivedUpload& upload) const override;
     Outcome<LiveUser> live_user(std::string_view token) const override;
 
     // Sets the address clients reach this server at, once the port is known.
@@ -35,6 +39,8 @@ class App final : public RequestHandler {
 
   private:
     explicit App(std::unique_ptr<Parts> parts);
+    // The largest file the caller may upload, by role.
+    std::size_t upload_file_limit(const http::fields& headers) const;
     std::unique_ptr<Parts> m_parts;
 };
 

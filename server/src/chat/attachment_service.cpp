@@ -1,7 +1,6 @@
 #include "chat/attachment_service.h"
 
 #include <fstream>
-#include <iterator>
 #include <set>
 
 #include "chat/access.h"
@@ -15,32 +14,67 @@
 #include "http/upload_form.h"
 #include "media/file_type.h"
 #include "media/image.h"
+#include "media/slides_pdf.h"
 
 namespace orvane::server::chat {
 namespace {
 
 struct CheckedFile {
     std::string mime_type;
-    std::string bytes;
+    // Images become new WebP bytes; every other file is stored as it was received.
+    std::optional<std::string> converted;
+    std::uint64_t size = 0;
 };
 
 // The same checks the client makes, made again here, plus the content check.
 Outcome<CheckedFile> check_upload(const Actor& actor, const UploadedFile& file) {
     AttachmentLimits limits = attachment_limits_for_role(actor.role);
-    if (file.bytes.size() > limits.max_bytes)
-        return refuse(413, too_large_text(file.file_name, file.bytes.size(), limits.max_bytes));
+    const std::uint64_t size = file.content.size();
+    if (size > limits.max_bytes)
+        return refuse(413, too_large_text(file.file_name, size, limits.max_bytes));
     auto type = resolve_attachment_type(file.file_name, file.reported_type, limits.installers);
     if (!type)
         return refuse(415, unsupported_type_text(file.file_name, limits));
-    if (!content_matches_type(*type, std::string_view(file.bytes).substr(0, content_sniff_bytes)))
+    auto head = file.content.read(content_sniff_bytes);
+    if (!head)
+        return head.refusal();
+    if (!content_matches_type(*type, *head))
         return refuse(415,
                       "\"" + file.file_name + "\" doesn't look like the file type its name says.");
     if (!is_image_type(*type))
-        return CheckedFile{*type, file.bytes};
-    auto webp = convert_to_webp(file.bytes);
+        return CheckedFile{*type, std::nullopt, size};
+    auto bytes = file.content.read();
+    if (!bytes)
+        return bytes.refusal();
+    auto webp = convert_to_webp(*bytes);
     if (!webp)
         return refuse(webp.refusal().status, "\"" + file.file_name + "\": " + webp.refusal().error);
-    return CheckedFile{"image/webp", std::move(*webp)};
+    const std::uint64_t webp_size = webp->size();
+    return CheckedFile{"image/webp", std::move(*webp), webp_size};
+}
+
+// Keeps the checked file in the store: converted bytes are written, anything else is moved
+// in from where it arrived.
+Outcome<std::string> store_upload(FileStore& files, UploadedFile& file,
+                                  const CheckedFile& checked) {
+    if (checked.converted)
+        return files.put(*checked.converted, stored_extension(checked.mime_type));
+    auto stored = files.adopt(file.content.path(), stored_extension(checked.mime_type));
+    if (stored)
+        file.content.disown();
+    return stored;
+}
+
+// The whole file in one read; a byte at a time would make large downloads crawl.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
+    return bytes;
 }
 
 Outcome<std::string> read_stored(const FileStore& files, const StoredFile& file) {
@@ -49,11 +83,10 @@ Outcome<std::string> read_stored(const FileStore& files, const StoredFile& file)
         log_line("stored file missing: " + file.stored_name);
         return refuse(404, "The file is no longer available.");
     }
-    std::ifstream in(*path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
+    auto bytes = read_whole_file(*path);
+    if (!bytes)
         return internal_failure();
-    return bytes;
+    return std::move(*bytes);
 }
 
 // After a file is removed, each message that showed it is either edited (something is
@@ -74,6 +107,43 @@ void settle_messages(ChatTransaction& tx, Aftermath& after,
     }
 }
 
+constexpr const char* k_no_preview = "No preview is available for this file.";
+
+// The extension a presentation type is converted from, or none for anything else.
+std::optional<std::string_view> slides_extension(std::string_view mime_type) {
+    if (mime_type == "application/vnd.ms-powerpoint")
+        return "ppt";
+    if (mime_type == "application/vnd.openxmlformats-officedocument.presentationml.presentation")
+        return "pptx";
+    return std::nullopt;
+}
+
+// "deck.pptx" previews as "deck.pdf".
+std::string pdf_name(std::string_view file_name) {
+    const std::size_t dot = file_name.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? file_name
+                                                                 : file_name.substr(0, dot)) +
+           ".pdf";
+}
+
+// A presentation's PDF: converted once, then kept beside the stored file.
+Outcome<std::string> slides_preview(FileStore& files, const StoredFile& file,
+                                    std::string_view extension) {
+    if (auto cached = files.find_preview(file.stored_name)) {
+        if (auto bytes = read_whole_file(*cached))
+            return std::move(*bytes);
+    }
+    auto source = files.find(file.stored_name);
+    if (!source)
+        return refuse(404, k_no_preview);
+    auto pdf = slides_to_pdf(*source, extension);
+    if (!pdf)
+        return pdf.refusal();
+    // A preview that could not be kept is made again next time.
+    (void)files.put_preview(file.stored_name, *pdf);
+    return pdf;
+}
+
 } // namespace
 
 std::string download_name(std::string_view file_name, std::string_view mime_type) {
@@ -85,12 +155,12 @@ std::string download_name(std::string_view file_name, std::string_view mime_type
     return std::string(has_extension ? file_name.substr(0, dot) : file_name) + ".webp";
 }
 
-Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, const UploadedFile& file,
+Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, UploadedFile& file,
                                                   UploadTarget target) {
     auto checked = check_upload(actor, file);
     if (!checked)
         return checked.refusal();
-    auto stored = m_context.files.put(checked->bytes, stored_extension(checked->mime_type));
+    auto stored = store_upload(m_context.files, file, *checked);
     if (!stored)
         return stored.refusal();
     Millis now = now_millis(m_context.clock);
@@ -101,7 +171,7 @@ Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, const Uplo
                                    actor.id,
                                    file.file_name,
                                    checked->mime_type,
-                                   static_cast<std::int64_t>(checked->bytes.size()),
+                                   static_cast<std::int64_t>(checked->size),
                                    *stored,
                                    now};
             tx.insert_file(stored_file);
@@ -220,9 +290,15 @@ Outcome<FileBytes> AttachmentService::preview(const Actor& actor, std::string_vi
     auto file = visible_file(actor, attachment_id);
     if (!file)
         return file.refusal();
-    if (file->mime_type != "application/pdf")
-        return refuse(404, "No preview is available for this file.");
-    return download(actor, attachment_id);
+    if (file->mime_type == "application/pdf")
+        return download(actor, attachment_id);
+    const std::optional<std::string_view> extension = slides_extension(file->mime_type);
+    if (!extension)
+        return refuse(404, k_no_preview);
+    auto pdf = slides_preview(m_context.files, *file, *extension);
+    if (!pdf)
+        return pdf.refusal();
+    return FileBytes{std::move(*pdf), "application/pdf", pdf_name(file->file_name)};
 }
 
 } // namespace orvane::server::chat

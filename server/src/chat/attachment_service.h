@@ -30,14 +30,16 @@ class AttachmentService {
   public:
     explicit AttachmentService(ChatContext& context) : m_context(context) {}
 
-    // `data` of the reply: an Attachment (chat) or a Library item (Library).
-    Outcome<nlohmann::json> upload(const Actor& actor, const UploadedFile& file,
-                                   UploadTarget target);
+    // `data` of the reply: an Attachment (chat) or a Library item (Library). The received
+    // file is moved into storage.
+    Outcome<nlohmann::json> upload(const Actor& actor, UploadedFile& file, UploadTarget target);
     Outcome<nlohmann::json> share(const Actor& actor, std::string_view attachment_id,
                                   const nlohmann::json& body);
     Outcome<nlohmann::json> remove(const Actor& actor, std::string_view attachment_id);
     Outcome<FileBytes> download(const Actor& actor, std::string_view attachment_id);
-    // PDFs preview as themselves; nothing else has a preview (404).
+    // PDFs preview as themselves and presentations as PDFs made from them (kept for next
+    // time); nothing else has a preview (404), nor has a presentation that cannot be
+    // converted.
     Outcome<FileBytes> preview(const Actor& actor, std::string_view attachment_id);
 
   private:

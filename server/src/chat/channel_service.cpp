@@ -273,9 +273,12 @@ Outcome<nlohmann::json> ChannelService::set_admin(const Actor& actor, std::strin
 Outcome<nlohmann::json> ChannelService::upload_avatar(const Actor& actor,
                                                       std::string_view channel_id,
                                                       const UploadedFile& file) {
-    if (file.bytes.size() > k_group_photo_bytes)
+    if (file.content.size() > k_group_photo_bytes)
         return refuse(413, "The photo must be 5 MB or smaller.");
-    if (!sniff_image_format(file.bytes))
+    auto bytes = file.content.read();
+    if (!bytes)
+        return bytes.refusal();
+    if (!sniff_image_format(*bytes))
         return refuse(415, "The photo must be a PNG, JPEG, WebP or GIF image.");
     // Check the right before spending time on the image.
     auto allowed = read_json(m_context, "group photo right",
@@ -287,7 +290,7 @@ Outcome<nlohmann::json> ChannelService::upload_avatar(const Actor& actor,
                              });
     if (!allowed)
         return allowed.refusal();
-    auto square = square_avatar_webp(file.bytes, k_group_photo_side);
+    auto square = square_avatar_webp(*bytes, k_group_photo_side);
     if (!square)
         return square.refusal();
     auto stored = m_context.files.put(*square, "webp");

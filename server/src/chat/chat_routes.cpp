@@ -67,10 +67,10 @@ std::string percent_encoded(std::string_view text) {
 
 enum class Disposition { Attachment, Inline };
 
-Response file_reply(const Outcome<FileBytes>& file, Disposition disposition) {
+Response file_reply(Outcome<FileBytes> file, Disposition disposition) {
     if (!file)
         return refusal_reply(file.refusal());
-    Response response = bytes_reply(file->bytes, file->mime_type);
+    Response response = bytes_reply(std::move(file->bytes), file->mime_type);
     std::string ascii_name;
     for (char c : file->download_name)
         ascii_name.push_back(
@@ -108,8 +108,7 @@ template <typename Handler> RouteHandler with_upload(const Routes& routes, Handl
     return with_actor(
         routes,
         [handler](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) -> Response {
-            auto file =
-                read_upload_form(route.request, attachment_limits_for_role(actor.role).max_bytes);
+            auto file = take_upload(route, attachment_limits_for_role(actor.role).max_bytes);
             if (!file)
                 return refusal_reply(file.refusal());
             return handler(chat, actor, route, *file);
@@ -205,15 +204,15 @@ void add_message_routes(Router& router, const Routes& routes) {
 
 void add_attachment_routes(Router& router, const Routes& routes) {
     using http::verb;
-    router.add(verb::post, "/api/chat/attachments/upload",
-               with_upload(routes,
-                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
-                              const UploadedFile& file) {
-                               return json_reply(
-                                   chat.attachments.upload(actor, file, UploadTarget::Chat),
-                                   http::status::created);
-                           }),
-               BodyKind::Upload);
+    router.add(
+        verb::post, "/api/chat/attachments/upload",
+        with_upload(
+            routes,
+            [](ChatRoutes& chat, const Actor& actor, const RouteRequest&, UploadedFile& file) {
+                return json_reply(chat.attachments.upload(actor, file, UploadTarget::Chat),
+                                  http::status::created);
+            }),
+        BodyKind::Upload);
     router.add(verb::post, "/api/chat/attachments/{id}/share",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
                                          const RouteRequest& route, const nlohmann::json& body) {
@@ -237,15 +236,15 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             return file_reply(chat.attachments.preview(actor, route.param("id")),
                               Disposition::Inline);
         }));
-    router.add(verb::post, "/api/chat/library/upload",
-               with_upload(routes,
-                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
-                              const UploadedFile& file) {
-                               return json_reply(
-                                   chat.attachments.upload(actor, file, UploadTarget::Library),
-                                   http::status::created);
-                           }),
-               BodyKind::Upload);
+    router.add(
+        verb::post, "/api/chat/library/upload",
+        with_upload(
+            routes,
+            [](ChatRoutes& chat, const Actor& actor, const RouteRequest&, UploadedFile& file) {
+                return json_reply(chat.attachments.upload(actor, file, UploadTarget::Library),
+                                  http::status::created);
+            }),
+        BodyKind::Upload);
     router.add(
         verb::get, "/api/chat/library",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {

@@ -6,8 +6,8 @@ namespace orvane::server {
 
 namespace http = boost::beast::http;
 
-// Every request reaches the routes with its whole body in memory; the session has already
-// held it to the route's size limit while reading.
+// A request reaches its route with its whole body in memory, held to the route's size limit
+// while reading; an upload's body instead went to disk as it arrived (see UploadFormReader).
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 

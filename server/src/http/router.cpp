@@ -117,7 +117,8 @@ const Route* Router::find(http::verb method, std::string_view target) const {
     return match(method, target.substr(0, target.find('?'))).route;
 }
 
-Response Router::handle(const Request& request, std::string_view peer) const {
+Response Router::handle(const Request& request, std::string_view peer,
+                        ReceivedUpload* upload) const {
     const std::string_view target = request.target();
     const std::size_t question = target.find('?');
     const std::string_view path = target.substr(0, question);
@@ -129,7 +130,7 @@ Response Router::handle(const Request& request, std::string_view peer) const {
                                    question == std::string_view::npos
                                        ? std::map<std::string, std::string, std::less<>>()
                                        : parse_query(target.substr(question + 1)),
-                                   peer};
+                                   peer, upload};
         response = found.route->handler(route_request);
     } else if (found.path_known) {
         response = refusal_reply(http::status::method_not_allowed, "Method not allowed.");

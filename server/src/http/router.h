@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/http_types.h"
+#include "http/uploaded_file.h"
 
 #include <functional>
 #include <map>
@@ -19,6 +20,9 @@ struct RouteRequest {
     std::map<std::string, std::string, std::less<>> query;
     // The caller's network address (for per-client limits); empty in tests that give none.
     std::string_view peer;
+    // What the connection received for an upload route, for the route to take; none for
+    // other routes.
+    ReceivedUpload* upload = nullptr;
 
     // The path parameter `name`; empty when the pattern has none of that name.
     std::string_view param(std::string_view name) const;
@@ -28,8 +32,9 @@ struct RouteRequest {
 
 using RouteHandler = std::function<Response(const RouteRequest&)>;
 
-// How the connection reads a route's body: JSON routes are held to a small limit, upload
-// routes to the caller's upload limit (by role) while the body streams in.
+// How the connection reads a route's body: JSON routes are held to a small limit and read
+// whole; upload routes stream their form's file to disk under the caller's upload limit (by
+// role).
 enum class BodyKind { Json, Upload };
 
 struct Route {
@@ -51,8 +56,10 @@ class Router {
     const Route* find(http::verb method, std::string_view target) const;
 
     // Runs the matching route: 404 when no pattern matches the path, 405 when only the method
-    // differs. Replies carry the request's version and keep-alive.
-    Response handle(const Request& request, std::string_view peer = {}) const;
+    // differs. Replies carry the request's version and keep-alive. `upload` is what an upload
+    // route's body became.
+    Response handle(const Request& request, std::string_view peer = {},
+                    ReceivedUpload* upload = nullptr) const;
 
   private:
     struct Match {

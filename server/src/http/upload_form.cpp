@@ -1,13 +1,11 @@
 #include "http/upload_form.h"
 
-#include "http/multipart.h"
-
 namespace orvane::server {
-namespace {
 
-class FilePartSink final : public multipart::PartSink {
+class UploadFormReader::Sink final : public multipart::PartSink {
   public:
-    explicit FilePartSink(std::uint64_t max_bytes) : m_max_bytes(max_bytes) {}
+    Sink(std::filesystem::path folder, std::uint64_t max_bytes)
+        : m_folder(std::move(folder)), m_max_bytes(max_bytes) {}
 
     Outcome<void> begin_part(const multipart::PartHeaders& headers) override {
         m_in_file = headers.name == "file";
@@ -17,34 +15,39 @@ class FilePartSink final : public multipart::PartSink {
             return refused(refuse(400, "Upload one file at a time."));
         if (!headers.filename || headers.filename->empty())
             return refused(refuse(400, "The upload has no file name."));
-        m_file = UploadedFile{*headers.filename, headers.content_type, {}};
+        auto content = SpooledFile::create(m_folder);
+        if (!content)
+            return refused(content.refusal());
+        m_file.emplace(UploadedFile{*headers.filename, headers.content_type, std::move(*content)});
         return {};
     }
 
-    // An oversized file is counted to the end, not kept, so the refusal names its size.
     Outcome<void> part_data(std::string_view bytes) override {
         if (!m_in_file)
             return {};
-        m_size += bytes.size();
-        if (m_size <= m_max_bytes)
-            m_file->bytes.append(bytes);
+        if (m_file->content.size() + bytes.size() > m_max_bytes) {
+            const std::string name = m_file->file_name;
+            m_file.reset();
+            return refused(refuse(413, "\"" + name +
+                                           "\" is too large — attachments are limited to " +
+                                           format_size(m_max_bytes) + "."));
+        }
+        if (auto written = m_file->content.append(bytes); !written)
+            return refused(written.refusal());
         return {};
     }
 
     Outcome<void> end_part() override {
-        if (m_in_file && m_size > m_max_bytes)
-            return refused(refuse(413, too_large_text(m_file->file_name, m_size, m_max_bytes)));
+        if (m_in_file) {
+            if (auto closed = m_file->content.close(); !closed)
+                return refused(closed.refusal());
+        }
         m_in_file = false;
         return {};
     }
 
     std::optional<UploadedFile>& file() { return m_file; }
-
-    // Why the form was refused: this sink's own words, or the sentence for a form the
-    // parser could not read (its texts are for developers).
-    Refusal refusal_for(const Refusal& parser_refusal) const {
-        return m_refusal ? *m_refusal : refuse(parser_refusal.status, k_unreadable_upload);
-    }
+    const std::optional<Refusal>& refusal() const { return m_refusal; }
 
   private:
     Refusal refused(Refusal refusal) {
@@ -52,14 +55,65 @@ class FilePartSink final : public multipart::PartSink {
         return refusal;
     }
 
+    std::filesystem::path m_folder;
     std::uint64_t m_max_bytes;
     bool m_in_file = false;
-    std::uint64_t m_size = 0;
     std::optional<UploadedFile> m_file;
     std::optional<Refusal> m_refusal;
 };
 
-} // namespace
+UploadFormReader::UploadFormReader(std::string_view content_type, std::filesystem::path folder,
+                                   std::uint64_t max_bytes)
+    : m_max_bytes(max_bytes), m_sink(std::make_unique<Sink>(std::move(folder), max_bytes)) {
+    auto parser = multipart::Parser::create(content_type, *m_sink);
+    if (parser)
+        m_parser.emplace(std::move(*parser));
+    else
+        m_refusal = refuse(parser.refusal().status, k_unreadable_upload);
+}
+
+UploadFormReader::~UploadFormReader() = default;
+
+void UploadFormReader::feed(std::string_view bytes) {
+    if (m_refusal)
+        return;
+    if (auto fed = m_parser->feed(bytes); !fed) {
+        // The sink's own words, or one sentence for a form the parser could not read (its
+        // texts are for developers).
+        m_refusal = m_sink->refusal() ? *m_sink->refusal()
+                                      : refuse(fed.refusal().status, k_unreadable_upload);
+        m_sink->file().reset();
+    }
+}
+
+std::optional<Refusal> UploadFormReader::too_large() const {
+    if (m_refusal && m_refusal->status == 413)
+        return m_refusal;
+    return std::nullopt;
+}
+
+Outcome<UploadedFile> UploadFormReader::finish() {
+    if (!m_refusal) {
+        if (auto finished = m_parser->finish(); !finished)
+            m_refusal = refuse(finished.refusal().status, k_unreadable_upload);
+    }
+    if (m_refusal)
+        return *m_refusal;
+    if (!m_sink->file())
+        return refuse(400, "No file was uploaded.");
+    return std::move(*m_sink->file());
+}
+
+Outcome<UploadedFile> take_upload(const RouteRequest& route, std::uint64_t max_bytes) {
+    if (route.upload == nullptr)
+        return refuse(400, "No file was uploaded.");
+    if (!*route.upload)
+        return route.upload->refusal();
+    UploadedFile file = std::move(route.upload->value());
+    if (file.content.size() > max_bytes)
+        return refuse(413, too_large_text(file.file_name, file.content.size(), max_bytes));
+    return file;
+}
 
 std::string format_size(std::uint64_t bytes) {
     if (bytes < 1024)
@@ -77,18 +131,10 @@ std::string too_large_text(std::string_view file_name, std::uint64_t size,
            " — attachments are limited to " + format_size(max_bytes) + ".";
 }
 
-Outcome<UploadedFile> read_upload_form(const Request& request, std::uint64_t max_bytes) {
-    FilePartSink sink(max_bytes);
-    auto parser = multipart::Parser::create(request[http::field::content_type], sink);
-    if (!parser)
-        return sink.refusal_for(parser.refusal());
-    if (auto fed = parser->feed(request.body()); !fed)
-        return sink.refusal_for(fed.refusal());
-    if (auto finished = parser->finish(); !finished)
-        return sink.refusal_for(finished.refusal());
-    if (!sink.file())
-        return refuse(400, "No file was uploaded.");
-    return std::move(*sink.file());
+std::string upload_over_limit_text(std::optional<std::uint64_t> body_bytes,
+                                   std::uint64_t max_bytes) {
+    return "This upload is " + (body_bytes ? format_size(*body_bytes) : "too large") +
+           " — attachments are limited to " + format_size(max_bytes) + ".";
 }
 
 } // namespace orvane::server

@@ -81,16 +81,27 @@ void HttpSession::on_read_header(beast::error_code error, std::size_t) {
     const Route* route = m_context.handler.find(header.method(), header.target());
     const std::size_t limit =
         route ? m_context.handler.body_limit(*route, header) : limits::k_json_body_bytes;
-    const bool upload = route && route->body_kind == BodyKind::Upload;
+    const auto declared = m_header_parser->content_length();
+    if (route && route->body_kind == BodyKind::Upload) {
+        m_upload = m_context.handler.open_upload(*route, header);
+        if (declared && *declared > limit)
+            return send(refusal_reply(http::status::payload_too_large,
+                                      upload_over_limit_text(*declared, m_upload->max_bytes())),
+                        true);
+        m_upload_parser.emplace(std::move(*m_header_parser));
+        m_header_parser.reset();
+        m_upload_parser->body_limit(limit);
+        m_stream.expires_after(limits::k_upload_timeout);
+        return read_upload_chunk();
+    }
 
     m_parser.emplace(std::move(*m_header_parser));
     m_header_parser.reset();
-    const auto declared = m_parser->content_length();
     if (declared && *declared > limit)
         return send(refusal_reply(http::status::payload_too_large, "The request is too large."),
                     true);
     m_parser->body_limit(limit);
-    m_stream.expires_after(upload ? limits::k_upload_timeout : limits::k_request_timeout);
+    m_stream.expires_after(limits::k_request_timeout);
     http::async_read(m_stream, m_buffer, *m_parser,
                      beast::bind_front_handler(&HttpSession::on_read_body, shared_from_this()));
 }
@@ -114,6 +125,52 @@ void HttpSession::on_read_body(beast::error_code error, std::size_t) {
     beast::error_code ignored;
     const auto remote = m_stream.socket().remote_endpoint(ignored);
     send(m_context.handler.handle(request, ignored ? "" : remote.address().to_string()), false);
+}
+
+void HttpSession::read_upload_chunk() {
+    auto& body = m_upload_parser->get().body();
+    body.data = m_chunk.data();
+    body.size = m_chunk.size();
+    http::async_read_some(
+        m_stream, m_buffer, *m_upload_parser,
+        beast::bind_front_handler(&HttpSession::on_upload_chunk, shared_from_this()));
+}
+
+void HttpSession::on_upload_chunk(beast::error_code error, std::size_t) {
+    // The chunk buffer is full; what it holds is handed on below.
+    if (error == http::error::need_buffer)
+        error = {};
+    if (error == http::error::body_limit) {
+        const std::uint64_t max_bytes = m_upload->max_bytes();
+        m_upload.reset();
+        return send(refusal_reply(http::status::payload_too_large,
+                                  upload_over_limit_text(std::nullopt, max_bytes)),
+                    true);
+    }
+    if (error == http::error::end_of_stream)
+        return do_close();
+    if (error)
+        return fail(error, "read upload");
+
+    const std::size_t received = m_chunk.size() - m_upload_parser->get().body().size;
+    m_upload->feed(std::string_view(m_chunk.data(), received));
+    // Refused at once, without waiting for the rest; the reader has removed its file.
+    if (auto too_large = m_upload->too_large()) {
+        m_upload.reset();
+        return send(refusal_reply(*too_large), true);
+    }
+    if (!m_upload_parser->is_done())
+        return read_upload_chunk();
+
+    Request request(std::move(m_upload_parser->release().base()));
+    m_upload_parser.reset();
+    ReceivedUpload upload = m_upload->finish();
+    m_upload.reset();
+    beast::error_code ignored;
+    const auto remote = m_stream.socket().remote_endpoint(ignored);
+    send(m_context.handler.handle_upload(request, ignored ? "" : remote.address().to_string(),
+                                         upload),
+         false);
 }
 
 void HttpSession::upgrade() {

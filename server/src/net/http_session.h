@@ -1,8 +1,10 @@
 #pragma once
 
 #include "http/http_types.h"
+#include "http/upload_form.h"
 #include "net/server_context.h"
 
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -12,8 +14,8 @@
 namespace orvane::server {
 
 // One HTTP/1.1 connection: reads the headers, picks the body limit of the route, reads the
-// body under that limit, answers through the router, and hands a `/ws/chat` upgrade over to
-// a WebsocketSession.
+// body under that limit (an upload's straight into its form reader, never whole in memory),
+// answers through the router, and hands a `/ws/chat` upgrade over to a WebsocketSession.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
     HttpSession(boost::asio::ip::tcp::socket&& socket, ServerContext context);
@@ -23,6 +25,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     void do_read_header();
     void on_read_header(boost::beast::error_code error, std::size_t bytes);
     void on_read_body(boost::beast::error_code error, std::size_t bytes);
+    // Upload bodies: read a chunk at a time and handed to the form reader as they come.
+    void read_upload_chunk();
+    void on_upload_chunk(boost::beast::error_code error, std::size_t bytes);
+    void answer(const Request& request, Response response);
     void upgrade();
     // Sends `response` with CORS headers; closes afterwards when `close` or not keep-alive.
     void send(Response response, bool close);
@@ -34,6 +40,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     ServerContext m_context;
     std::optional<http::request_parser<http::empty_body>> m_header_parser;
     std::optional<http::request_parser<http::string_body>> m_parser;
+    std::optional<http::request_parser<http::buffer_body>> m_upload_parser;
+    std::unique_ptr<UploadFormReader> m_upload;
+    std::array<char, 64 * 1024> m_chunk{};
     std::optional<Response> m_response;
     // The Origin of the request being answered, for the CORS headers of its reply.
     std::string m_origin;

@@ -3,9 +3,11 @@
 #include "core/outcome.h"
 #include "http/http_types.h"
 #include "http/router.h"
+#include "http/upload_form.h"
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,15 @@ class RequestHandler {
     // The largest body accepted for `route`, decided from the headers alone.
     virtual std::size_t body_limit(const Route& route, const http::fields& headers) const = 0;
 
+    // A reader for the form of an upload route, decided from the headers alone: where its
+    // file goes while it arrives and how large it may be.
+    virtual std::unique_ptr<UploadFormReader> open_upload(const Route& route,
+                                                          const http::fields& headers) const = 0;
+
     virtual Response handle(const Request& request, std::string_view peer) const = 0;
+    // An upload route's request, its body already read into `upload`.
+    virtual Response handle_upload(const Request& request, std::string_view peer,
+                                   ReceivedUpload& upload) const = 0;
 
     // The user a live connection opened with `token` is for: refused with 401 for a token
     // that is unknown, revoked or expired, and 403 when chat is not open to its user.

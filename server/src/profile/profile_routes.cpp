@@ -20,7 +20,7 @@ Response profile_reply(const Outcome<nlohmann::json>& outcome) {
 
 Response upload_avatar(ProfileService& profiles, const SessionUser& user,
                        const RouteRequest& route) {
-    auto form = read_upload_form(route.request, k_largest_photo);
+    auto form = take_upload(route, k_largest_photo);
     if (!form) {
         if (form.refusal().status == 413)
             return refusal_reply(http::status::payload_too_large, "Photos can be up to 5 MB.");

@@ -39,10 +39,13 @@ Outcome<nlohmann::json> ProfileService::me(const SessionUser& user) {
 
 Outcome<nlohmann::json> ProfileService::upload_avatar(const SessionUser& user,
                                                       const UploadedFile& photo) {
+    auto bytes = photo.content.read();
+    if (!bytes)
+        return bytes.refusal();
     // The bytes decide the format, whatever the part claims.
-    if (!sniff_image_format(photo.bytes))
+    if (!sniff_image_format(*bytes))
         return refuse(415, "Use a PNG, JPEG, WebP or GIF image.");
-    auto square = square_avatar_webp(photo.bytes, k_avatar_side);
+    auto square = square_avatar_webp(*bytes, k_avatar_side);
     if (!square)
         return square.refusal();
     auto stored = m_context.files.put(*square, "webp");

@@ -1,7 +1,13 @@
 #include "storage/file_store.h"
 
+#include "core/log.h"
 #include "core/random.h"
 #include "storage/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvane::server {
 
@@ -36,6 +42,25 @@ bool is_store_name(std::string_view name) {
     return is_known_extension(name.substr(k_name_hex_digits + 1));
 }
 
+// Its extension is none of ours, so no file address ever reaches it.
+std::string preview_name(std::string_view name) {
+    return std::string(name) + ".preview";
+}
+
+std::string new_name(std::string_view extension) {
+    return to_hex(random_bytes(k_name_hex_digits / 2)) + "." + std::string(extension);
+}
+
+// Flushes a file or folder to disk, so that what was written or moved survives a crash.
+bool flush(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
 } // namespace
 
 Outcome<FileStore> FileStore::open(std::filesystem::path folder) {
@@ -49,11 +74,25 @@ Outcome<FileStore> FileStore::open(std::filesystem::path folder) {
 Outcome<std::string> FileStore::put(std::string_view bytes, std::string_view extension) {
     if (!is_known_extension(extension))
         return internal_failure();
-    const std::string name =
-        to_hex(random_bytes(k_name_hex_digits / 2)) + "." + std::string(extension);
+    const std::string name = new_name(extension);
     auto saved = save_file_atomically(m_folder / name, bytes, Existing::Replace);
     if (!saved)
         return saved.refusal();
+    return name;
+}
+
+Outcome<std::string> FileStore::adopt(const std::filesystem::path& path,
+                                      std::string_view extension) {
+    if (!is_known_extension(extension))
+        return internal_failure();
+    const std::string name = new_name(extension);
+    const std::filesystem::path target = m_folder / name;
+    if (!flush(path, O_RDONLY) || ::rename(path.c_str(), target.c_str()) != 0 ||
+        !flush(m_folder, O_RDONLY | O_DIRECTORY)) {
+        log_line("cannot store " + path.string() + " as " + target.string() + ": " +
+                 std::strerror(errno));
+        return internal_failure();
+    }
     return name;
 }
 
@@ -67,11 +106,28 @@ std::optional<std::filesystem::path> FileStore::find(std::string_view name) cons
     return path;
 }
 
+std::optional<std::filesystem::path> FileStore::find_preview(std::string_view name) const {
+    if (!is_store_name(name))
+        return std::nullopt;
+    std::filesystem::path path = m_folder / preview_name(name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    return path;
+}
+
+Outcome<Saved> FileStore::put_preview(std::string_view name, std::string_view pdf) {
+    if (!is_store_name(name))
+        return internal_failure();
+    return save_file_atomically(m_folder / preview_name(name), pdf, Existing::Replace);
+}
+
 void FileStore::remove(std::string_view name) {
     if (!is_store_name(name))
         return;
     std::error_code ignored;
     std::filesystem::remove(m_folder / std::string(name), ignored);
+    std::filesystem::remove(m_folder / preview_name(name), ignored);
 }
 
 std::string_view FileStore::content_type(std::string_view name) {

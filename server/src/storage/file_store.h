@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/outcome.h"
+#include "storage/atomic_file.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,8 +25,17 @@ class FileStore {
     // (without the dot), never the client's.
     Outcome<std::string> put(std::string_view bytes, std::string_view extension);
 
+    // Stores the whole file at `path` (on the same file system) by moving it in; gives the
+    // new name as `put` does. On failure the file stays where it was.
+    Outcome<std::string> adopt(const std::filesystem::path& path, std::string_view extension);
+
     // The file's path when `name` is one this store could have made and it exists.
     std::optional<std::filesystem::path> find(std::string_view name) const;
+
+    // A stored file's preview (a PDF made from it), kept beside it and removed with it; it is
+    // never served by a file address.
+    std::optional<std::filesystem::path> find_preview(std::string_view name) const;
+    Outcome<Saved> put_preview(std::string_view name, std::string_view pdf);
 
     // Removing a name that is not there is not an error.
     void remove(std::string_view name);

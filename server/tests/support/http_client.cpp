@@ -33,7 +33,7 @@ Reply http_call(unsigned short port, http::verb method, const std::string& targe
     return reply_of(parser.release());
 }
 
-int raw_http_status(unsigned short port, const std::string& raw) {
+Reply raw_http_call(unsigned short port, const std::string& raw) {
     net::io_context io;
     tcp::socket socket(io);
     socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
@@ -42,7 +42,11 @@ int raw_http_status(unsigned short port, const std::string& raw) {
     boost::beast::flat_buffer buffer;
     http::response<http::string_body> response;
     http::read(socket, buffer, response, error);
-    return error ? 0 : static_cast<int>(response.result_int());
+    return error ? Reply{} : reply_of(response);
+}
+
+int raw_http_status(unsigned short port, const std::string& raw) {
+    return raw_http_call(port, raw).status;
 }
 
 } // namespace orvane::server::testing

@@ -14,8 +14,10 @@ namespace orvane::server::testing {
 Reply http_call(unsigned short port, http::verb method, const std::string& target,
                 const nlohmann::json& body = nullptr, const http::fields& headers = {});
 
-// Sends `raw` bytes as they are and gives the status of the reply, or 0 when the server
-// closed the connection without one.
+// Sends `raw` bytes as they are (the server may answer before they all count as a whole
+// request) and gives the reply, or a status of 0 when the server closed the connection
+// without one.
+Reply raw_http_call(unsigned short port, const std::string& raw);
 int raw_http_status(unsigned short port, const std::string& raw);
 
 } // namespace orvane::server::testing

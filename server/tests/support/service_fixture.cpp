@@ -1,6 +1,7 @@
 #include "support/service_fixture.h"
 
 #include "core/random.h"
+#include "http/replies.h"
 
 #include <stdexcept>
 
@@ -67,6 +68,22 @@ ServiceFixture::ServiceFixture(EventPublisher& events, LiveConnections& live) {
     }
 }
 
+Response handle_as_connection(App& app, const Request& request) {
+    const Route* route = app.find(request.method(), request.target());
+    if (route == nullptr || route->body_kind != BodyKind::Upload)
+        return app.handle(request, "");
+    auto reader = app.open_upload(*route, request);
+    constexpr std::size_t k_piece = 4096;
+    std::string_view body = request.body();
+    for (std::size_t at = 0; at < body.size(); at += k_piece) {
+        reader->feed(body.substr(at, k_piece));
+        if (auto too_large = reader->too_large())
+            return refusal_reply(*too_large);
+    }
+    ReceivedUpload upload = reader->finish();
+    return app.handle_upload(request, "", upload);
+}
+
 Reply ServiceFixture::upload(const std::string& target, const std::string& token,
                              const std::string& file_name, const std::string& type,
                              const std::string& bytes) {
@@ -78,7 +95,7 @@ Reply ServiceFixture::upload(const std::string& target, const std::string& token
         file_name + "\"\r\nContent-Type: " + type + "\r\n\r\n" + bytes +
         "\r\n--FixtureBoundary--\r\n";
     request.prepare_payload();
-    return reply_of(m_app->router().handle(request));
+    return reply_of(handle_as_connection(*m_app, request));
 }
 
 Reply ServiceFixture::call(http::verb method, std::string target, const nlohmann::json& body,

@@ -71,6 +71,10 @@ class RecordingEvents final : public EventPublisher, public LiveConnections {
     std::vector<std::string> ended_users;
 };
 
+// Answers `request` as a connection would: an upload route's body goes through the app's
+// form reader (in small pieces, as it would arrive) before the route runs.
+Response handle_as_connection(App& app, const Request& request);
+
 class ServiceFixture {
   public:
     // People: "priya@test" (USER), "avery@test" (SUPER_ADMIN), "theo@test" (OJT_TRAINEE).
@@ -82,7 +86,8 @@ class ServiceFixture {
     Reply call(http::verb method, std::string target, const nlohmann::json& body = nullptr,
                const std::string& token = "", const std::string& peer = "198.51.100.7");
 
-    // A multipart upload with one `file` part, as the client's upload request sends it.
+    // A multipart upload with one `file` part, as the client's upload request sends it, read
+    // as a connection reads it (see handle_as_connection).
     Reply upload(const std::string& target, const std::string& token, const std::string& file_name,
                  const std::string& type, const std::string& bytes);
 

@@ -26,6 +26,11 @@ export class Service {
     return `http://localhost:${this.options.port}`;
   }
 
+  /** The process id while it runs, for measurements of the process. */
+  get pid(): number | undefined {
+    return this.child?.process.pid;
+  }
+
   get outbox(): string {
     return join(this.dataDir, 'outbox.jsonl');
   }
