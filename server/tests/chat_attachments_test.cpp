@@ -185,6 +185,22 @@ TEST_F(ChatAttachments, MalformedUploadsAreRefused) {
               400);
 }
 
+// The parser's own words are for developers; a person reads one sentence.
+TEST_F(ChatAttachments, UnreadableFormsAreRefusedInASentence) {
+    for (const char* target :
+         {"/api/chat/attachments/upload", "/api/chat/library/upload", "/auth/me/avatar"}) {
+        SCOPED_TRACE(target);
+        const std::vector<Reply> replies{
+            app.upload(target, "Priya", "a.txt", "text/plain\r\nno colon here", "x"),
+            app.call(verb::post, target, "Priya", {{"file", "x"}}),
+        };
+        for (const Reply& reply : replies) {
+            EXPECT_EQ(reply.status, 400);
+            EXPECT_EQ(reply.json["error"], "The upload could not be read. Please try again.");
+        }
+    }
+}
+
 TEST_F(ChatAttachments, SharingReachesOnlyTheChosenConversations) {
     std::string first = group("Priya", {"Leo"});
     std::string second = group("Priya", {"Mina"});
