@@ -62,8 +62,8 @@ export default tseslint.config(
     rules: { '@typescript-eslint/require-await': 'off' },
   },
   {
-    // The page-side script the shell injects at document start: a plain browser script.
-    files: ['shell/core/bridge_script.js'],
+    // The page-side scripts the shell injects at document start: plain browser scripts.
+    files: ['shell/core/*.js'],
     languageOptions: { sourceType: 'script', globals: globals.browser },
   },
 );

@@ -299,8 +299,32 @@ TEST_F(ChatAttachments, LibraryShowsWhatTheUserCanSeeNewestFirst) {
     EXPECT_EQ(library("Priya", "?kind=file")["data"][0]["fileName"], "shared.txt");
     EXPECT_EQ(library("Priya", "?q=SHAR")["data"].size(), 1u);
     EXPECT_TRUE(library("Priya", "?q=%25")["data"].empty());
+    EXPECT_EQ(library("Priya", "?q=h")["data"].size(), 1u);
+    EXPECT_TRUE(library("Priya", "?q=zzz")["data"].empty());
     EXPECT_EQ(app.call(verb::get, "/api/chat/library?kind=video", "Priya").status, 400);
     EXPECT_EQ(app.call(verb::get, "/api/chat/library?before=yesterday", "Priya").status, 400);
+}
+
+TEST_F(ChatAttachments, LibrarySearchFindsAnyPartOfANameWhateverItHolds) {
+    for (const char* name :
+         {"Quarterly Report.txt", "report (final)* v2.txt", "notes AND more.txt", "Übersicht.txt"})
+        upload("Priya", name, "text/plain", "x", "/api/chat/library/upload");
+    auto found = [&](const std::string& query) {
+        std::vector<std::string> names;
+        // The reply is held here: a loop over a member of a temporary would read freed memory.
+        const json reply = library("Priya", "?q=" + query);
+        for (const json& item : reply["data"])
+            names.push_back(item["fileName"]);
+        return names;
+    };
+    EXPECT_EQ(found("rEpOrT").size(), 2u);
+    EXPECT_EQ(found("(final)*%20v"), std::vector<std::string>{"report (final)* v2.txt"});
+    EXPECT_EQ(found("AND%20more"), std::vector<std::string>{"notes AND more.txt"});
+    EXPECT_EQ(found("OR"), (std::vector<std::string>{"notes AND more.txt", "report (final)* v2.txt",
+                                                     "Quarterly Report.txt"}));
+    EXPECT_EQ(found("%C3%9Cbers"), std::vector<std::string>{"Übersicht.txt"});
+    EXPECT_TRUE(found("report%20final").empty());
+    EXPECT_EQ(found("*"), std::vector<std::string>{"report (final)* v2.txt"});
 }
 
 TEST_F(ChatAttachments, LibraryPagesByCreationTimeWithoutGapsOrRepeats) {

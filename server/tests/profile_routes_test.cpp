@@ -34,6 +34,8 @@ TEST_F(ProfileRoutes, ChatSoundRefusesBadValuesAndKeepsTheOld) {
         {{"sound", ""}, {"volume", 0.5}},
         {{"sound", "../../etc"}, {"volume", 0.5}},
         {{"sound", std::string(65, 'a')}, {"volume", 0.5}},
+        {{"sound", "siren"}, {"volume", 0.5}},
+        {{"sound", "Chime"}, {"volume", 0.5}},
         {{"sound", 7}, {"volume", 0.5}},
     };
     for (const auto& body : bad_bodies) {

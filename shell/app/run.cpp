@@ -113,6 +113,12 @@ int run_shell(int argc, char** argv) {
     gtk::WebContext context([&pages](std::string_view path) { return pages.serve(path); },
                             std::bind_front(&CommandChannel::handle, &channel), automation_mode());
 
+    // 4. Notifications: a click on one shows the panel with the message.
+    platform.set_notification_click_handler([&window_manager] {
+        if (auto opened = window_manager.open_panel(); !opened)
+            write_error_line(opened.error().message);
+    });
+
     gtk::quit_on_termination_signals(platform);
     (*instance)->start_listening([&platform, &window_manager](std::function<void()> done) {
         platform.run_on_main_thread([&window_manager, done = std::move(done)] {
@@ -124,7 +130,7 @@ int run_shell(int argc, char** argv) {
 
     // When the loop is ready: the windows at their remembered places, then the set-up.
     platform.when_loop_ready([&] {
-        platform.create_windows(context, {bridge_script(channel.channel_key())},
+        platform.create_windows(context, page_scripts(channel.channel_key()),
                                 std::string(page_origin), developer_tools);
         // Remembered places first, so no window is seen jumping.
         if (state_file) {

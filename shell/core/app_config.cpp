@@ -17,8 +17,9 @@ const CspPolicy& content_security_policy() {
              {"'self'", std::string(kIpcOrigin), "https://" + api_host, "wss://" + api_host,
               "http://localhost:3001", "ws://localhost:3001"}},
             {"font-src", {"'self'", "data:"}},
-            {"img-src", {"'self'", "data:", "blob:", "https:"}},
-            {"media-src", {"'self'", "blob:", "https:"}},
+            // Pictures and recordings come from the service too, the local one included.
+            {"img-src", {"'self'", "data:", "blob:", "https:", "http://localhost:3001"}},
+            {"media-src", {"'self'", "blob:", "https:", "http://localhost:3001"}},
             {"script-src", {"'self'"}},
             {"style-src", {"'self'", "'unsafe-inline'"}},
         };

@@ -2,8 +2,10 @@
 
 namespace orvane {
 
-// bridge_script.js as text, generated at build time.
+// The page scripts as text, generated at build time.
 extern const std::string_view kBridgeScriptSource;
+extern const std::string_view kLinkOpenerScriptSource;
+extern const std::string_view kNotificationScriptSource;
 
 namespace {
 
@@ -19,13 +21,14 @@ std::string bridge_script(std::string_view channel_key) {
     return script;
 }
 
-std::string event_delivery_script(std::string_view event, const nlohmann::json& payload) {
-    // JSON text is a valid script literal; ASCII-only output keeps U+2028 and friends out.
-    const auto literal = [](const nlohmann::json& value) {
-        return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-    };
-    return "window.__orvane && window.__orvane.deliver(" + literal(std::string(event)) + ", " +
-           literal(payload) + ");";
+std::vector<std::string> page_scripts(std::string_view channel_key) {
+    return {bridge_script(channel_key), std::string(kLinkOpenerScriptSource),
+            std::string(kNotificationScriptSource)};
+}
+
+std::string event_delivery_message(std::string_view event, const nlohmann::json& payload) {
+    const nlohmann::json message{{"event", std::string(event)}, {"payload", payload}};
+    return message.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace orvane

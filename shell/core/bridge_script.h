@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +18,19 @@ namespace orvane {
 // Calls reject with the shell's failure text.
 std::string bridge_script(std::string_view channel_key);
 
-// The script that delivers one event to a window's page: the platform layer runs it with
-// webkit_web_view_evaluate_javascript in that window's webview only.
-std::string event_delivery_script(std::string_view event, const nlohmann::json& payload);
+// Every script a page gets at document start, in order: the bridge, then the two that use
+// it, the link opener (links for a new window, and Control or Shift clicks, go to the
+// system's handlers) and the page's Notification served by desktop notifications.
+std::vector<std::string> page_scripts(std::string_view channel_key);
+
+// Events reach a window's page through one function body, the same for every event, so the
+// page compiles it once however many events arrive; its one argument, `message`, is the text
+// event_delivery_message makes. The platform layer calls it in that window's webview only.
+inline constexpr std::string_view event_delivery_body =
+    "const { event, payload } = JSON.parse(message);"
+    "if (window.__orvane) window.__orvane.deliver(event, payload);";
+
+// The event and its payload as JSON text, ASCII only: any event name or payload text is data.
+std::string event_delivery_message(std::string_view event, const nlohmann::json& payload);
 
 } // namespace orvane

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -40,6 +41,41 @@ Result<Json> check_event(Platform&, std::string_view, const CommandArguments& ar
     return Json(nullptr);
 }
 
+// The page's Notification names the permission as the web does.
+Json permission_text(NotificationPermission permission) {
+    switch (permission) {
+    case NotificationPermission::granted:
+        return "granted";
+    case NotificationPermission::denied:
+        return "denied";
+    case NotificationPermission::undecided:
+        break;
+    }
+    return "default";
+}
+
+// The desktop has no consent of its own to ask for: asking reads the same answer.
+Result<Json> notification_permission_state(Platform& platform, std::string_view,
+                                           const CommandArguments&) {
+    return permission_text(platform.notification_permission());
+}
+
+Result<Json> show_notification(Platform& platform, std::string_view, const CommandArguments& args) {
+    auto title = args.text("title");
+    if (!title) {
+        return title.error();
+    }
+    auto body = args.text("body");
+    if (!body) {
+        return body.error();
+    }
+    auto id = platform.show_notification({std::move(*title), std::move(*body)});
+    if (!id) {
+        return id.error();
+    }
+    return Json(*id);
+}
+
 // The built-in operations.
 constexpr std::array kBuiltinOperations{
     // A page starts following an event, {event}.
@@ -65,6 +101,31 @@ constexpr std::array kBuiltinOperations{
                 return url.error();
             }
             return done(platform.open_url(*url));
+        }},
+    // The page's Notification interface: the permission, {} ...
+    BuiltinOperation{"shell.notification_permission_state", PageScope::app_pages,
+                     notification_permission_state},
+    // ... asking for it, {} ...
+    BuiltinOperation{"shell.request_notification_permission", PageScope::app_pages,
+                     notification_permission_state},
+    // ... whether it is granted, {} ...
+    BuiltinOperation{
+        "shell.notification_permission_granted", PageScope::app_pages,
+        [](Platform& platform, std::string_view, const CommandArguments&) -> Result<Json> {
+            return Json(platform.notification_permission() == NotificationPermission::granted);
+        }},
+    // ... showing one, {title, body}, giving its id ...
+    BuiltinOperation{"shell.notify", PageScope::app_pages, show_notification},
+    // ... and closing it, {id}.
+    BuiltinOperation{
+        "shell.close_notification", PageScope::app_pages,
+        [](Platform& platform, std::string_view, const CommandArguments& args) -> Result<Json> {
+            auto id = args.u32("id");
+            if (!id) {
+                return id.error();
+            }
+            platform.close_notification(*id);
+            return Json(nullptr);
         }},
     // Shows the items in the file manager, {paths}.
     BuiltinOperation{

@@ -31,7 +31,8 @@ namespace orvane {
 //   200, application/json, the result as JSON (null for commands that only act), or
 //   400, text/plain, the failure text; the page's call rejects with exactly that text.
 // An OPTIONS preflight is answered 204. Every reply carries the CORS headers for the page
-// origin. Events travel the other way as scripts (event_delivery_script in bridge_script.h).
+// origin. Events travel the other way through one function body (event_delivery_body in
+// bridge_script.h).
 inline constexpr std::string_view kIpcScheme = "ipc";
 inline constexpr std::string_view kIpcOrigin = "ipc://localhost";
 inline constexpr std::string_view kChannelKeyHeader = "x-orvane-key";

@@ -202,25 +202,28 @@ Result<void> WindowManager::bubble_follow() {
 }
 
 Result<void> WindowManager::panel_moved() {
-    if (Window* panel = m_platform.window(panel_label)) {
-        forget_grip_drag_unless_at(*panel);
-    }
-    // Only a drag holds the button; the shell's own moves already keep the panel inside.
-    if (auto held = m_platform.primary_button_down(); held && *held) {
+    Window* panel = m_platform.window(panel_label);
+    // Only a drag of the panel itself holds the button and needs the check: the shell's own
+    // moves, a grip drag's included, already keep the panel inside. The check would read
+    // the window half-way through a grip drag's late reports and push it off its edges.
+    const bool resizing = panel != nullptr && grip_drag_placed(*panel);
+    if (auto held = m_platform.primary_button_down(); held && *held && !resizing) {
         keep_inside_once_released();
     }
     return bubble_follow();
 }
 
-void WindowManager::forget_grip_drag_unless_at(const Window& panel) {
+bool WindowManager::grip_drag_placed(const Window& panel) {
     if (!m_grip_drag) {
-        return;
+        return false;
     }
     auto position = panel.outer_position();
     const auto& own = m_grip_drag->positions;
     if (!position || std::find(own.begin(), own.end(), *position) == own.end()) {
         m_grip_drag.reset();
+        return false;
     }
+    return true;
 }
 
 void WindowManager::keep_inside_once_released() {

@@ -75,7 +75,8 @@ class WindowManager {
     Result<void> move_bubble(Window& bubble, PhysicalPosition target);
     // Puts the hidden bubble on the dock point of a panel at that position.
     Result<void> dock_bubble_at(const DockedWindows& docked, PhysicalPosition panel_position);
-    void forget_grip_drag_unless_at(const Window& panel);
+    // Whether the panel stands where the grip drag under way put it; forgets the drag if not.
+    bool grip_drag_placed(const Window& panel);
     void keep_inside_once_released();
     Result<void> keep_panel_inside();
 

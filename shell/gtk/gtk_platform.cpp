@@ -207,8 +207,24 @@ void GtkPlatform::set_badge_count(std::optional<std::uint32_t> count) {
     m_launcher_badge.set_count(count);
 }
 
+void GtkPlatform::set_notification_click_handler(std::function<void()> handler) {
+    m_notification_click = std::move(handler);
+}
+
+NotificationPermission GtkPlatform::notification_permission() {
+    return m_notifications.permission();
+}
+
+Result<std::uint32_t> GtkPlatform::show_notification(const NotificationContent& content) {
+    return m_notifications.show(content);
+}
+
+void GtkPlatform::close_notification(std::uint32_t id) {
+    m_notifications.close(id);
+}
+
 Result<void> GtkPlatform::open_url(const std::string& url) {
-    return open_with_default_handler(url);
+    return open_web_address(url);
 }
 
 Result<void> GtkPlatform::reveal_in_folder(const std::vector<std::filesystem::path>& paths) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gtk/desktop_notifications.h"
 #include "gtk/launcher_badge.h"
 #include "gtk/web_context.h"
 #include "gtk/web_window.h"
@@ -36,6 +37,8 @@ class GtkPlatform final : public Platform {
 
     // The tray, once built, receives the tooltip texts.
     void set_tray_tooltip_sink(std::function<void(const std::string&)> sink);
+    // Called when the person clicks one of the program's notifications.
+    void set_notification_click_handler(std::function<void()> handler);
 
     Window* window(std::string_view label) override;
     WebWindow* web_window(std::string_view label);
@@ -50,6 +53,9 @@ class GtkPlatform final : public Platform {
     void quit(int status) override;
     void set_tray_tooltip(const std::string& text) override;
     void set_badge_count(std::optional<std::uint32_t> count) override;
+    NotificationPermission notification_permission() override;
+    Result<std::uint32_t> show_notification(const NotificationContent& content) override;
+    void close_notification(std::uint32_t id) override;
     Result<void> open_url(const std::string& url) override;
     Result<void> reveal_in_folder(const std::vector<std::filesystem::path>& paths) override;
     Result<bool> autostart_enabled() const override;
@@ -65,6 +71,11 @@ class GtkPlatform final : public Platform {
     WindowEventHandler m_window_events;
     std::function<void(const std::string&)> m_tray_tooltip;
     LauncherBadge m_launcher_badge;
+    std::function<void()> m_notification_click;
+    DesktopNotifications m_notifications{[this] {
+        if (m_notification_click)
+            m_notification_click();
+    }};
     std::optional<int> m_quit_status;
     // Read and written on the main thread only; queued tasks hold it past the platform.
     std::shared_ptr<bool> m_loop_running = std::make_shared<bool>(false);

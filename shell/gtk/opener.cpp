@@ -45,6 +45,19 @@ Result<void> open_with_default_handler(const std::string& uri) {
     return {};
 }
 
+Result<void> open_web_address(const std::string& url) {
+    g_autoptr(GUri) parsed = g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+    const char* scheme = parsed ? g_uri_get_scheme(parsed) : nullptr;
+    const char* host = parsed ? g_uri_get_host(parsed) : nullptr;
+    const bool web = scheme != nullptr && (g_ascii_strcasecmp(scheme, "https") == 0 ||
+                                           g_ascii_strcasecmp(scheme, "http") == 0);
+    if (!web || host == nullptr || *host == '\0')
+        return fail("Not allowed to open url " + url);
+    // The launcher hands the address to the handler as one argument; no shell reads it.
+    g_autofree char* address = g_uri_to_string(parsed);
+    return open_with_default_handler(address);
+}
+
 Result<void> reveal_items(const std::vector<std::filesystem::path>& paths) {
     if (paths.empty())
         return fail("no item to reveal");

@@ -11,6 +11,10 @@ namespace orvane::gtk {
 // Opens the URL with the user's default handler (the browser for http and https).
 Result<void> open_with_default_handler(const std::string& uri);
 
+// Opens a web address in the user's browser: only one that parses as http or https with a
+// host; anything else is refused with "Not allowed to open url {url}".
+Result<void> open_web_address(const std::string& url);
+
 // Shows the items selected in the file manager (org.freedesktop.FileManager1); where no
 // file manager answers, opens the folder of the first item instead.
 Result<void> reveal_items(const std::vector<std::filesystem::path>& paths);

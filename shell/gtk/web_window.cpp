@@ -100,7 +100,11 @@ void WebWindow::apply_window_flags() {
     gtk_window_set_title(window, std::string(m_record.title).c_str());
     set_product_icon(window);
     gtk_window_set_decorated(window, m_record.decorations);
-    gtk_window_set_resizable(window, m_record.resizable);
+    // GTK pins a window it may not resize to the size its content asks for, and a webview
+    // asks for a size its page once had: such a window could never shrink below that. GTK
+    // may resize every window to the size we ask; whether the window manager offers resizing
+    // follows the record (apply_window_functions).
+    gtk_window_set_resizable(window, TRUE);
     gtk_window_set_deletable(window, m_record.closable);
     gtk_window_set_focus_on_map(window, m_record.focus);
     gtk_window_set_accept_focus(window, m_record.focusable);
@@ -109,9 +113,11 @@ void WebWindow::apply_window_flags() {
     gtk_window_set_skip_pager_hint(window, m_record.skip_taskbar);
     if (m_record.visible_on_all_workspaces)
         gtk_window_stick(window);
-    // A non-resizable window takes its size from the size request, not the default size.
-    gtk_widget_set_size_request(m_window.get(), static_cast<int>(std::lround(m_record.width)),
-                                static_cast<int>(std::lround(m_record.height)));
+    // The size request is the smallest the window may become, the resize its size now.
+    const int width = static_cast<int>(std::lround(m_record.width));
+    const int height = static_cast<int>(std::lround(m_record.height));
+    gtk_widget_set_size_request(m_window.get(), width, height);
+    gtk_window_resize(window, width, height);
     if (m_record.x && m_record.y)
         gtk_window_move(window, static_cast<int>(std::lround(*m_record.x)),
                         static_cast<int>(std::lround(*m_record.y)));
@@ -324,10 +330,13 @@ void WebWindow::release_button_in_page(GdkDevice* pointer, int root_x, int root_
 }
 
 void WebWindow::emit(std::string_view event, const nlohmann::json& payload) {
-    const std::string script = event_delivery_script(event, payload);
-    webkit_web_view_evaluate_javascript(m_web_view, script.c_str(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+    const std::string message = event_delivery_message(event, payload);
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&arguments, "{sv}", "message", g_variant_new_string(message.c_str()));
+    webkit_web_view_call_async_javascript_function(
+        m_web_view, event_delivery_body.data(), static_cast<gssize>(event_delivery_body.size()),
+        g_variant_builder_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {

@@ -55,6 +55,16 @@ enum class WindowEvent { close_requested, moved, shown_or_resized };
 
 using WindowEventHandler = std::function<void(std::string_view label, WindowEvent event)>;
 
+// Whether the desktop shows this program's notifications. `undecided`: the person has still
+// to be asked.
+enum class NotificationPermission { granted, denied, undecided };
+
+// One desktop notification as a page asks for it.
+struct NotificationContent {
+    std::string title;
+    std::string body;
+};
+
 struct FrontWindow {
     std::optional<std::string> app;
     std::optional<std::string> title;
@@ -88,6 +98,13 @@ class Platform {
     virtual void set_tray_tooltip(const std::string& text) = 0;
     virtual void set_badge_count(std::optional<std::uint32_t> count) = 0;
 
+    // Desktop notifications carry the program's name and icon; a click on one opens the panel.
+    virtual NotificationPermission notification_permission() = 0;
+    // Shows the notification; the id names it to close_notification.
+    virtual Result<std::uint32_t> show_notification(const NotificationContent& content) = 0;
+    virtual void close_notification(std::uint32_t id) = 0;
+
+    // Opens an http or https URL with the user's default handler.
     virtual Result<void> open_url(const std::string& url) = 0;
     virtual Result<void> reveal_in_folder(const std::vector<std::filesystem::path>& paths) = 0;
 

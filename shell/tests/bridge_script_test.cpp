@@ -12,19 +12,19 @@ TEST(BridgeScript, CarriesTheChannelKeyAndTheChannelAddress) {
     EXPECT_NE(script.find("'ipc://localhost/'"), std::string::npos);
 }
 
-TEST(EventDeliveryScript, PassesNameAndPayloadAsJsonLiterals) {
-    EXPECT_EQ(event_delivery_script("unread", 3),
-              "window.__orvane && window.__orvane.deliver(\"unread\", 3);");
-    EXPECT_EQ(event_delivery_script("panel:open", {{"originX", 10.5}, {"originY", 2}}),
-              "window.__orvane && window.__orvane.deliver(\"panel:open\", "
-              "{\"originX\":10.5,\"originY\":2});");
+TEST(EventDeliveryMessage, CarriesNameAndPayloadAsJson) {
+    EXPECT_EQ(event_delivery_message("unread", 3), R"({"event":"unread","payload":3})");
+    EXPECT_EQ(event_delivery_message("panel:open", {{"originX", 10.5}, {"originY", 2}}),
+              R"({"event":"panel:open","payload":{"originX":10.5,"originY":2}})");
+    EXPECT_EQ(event_delivery_message("panel:close", nullptr),
+              R"({"event":"panel:close","payload":null})");
 }
 
-TEST(EventDeliveryScript, HostileTextStaysInsideItsLiteral) {
-    const std::string script = event_delivery_script(
+TEST(EventDeliveryMessage, IsAsciiWithBadBytesReplaced) {
+    const std::string message = event_delivery_message(
         "x\");alert(1);//", {{"title", "</script>\u2028\"'"}, {"bad", "\xff"}});
-    EXPECT_EQ(script, "window.__orvane && window.__orvane.deliver(\"x\\\");alert(1);//\", "
-                      "{\"bad\":\"\\ufffd\",\"title\":\"</script>\\u2028\\\"'\"});");
+    EXPECT_EQ(message, R"({"event":"x\");alert(1);//","payload":)"
+                       R"({"bad":"\ufffd","title":"</script>\u2028\"'"}})");
 }
 
 } // namespace

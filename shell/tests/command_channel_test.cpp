@@ -10,6 +10,7 @@ namespace orvane {
 namespace {
 
 using testing::FakePlatform;
+using testing::PlatformOp;
 
 constexpr std::string_view kKey = "0123456789abcdef";
 
@@ -227,6 +228,40 @@ TEST_F(CommandChannelTest, BuiltinsActForTheCallingWindow) {
     EXPECT_EQ(m_platform.revealed[0], std::vector<std::filesystem::path>{"/tmp/a b.txt"});
 
     EXPECT_EQ(send(post("shell.listen", R"({"event":"unread"})")).body, "null");
+}
+
+TEST_F(CommandChannelTest, NotificationsAnswerWithThePlatformsPermission) {
+    struct Case {
+        NotificationPermission permission;
+        const char* state;
+        const char* granted;
+    };
+    for (const Case& c : {Case{NotificationPermission::granted, "\"granted\"", "true"},
+                          Case{NotificationPermission::denied, "\"denied\"", "false"},
+                          Case{NotificationPermission::undecided, "\"default\"", "false"}}) {
+        m_platform.notifications = c.permission;
+        EXPECT_EQ(send(post("shell.notification_permission_state", "{}")).body, c.state);
+        EXPECT_EQ(send(post("shell.request_notification_permission", "{}")).body, c.state);
+        EXPECT_EQ(send(post("shell.notification_permission_granted", "{}")).body, c.granted);
+    }
+}
+
+TEST_F(CommandChannelTest, NotificationsAreShownAndClosedByTheirIds) {
+    const SchemeResponse shown = send(
+        post("shell.notify", R"({"title":"Grace · Design","body":"hi <b>there</b>"})"), "monitor");
+    EXPECT_EQ(shown.body, "1");
+    ASSERT_EQ(m_platform.shown_notifications.size(), 1u);
+    EXPECT_EQ(m_platform.shown_notifications[0].title, "Grace · Design");
+    EXPECT_EQ(m_platform.shown_notifications[0].body, "hi <b>there</b>");
+
+    EXPECT_EQ(send(post("shell.close_notification", R"({"id":1})")).status, 200);
+    EXPECT_EQ(m_platform.closed_notifications, std::vector<std::uint32_t>{1});
+
+    EXPECT_EQ(send(post("shell.notify", R"({"title":"No body"})")).body,
+              "command shell.notify is missing argument `body`");
+    m_platform.fail(PlatformOp::show_notification, "no notification service is running");
+    EXPECT_EQ(send(post("shell.notify", R"({"title":"t","body":""})")).body,
+              "no notification service is running");
 }
 
 TEST_F(CommandChannelTest, BuiltinRefusedForAWindowOutsideTheCatalogue) {

@@ -294,6 +294,28 @@ TEST_F(WindowManagerTest, TheGripDragsOwnLateMovesKeepItsRectangle) {
               (PhysicalRect{{1458, 306}, {424, 740}}));
 }
 
+TEST_F(WindowManagerTest, AGripDragsOwnMovesUnderTheHeldButtonLeaveThePanelWhereTheDragPutIt) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    const PhysicalRect opened{panel->position, panel->size};
+    const ResizeGrip left{HorizontalEdge::Left, VerticalEdge::Bottom};
+    platform.button_down = true;
+
+    ASSERT_TRUE(manager.resize_panel({{800, 700}, left, ResizeEnd::Dragging}).ok());
+    ASSERT_TRUE(manager.resize_panel({{500, 700}, left, ResizeEnd::Dragging}).ok());
+    // Half-way through its late reports the window stands at the last step's place with the
+    // first step's size, its right edge past the work area.
+    panel->size = {800, 700};
+    ASSERT_TRUE(manager.panel_moved().ok());
+    platform.button_down = false;
+    ASSERT_TRUE(manager.resize_panel({{500, 700}, left, ResizeEnd::Done}).ok());
+    panel->size = {500, 700};
+
+    EXPECT_TRUE(platform.timer_delays().empty()) << "no check for a drag of the panel";
+    EXPECT_EQ((PhysicalRect{panel->position, panel->size}),
+              (PhysicalRect{{opened.position.x + 424 - 500, opened.position.y}, {500, 700}}));
+}
+
 // A grip drag whose last step never came (the page reloaded mid-drag): its rectangle must not
 // outlive a move of the panel or the start of another drag.
 TEST_F(WindowManagerTest, AnUnfinishedGripDragIsForgottenWhenThePanelMoves) {

@@ -4,19 +4,26 @@ import { IconButton } from './IconButton';
 
 interface Props {
   title: string;
+  /** The dialog's accessible name, when it says more than the title. */
+  label?: string;
   onClose: () => void;
   children: ReactNode;
 }
 
 /** A dialog of the chat page; a click outside it or its close button closes it. */
-export function ChatModal({ title, onClose, children }: Props) {
+export function ChatModal({ title, label, onClose, children }: Props) {
   const titleId = useId();
   return (
     <div
       className="chat-modal-backdrop"
       onMouseDown={(event) => event.target === event.currentTarget && onClose()}
     >
-      <section className="chat-modal" role="dialog" aria-modal="true" aria-labelledby={titleId}>
+      <section
+        className="chat-modal"
+        role="dialog"
+        aria-modal="true"
+        {...(label !== undefined ? { 'aria-label': label } : { 'aria-labelledby': titleId })}
+      >
         <header className="chat-modal-head">
           <h2 id={titleId}>{title}</h2>
           <IconButton label="Close" icon={X} onClick={onClose} />

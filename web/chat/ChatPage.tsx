@@ -16,7 +16,8 @@ import { ThreadFilesContext, type ThreadFiles } from './thread/threadFiles';
 import { threadImages } from './thread/threadImages';
 import { useThreadUploads } from './thread/useThreadUploads';
 import { markRead, useThread } from './thread/useThread';
-import type { Message } from './types';
+import type { Attachment, Message } from './types';
+import { FileViewers } from './viewers/FileViewers';
 import './chat.css';
 
 /** The chat page: the conversation list beside the selected conversation's thread. */
@@ -29,12 +30,13 @@ export function ChatPage() {
   const [composerText, setComposerText] = useState('');
   const uploads = useThreadUploads();
   const downloader = useAttachmentDownloader();
-  const { messages, setViewerIndex } = thread;
+  const { messages, viewerIndex, setViewerIndex } = thread;
+  const [document, setDocument] = useState<Attachment | undefined>(undefined);
   const images = useMemo(() => threadImages(messages ?? []), [messages]);
   const files = useMemo<ThreadFiles>(
     () => ({
       viewImage: (id) => setViewerIndex(images.findIndex((image) => image.id === id)),
-      openDocument: (attachment) => void downloader.download(attachment),
+      openDocument: setDocument,
       download: (attachment) => void downloader.download(attachment),
       progress: downloader.progress,
     }),
@@ -115,6 +117,14 @@ export function ChatPage() {
           />
         )}
         <PageTour tour={CHAT_PAGE_TOUR} />
+        <FileViewers
+          images={images}
+          imageIndex={viewerIndex}
+          onImageIndexChange={setViewerIndex}
+          document={document}
+          onDocumentClose={() => setDocument(undefined)}
+          downloader={downloader}
+        />
       </div>
     </ThreadFilesContext>
   );

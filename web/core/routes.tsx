@@ -9,6 +9,9 @@ import { CentredSpinner } from './ui/Spinner';
 
 // Only the chat is part of the first load; every other screen loads when it is opened.
 const LoginPage = lazy(() => import('./login/LoginPage').then((m) => ({ default: m.LoginPage })));
+const LibraryPage = lazy(() =>
+  import('../chat/library/LibraryPage').then((m) => ({ default: m.LibraryPage })),
+);
 const SettingsPage = lazy(() =>
   Promise.all([
     import('./settings/SettingsPage'),
@@ -34,7 +37,7 @@ export function AppRoutes() {
   return (
     <Routes>
       <Route path="/" element={signedIn(<ChatPage />)} />
-      <Route path="/library" element={signedIn(<UnavailablePage title="Library" />)} />
+      <Route path="/library" element={signedIn(<LibraryPage />)} />
       <Route path="/scrum" element={signedIn(<UnavailablePage title="Scrum Board" />)} />
       <Route path="/settings" element={signedIn(<SettingsPage />)} />
       <Route path="/login" element={onDemand(<LoginPage />)} />

@@ -3,6 +3,9 @@
 #include "media/image.h"
 #include "profile/user_json.h"
 
+#include <algorithm>
+#include <array>
+
 namespace orvane::server {
 
 namespace {
@@ -16,6 +19,13 @@ bool is_plain_id(std::string_view id) {
            id.find_first_not_of(
                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") ==
                std::string_view::npos;
+}
+
+// The message sounds the client can play.
+bool is_message_sound(std::string_view id) {
+    constexpr std::array<std::string_view, 7> sounds{"chime",   "ding",  "pop", "glass",
+                                                     "marimba", "bloom", "none"};
+    return std::ranges::find(sounds, id) != sounds.end();
 }
 
 } // namespace
@@ -54,7 +64,7 @@ Outcome<nlohmann::json> ProfileService::save_chat_sound(const SessionUser& user,
     const auto sound = body.find("sound");
     const auto volume = body.find("volume");
     if (sound == body.end() || !sound->is_string() ||
-        !is_plain_id(sound->get_ref<const std::string&>()))
+        !is_message_sound(sound->get_ref<const std::string&>()))
         return refuse(400, "Choose a message sound.");
     if (volume == body.end() || !volume->is_number() || volume->get<double>() < 0.0 ||
         volume->get<double>() > 1.0)

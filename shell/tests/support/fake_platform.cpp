@@ -283,6 +283,17 @@ void FakePlatform::set_badge_count(std::optional<std::uint32_t> count) {
     badge_counts.push_back(count);
 }
 
+Result<std::uint32_t> FakePlatform::show_notification(const NotificationContent& content) {
+    if (auto error = failure(PlatformOp::show_notification))
+        return *error;
+    shown_notifications.push_back(content);
+    return static_cast<std::uint32_t>(shown_notifications.size());
+}
+
+void FakePlatform::close_notification(std::uint32_t id) {
+    closed_notifications.push_back(id);
+}
+
 Result<void> FakePlatform::open_url(const std::string& url) {
     if (auto error = failure(PlatformOp::open_url))
         return *error;

@@ -36,6 +36,7 @@ enum class PlatformOp {
     primary_monitor,
     cursor_position,
     primary_button_down,
+    show_notification,
     open_url,
     reveal_in_folder,
     autostart_enabled,
@@ -129,6 +130,9 @@ class FakePlatform final : public Platform {
     void quit(int status) override;
     void set_tray_tooltip(const std::string& text) override;
     void set_badge_count(std::optional<std::uint32_t> count) override;
+    NotificationPermission notification_permission() override { return notifications; }
+    Result<std::uint32_t> show_notification(const NotificationContent& content) override;
+    void close_notification(std::uint32_t id) override;
     Result<void> open_url(const std::string& url) override;
     Result<void> reveal_in_folder(const std::vector<std::filesystem::path>& paths) override;
     Result<bool> autostart_enabled() const override;
@@ -161,11 +165,14 @@ class FakePlatform final : public Platform {
     std::string host = "testhost";
     std::uint64_t idle = 0;
     FrontWindow front;
+    NotificationPermission notifications = NotificationPermission::granted;
 
     // Recorded effects.
     std::optional<int> quit_status;
     std::vector<std::string> tray_tooltips;
     std::vector<std::optional<std::uint32_t>> badge_counts;
+    std::vector<NotificationContent> shown_notifications;
+    std::vector<std::uint32_t> closed_notifications;
     std::vector<std::string> opened_urls;
     std::vector<std::vector<std::filesystem::path>> revealed;
     int main_thread_tasks = 0;

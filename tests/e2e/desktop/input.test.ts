@@ -10,6 +10,7 @@ import {
   moveWindow,
   waitForMapped,
   windowPid,
+  workArea,
   xdotool,
   type X11Window,
 } from './harness/x11';
@@ -28,6 +29,37 @@ const dockPoint = (panel: X11Window): Point => ({
   x: panel.x + panel.width - 42,
   y: panel.y + panel.height - 46,
 });
+const edgesOf = ({ x, y, width, height }: X11Window) => ({
+  left: x,
+  top: y,
+  right: x + width,
+  bottom: y + height,
+});
+// The panel's smallest size and the gap a resize keeps from the work area's edges.
+const MINIMUM = { width: 384, height: 560 };
+const MARGIN = 8;
+
+/** -1 when the grip moves the near edge of an axis (left, top), 1 the far edge, 0 neither. */
+const side = (grip: string, near: string, far: string) =>
+  grip.includes(near) ? -1 : grip.includes(far) ? 1 : 0;
+
+/**
+ * Where a grip drag ends on one axis: outward to the screen's edge, past the margin; inward
+ * 100 px further than the `spare` size above the minimum.
+ */
+function dragEnd(
+  moves: number,
+  way: 'out' | 'in',
+  at: number,
+  low: number,
+  high: number,
+  spare: number,
+): number {
+  if (moves === 0) return at;
+  if (way === 'out') return moves < 0 ? low : high - 1;
+  return at - moves * (spare + 100);
+}
+
 const centreOf = (window: X11Window): Point => ({
   x: window.x + window.width / 2,
   y: window.y + window.height / 2,
@@ -107,6 +139,20 @@ describe('the bubble and the panel under real input', () => {
     await sleep(300);
   }
 
+  /** A press, four steps at a hand's pace (the page sees each in turn) and a release. */
+  async function dragFromTo(from: Point, to: Point): Promise<void> {
+    await pointTo(from);
+    await xdotool(env(), 'mousedown', '1');
+    for (const part of [0.25, 0.5, 0.75, 1]) {
+      await sleep(100);
+      const x = Math.round(from.x + (to.x - from.x) * part);
+      const y = Math.round(from.y + (to.y - from.y) * part);
+      await xdotool(env(), 'mousemove', '--sync', String(x), String(y));
+    }
+    await sleep(100);
+    await xdotool(env(), 'mouseup', '1');
+  }
+
   async function clickAt(point: Point): Promise<void> {
     await pointTo(point);
     await xdotool(env(), 'click', '1');
@@ -124,30 +170,57 @@ describe('the bubble and the panel under real input', () => {
     expect(centreOf(bubble!)).toEqual(dockPoint(moved));
   });
 
-  it('dragging the top grip resizes the panel and stores the new compact size', async () => {
-    const panel = await openedPanel();
-    const grip = await centreOn(panel, '.panel-grip-n');
+  it(
+    'each of the eight grips resizes the panel both ways, keeps the opposite edges and stops 8 px short of the work area',
+    { timeout: 240_000 },
+    async () => {
+      let panel = await openedPanel();
+      const area = await workArea(env());
+      const inner = {
+        left: area.x + MARGIN,
+        top: area.y + MARGIN,
+        right: area.x + area.width - MARGIN,
+        bottom: area.y + area.height - MARGIN,
+      };
+      for (const grip of ['n', 's', 'e', 'w', 'nw', 'ne', 'sw', 'se'] as const) {
+        for (const way of ['out', 'in'] as const) {
+          const from = edgesOf(panel);
+          const handle = await centreOn(panel, `.panel-grip-${grip}`);
+          const spare = { x: panel.width - MINIMUM.width, y: panel.height - MINIMUM.height };
+          const to = {
+            x: dragEnd(side(grip, 'w', 'e'), way, handle.x, area.x, area.x + area.width, spare.x),
+            y: dragEnd(side(grip, 'n', 's'), way, handle.y, area.y, area.y + area.height, spare.y),
+          };
+          const want = { ...from };
+          if (grip.includes('n'))
+            want.top = way === 'out' ? inner.top : from.bottom - MINIMUM.height;
+          if (grip.includes('s'))
+            want.bottom = way === 'out' ? inner.bottom : from.top + MINIMUM.height;
+          if (grip.includes('w'))
+            want.left = way === 'out' ? inner.left : from.right - MINIMUM.width;
+          if (grip.includes('e'))
+            want.right = way === 'out' ? inner.right : from.left + MINIMUM.width;
 
-    await pointTo(grip);
-    // At a hand's pace: the page sees the press, each step and the release in turn.
-    await xdotool(env(), 'mousedown', '1');
-    for (const step of [20, 40, 60]) {
-      await sleep(100);
-      await xdotool(env(), 'mousemove', '--sync', String(grip.x), String(grip.y - step));
-    }
-    await sleep(100);
-    await xdotool(env(), 'mouseup', '1');
+          await dragFromTo(handle, to);
+          const expected = JSON.stringify(want);
+          try {
+            panel = await panelOnScreen((w) => JSON.stringify(edgesOf(w)) === expected);
+          } catch (failure) {
+            throw new Error(
+              `grip ${grip} dragged ${way} from ${JSON.stringify(from)}: ${String(failure)}`,
+            );
+          }
+        }
+      }
 
-    const resized = await panelOnScreen((w) => w.height === panel.height + 60);
-    // The top edge moved; the bottom edge and the dock point stayed.
-    expect(resized).toMatchObject({ x: panel.x, y: panel.y - 60, width: panel.width });
-    const sizeFile = join(session.configDir, 'panel-size.json');
-    await waitFor('panel-size.json', () => existsSync(sizeFile) || undefined);
-    expect(JSON.parse(readFileSync(sizeFile, 'utf8'))).toEqual({
-      compact: [424, 760],
-      expanded: [984, 760],
-    });
-  });
+      const sizeFile = join(session.configDir, 'panel-size.json');
+      await waitFor('panel-size.json', () => existsSync(sizeFile) || undefined);
+      expect(JSON.parse(readFileSync(sizeFile, 'utf8'))).toEqual({
+        compact: [MINIMUM.width, MINIMUM.height],
+        expanded: [984, 760],
+      });
+    },
+  );
 
   it('the first click on the bubble after dragging it opens the panel', async () => {
     await openedPanel();

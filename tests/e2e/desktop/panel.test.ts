@@ -74,8 +74,11 @@ describe('the bubble, the panel and the tray in the real shell', () => {
       await trayCall(started, '/StatusNotifierItem', 'org.freedesktop.DBus.Peer.Ping');
       return true;
     });
-    // Signed out, the page opens the panel by itself to show the sign-in page; close it.
-    if ((await settledTitles(started)).includes(PANEL)) await activate(started);
+    // Signed out, the page opens the panel by itself once it has loaded, to show the sign-in
+    // page, however long loading takes; close it once it has finished opening.
+    await started.waitForMapped([PANEL]);
+    expect(await settledTitles(started)).toEqual([PANEL]);
+    await activate(started);
     expect(await settledTitles(started)).toEqual([BUBBLE]);
     return started;
   }

@@ -86,7 +86,7 @@ export async function uploadAttachment(
   author: Person,
   name: string,
   type: string,
-  content: string,
+  content: string | Uint8Array<ArrayBuffer>,
 ): Promise<Attachment> {
   const form = new FormData();
   form.append('file', new File([content], name, { type }));

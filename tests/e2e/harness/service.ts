@@ -6,7 +6,7 @@ import { type Child, start } from './processes';
 const REPO = resolve(import.meta.dirname, '../../..');
 
 export function devserverPath(): string {
-  return join(REPO, process.env.ORVANE_BUILD_DIR ?? 'build', 'server', 'orvane-devserver');
+  return resolve(REPO, process.env.ORVANE_BUILD_DIR ?? 'build', 'server', 'orvane-devserver');
 }
 
 export interface ServiceOptions {

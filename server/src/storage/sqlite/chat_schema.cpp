@@ -80,8 +80,30 @@ CREATE INDEX chat_attachments_channel ON chat_attachments (channel_id, created_a
 CREATE INDEX chat_attachments_created ON chat_attachments (created_at);
 )sql";
 
+// Library search finds a name by any part of it. A trigram index answers that for searches of
+// three characters or more without reading every file name; shorter ones are left to a scan.
+constexpr std::string_view index_file_names = R"sql(
+CREATE VIRTUAL TABLE chat_file_names USING fts5(
+    file_name, content = 'chat_files', content_rowid = 'rowid', tokenize = 'trigram'
+);
+INSERT INTO chat_file_names (chat_file_names) VALUES ('rebuild');
+CREATE TRIGGER chat_files_named AFTER INSERT ON chat_files BEGIN
+    INSERT INTO chat_file_names (rowid, file_name) VALUES (new.rowid, new.file_name);
+END;
+CREATE TRIGGER chat_files_unnamed AFTER DELETE ON chat_files BEGIN
+    INSERT INTO chat_file_names (chat_file_names, rowid, file_name)
+        VALUES ('delete', old.rowid, old.file_name);
+END;
+CREATE TRIGGER chat_files_renamed AFTER UPDATE OF file_name ON chat_files BEGIN
+    INSERT INTO chat_file_names (chat_file_names, rowid, file_name)
+        VALUES ('delete', old.rowid, old.file_name);
+    INSERT INTO chat_file_names (rowid, file_name) VALUES (new.rowid, new.file_name);
+END;
+)sql";
+
 constexpr std::array migrations{
     sqlite::Migration{"chat", 1, create_tables},
+    sqlite::Migration{"chat", 2, index_file_names},
 };
 
 } // namespace

@@ -37,6 +37,17 @@ constexpr std::string_view attachment_columns =
     " FROM chat_attachments a JOIN chat_files f ON f.id = a.file_id JOIN users u ON u.id = "
     "a.shared_by ";
 
+// The search text as one quoted phrase, so none of it reads as query syntax.
+std::string fts_phrase(std::string_view text) {
+    std::string phrase = "\"";
+    for (const char c : text) {
+        phrase += c;
+        if (c == '"')
+            phrase += '"';
+    }
+    return phrase + "\"";
+}
+
 std::string sql(std::string_view columns, std::string_view rest) {
     return std::string(columns) + std::string(rest);
 }
@@ -369,12 +380,17 @@ class SqliteChatTransaction final : public ChatTransaction {
                                     "channel_id FROM chat_members WHERE user_id = ?1))"
                                     "  OR (a.place = 'LIBRARY' AND a.shared_by = ?1))"
                                     " AND (?2 = 0 OR (?2 = 1) = (f.mime_type LIKE 'image/%'))"
-                                    " AND (?3 = '' OR instr(lower(f.file_name), lower(?3)) > 0)"
+                                    " AND (?3 = '' OR (length(?3) < 3 AND "
+                                    "instr(lower(f.file_name), lower(?3)) > 0) OR (length(?3) >= 3 "
+                                    "AND f.rowid IN (SELECT rowid FROM chat_file_names WHERE "
+                                    "chat_file_names MATCH ?6)))"
                                     " AND (?4 IS NULL OR a.created_at < ?4)"
                                     " ORDER BY a.created_at DESC, a.seq DESC LIMIT ?5"));
         int kind = query.kind == LibraryKind::Any ? 0 : query.kind == LibraryKind::Image ? 1 : 2;
+        // Bound texts must outlive the statement's steps.
+        const std::string phrase = fts_phrase(query.search);
         rows.bind_all(user_id, kind, query.search, query.before,
-                      static_cast<std::int64_t>(query.limit));
+                      static_cast<std::int64_t>(query.limit), phrase);
         return all_rows<AttachmentRow>(rows, read_attachment);
     }
 

@@ -1,4 +1,4 @@
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { Child, start } from '../../harness/processes';
 import type { DesktopSession } from './session';
 import { mappedWindows, waitForMapped, type X11Window } from './x11';
@@ -6,7 +6,7 @@ import { mappedWindows, waitForMapped, type X11Window } from './x11';
 const REPO = resolve(import.meta.dirname, '../../../..');
 
 export function shellPath(): string {
-  return join(REPO, process.env.ORVANE_BUILD_DIR ?? 'build', 'shell', 'orvane-chat');
+  return resolve(REPO, process.env.ORVANE_BUILD_DIR ?? 'build', 'shell', 'orvane-chat');
 }
 
 /** One run of the real orvane-chat in a desktop session. */

@@ -17,6 +17,20 @@ export async function rootProperty(
   return text.includes('not found') || text.includes('no such atom') ? undefined : text.trim();
 }
 
+export interface Rect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/** The first desktop's work area as the window manager announces it. */
+export async function workArea(env: NodeJS.ProcessEnv): Promise<Rect> {
+  const text = await waitFor('_NET_WORKAREA', () => rootProperty(env, '_NET_WORKAREA'));
+  const [x, y, width, height] = text.split('=')[1]!.split(',').map(Number);
+  return { x: x!, y: y!, width: width!, height: height! };
+}
+
 export interface X11Window {
   id: string;
   title: string;

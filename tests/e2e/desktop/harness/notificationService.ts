@@ -1,0 +1,94 @@
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { Child, start, waitFor } from '../../harness/processes';
+import type { DesktopSession } from './session';
+
+const run = promisify(execFile);
+const DAEMON = '/usr/lib/notification-daemon/notification-daemon';
+
+/** What a program asked the notification service to show. */
+export interface RaisedNotification {
+  /** When the call crossed the bus, epoch milliseconds. */
+  time: number;
+  appName: string;
+  summary: string;
+  body: string;
+  /** The hints' names and their text values, as dbus-monitor prints them. */
+  hints: string;
+}
+
+/** Reads the Notify calls out of dbus-monitor's printout. */
+function parseNotifyCalls(printout: string): RaisedNotification[] {
+  return printout
+    .split(/^(?=method call |signal |method return |error )/m)
+    .filter((block) => /member=Notify$/m.test(block.split('\n')[0]!))
+    .map((block) => {
+      // The top-level arguments are indented by three spaces.
+      const strings = [...block.matchAll(/^ {3}string "(.*)"$/gm)].map((match) => match[1]!);
+      const [appName = '', , summary = '', body = ''] = strings;
+      const time = Number(/ time=(\d+\.\d+)/.exec(block)?.[1] ?? NaN) * 1000;
+      return { time, appName, summary, body, hints: block };
+    });
+}
+
+/**
+ * The freedesktop notification service of a private desktop: notification-daemon on its
+ * session bus, and dbus-monitor reading every notification asked of it.
+ */
+export class NotificationService {
+  private daemon: Child | undefined;
+
+  private constructor(
+    private readonly session: DesktopSession,
+    private readonly monitor: Child,
+  ) {}
+
+  /** Listens on the bus; the service itself starts with `startDaemon`. */
+  static async listen(session: DesktopSession): Promise<NotificationService> {
+    const monitor = start(
+      'dbus-monitor',
+      ['--session', "interface='org.freedesktop.Notifications',member='Notify'"],
+      { env: session.environment() },
+    );
+    await monitor.waitForOutput('dbus-monitor', /NameAcquired|member=Notify|^signal/m);
+    return new NotificationService(session, monitor);
+  }
+
+  async startDaemon(): Promise<void> {
+    this.daemon = start(DAEMON, [], { env: this.session.environment() });
+    await waitFor(`notification-daemon: ${this.daemon.output}`, async () => {
+      const { stdout } = await run(
+        'dbus-send',
+        [
+          '--session',
+          '--print-reply',
+          '--dest=org.freedesktop.DBus',
+          '/org/freedesktop/DBus',
+          'org.freedesktop.DBus.NameHasOwner',
+          'string:org.freedesktop.Notifications',
+        ],
+        { env: this.session.environment() },
+      );
+      return stdout.includes('boolean true') ? true : undefined;
+    });
+  }
+
+  async stopDaemon(): Promise<void> {
+    await this.daemon?.stop();
+    this.daemon = undefined;
+  }
+
+  get daemonPid(): number | undefined {
+    return this.daemon?.process.pid;
+  }
+
+  /** Every notification asked for so far, oldest first. */
+  raised(): RaisedNotification[] {
+    return parseNotifyCalls(this.monitor.output);
+  }
+
+  async stop(): Promise<void> {
+    await this.daemon?.stop();
+    await this.monitor.stop();
+  }
+}

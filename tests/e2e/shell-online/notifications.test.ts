@@ -1,0 +1,129 @@
+import { setTimeout as sleep } from 'node:timers/promises';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DEMO } from '../browser/harness/stack';
+import { NotificationService } from '../desktop/harness/notificationService';
+import { createGroup, postMessage, signIn, type Person } from '../harness/people';
+import { waitFor } from '../harness/processes';
+import { OnlineDesktop, PANEL_PAGE, type OnlineShell } from './harness/onlineShell';
+
+const GROUP = 'Release planning';
+// Time enough for a notification that should not come to reach the bus.
+const QUIET_MS = 3000;
+
+describe('message notifications in the real shell', () => {
+  let desktop: OnlineDesktop;
+  let notifications: NotificationService;
+  let shell: OnlineShell;
+  let admin: Person;
+  let group: string;
+
+  const page = <T>(script: string) => shell.driver.execute<T>(script);
+  const raisedFor = () => notifications.raised().filter((n) => n.summary.endsWith(` · ${GROUP}`));
+
+  beforeAll(async () => {
+    desktop = await OnlineDesktop.start();
+    notifications = await NotificationService.listen(desktop.session);
+    await notifications.startDaemon();
+    const user = await signIn(desktop.service, DEMO.user);
+    admin = await signIn(desktop.service, DEMO.companyAdmin);
+    // The group exists before the person signs in, so the page's first conversation list
+    // already names it when its first message arrives.
+    group = await createGroup(desktop.service, admin, GROUP, [user]);
+    shell = await desktop.startShell();
+    await shell.signIn(DEMO.user);
+    await waitFor('the group in the list', async () =>
+      (await page<boolean>(
+        `return [...document.querySelectorAll('.chat-row-name')].some((n) => n.textContent === ${JSON.stringify(GROUP)});`,
+      ))
+        ? true
+        : undefined,
+    );
+    // The app-wide conversation list, which names a message's group, has loaded once the
+    // bubble shows its first unread count.
+    await shell.driver.switchToPage('app://localhost/bubble.html');
+    await waitFor('the unread count on the bubble', async () =>
+      (await page<boolean>(
+        `return [...document.querySelectorAll('button')].some((b) => / unread$/.test(b.getAttribute('aria-label') ?? ''));`,
+      ))
+        ? true
+        : undefined,
+    );
+    await shell.driver.switchToPage(PANEL_PAGE);
+    await page('window.__orvane.invoke("hide_panel");');
+  });
+  afterAll(async () => {
+    await shell?.stop();
+    await notifications?.stop();
+    await desktop?.dispose();
+  });
+
+  async function openSettings() {
+    await page(
+      `[...document.querySelectorAll('nav button')].find((b) => b.textContent.includes('Settings')).click();`,
+    );
+    await waitFor('the Settings page', async () =>
+      (await page<boolean>(`return document.querySelector('[role=switch]') !== null;`))
+        ? true
+        : undefined,
+    );
+  }
+
+  it('raises exactly one notification for a message while the panel is hidden', async () => {
+    await postMessage(desktop.service, admin, group, 'The build is   green.\nShip it.');
+    const [raised] = await waitFor('the notification on the bus', () => {
+      const all = raisedFor();
+      return all.length > 0 ? all : undefined;
+    });
+    expect(raised).toMatchObject({
+      appName: 'Orvane Chat',
+      summary: `Jordan Blake · ${GROUP}`,
+      body: 'The build is green. Ship it.',
+    });
+    await sleep(QUIET_MS);
+    expect(raisedFor()).toHaveLength(1);
+  });
+
+  it('raises none with the desktop switch off', async () => {
+    await openSettings();
+    await page(`document.querySelector('[role=switch]').click();`);
+    expect(
+      await page<string | null>(
+        `return localStorage.getItem('orvane-chat-desktop-notifications');`,
+      ),
+    ).toBe('off');
+    const before = raisedFor().length;
+    await postMessage(desktop.service, admin, group, 'Nobody should see this pop up.');
+    await sleep(QUIET_MS);
+    expect(raisedFor()).toHaveLength(before);
+  });
+
+  it('keeps running without a notification service and says so on the Settings page', async () => {
+    await shell.stop();
+    await notifications.stopDaemon();
+    // Still signed in, with the switch left off by the test before: turned on, it asks.
+    shell = await desktop.startShell();
+    await shell.driver.switchToPage(PANEL_PAGE);
+    await waitFor('the chat page', async () =>
+      (await page<boolean>(`return document.querySelector('.chat-page') !== null;`))
+        ? true
+        : undefined,
+    );
+    await openSettings();
+    await page(`document.querySelector('[role=switch][aria-checked=false]').click();`);
+    const text = await waitFor('the blocked text', () =>
+      page<string | null>(
+        `return document.querySelector('.notify-blocked')?.textContent ?? null;`,
+      ).then((value) => value ?? undefined),
+    );
+    expect(text).toBe(
+      'Notifications are turned off for Orvane Chat in your computer’s settings. Turn them on in your system’s notification settings.',
+    );
+    const before = notifications.raised().length;
+    await postMessage(desktop.service, admin, group, 'Still here?');
+    await sleep(1000);
+    expect(notifications.raised()).toHaveLength(before);
+    expect(
+      await page<string>('return document.querySelector(".settings-page") ? "shown" : "";'),
+    ).toBe('shown');
+  });
+});

@@ -1,0 +1,113 @@
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { DEMO } from '../browser/harness/stack';
+import { mappedWindows } from '../desktop/harness/x11';
+import { createGroup, signIn } from '../harness/people';
+import { waitFor } from '../harness/processes';
+import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
+
+// The smallest panel a person can drag it to.
+const SMALLEST = { width: 384, height: 560 };
+
+interface Edges {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+interface CardView {
+  title: string;
+  count: string;
+  card: Edges;
+  panel: Edges;
+}
+
+describe('guided tours in the real shell', () => {
+  let desktop: OnlineDesktop;
+  let shell: OnlineShell | undefined;
+
+  beforeAll(async () => {
+    desktop = await OnlineDesktop.start();
+  });
+  afterEach(async () => {
+    await shell?.stop();
+    shell = undefined;
+  });
+  afterAll(async () => {
+    await desktop?.dispose();
+  });
+
+  /** The tour card titled `title` and the panel card, once the tour card stands still. */
+  async function tourCard(title: string): Promise<CardView> {
+    let last = '';
+    return waitFor(`the tour card "${title}" standing still`, async () => {
+      const view = await shell!.driver.execute<CardView | null>(
+        `const edges = (element) => {
+           const { left, top, right, bottom } = element.getBoundingClientRect();
+           return { left, top, right, bottom };
+         };
+         const card = document.querySelector('.tour-card');
+         const panel = document.querySelector('.panel-card');
+         if (!card || !panel) return null;
+         return {
+           title: card.querySelector('.tour-title').textContent,
+           count: card.querySelector('.tour-count').textContent,
+           card: edges(card),
+           panel: edges(panel),
+         };`,
+      );
+      const text = JSON.stringify(view);
+      const still = view !== null && view.title === title && text === last;
+      last = text;
+      if (!still) await sleep(200);
+      return still ? view : undefined;
+    });
+  }
+
+  const inside = (inner: Edges, outer: Edges) =>
+    inner.left >= outer.left &&
+    inner.top >= outer.top &&
+    inner.right <= outer.right &&
+    inner.bottom <= outer.bottom;
+
+  it(
+    'shows a new person the chat page tour inside the panel at its smallest size',
+    { timeout: 120_000 },
+    async () => {
+      const [admin, user] = await Promise.all(
+        [DEMO.companyAdmin, DEMO.user].map((email) => signIn(desktop.service, email)),
+      );
+      const group = await createGroup(desktop.service, admin!, 'Tour practice', [user!]);
+      const { configDir } = desktop.session;
+      mkdirSync(configDir, { recursive: true });
+      writeFileSync(
+        join(configDir, 'panel-size.json'),
+        JSON.stringify({ compact: [SMALLEST.width, SMALLEST.height], expanded: [984, 760] }),
+      );
+
+      shell = await desktop.startShell();
+      await shell.signIn(DEMO.user, 'unseen');
+      const [panel] = (await mappedWindows(desktop.environment(), shell.pid)).filter(
+        (window) => window.title === 'Orvane Chat',
+      );
+      expect(panel).toMatchObject(SMALLEST);
+
+      const first = await tourCard('Start a conversation');
+      expect(first.count).toBe('Step 1 of 2');
+      expect(inside(first.card, first.panel), JSON.stringify(first)).toBe(true);
+
+      // With a conversation open the composer, at the panel's bottom, is the second step.
+      await shell.driver.execute(`location.assign('/?channel=' + arguments[0]); return null;`, [
+        group,
+      ]);
+      await tourCard('Start a conversation');
+      await shell.driver.click('.tour-card .btn-primary');
+      const second = await tourCard('Send messages and files');
+      expect(second.count).toBe('Step 2 of 2');
+      expect(inside(second.card, second.panel), JSON.stringify(second)).toBe(true);
+    },
+  );
+});

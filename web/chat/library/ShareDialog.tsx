@@ -1,0 +1,146 @@
+import { CheckCircle2, Send, Users } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import { Avatar } from '../../core/ui/Avatar';
+import { Spinner } from '../../core/ui/Spinner';
+import { ChatModal, failureText } from '../ChatModal';
+import { chatApi } from '../chatApi';
+import { conversationAvatarUrl, conversationName } from '../naming';
+import type { Channel, LibraryItem } from '../types';
+import { MAX_SHARE_MESSAGE, togglePick } from './sharePicks';
+
+interface Props {
+  item: LibraryItem;
+  myId: string;
+  onClose: () => void;
+}
+
+function memberLine(channel: Channel): string {
+  return channel.type === 'GROUP' ? `Group · ${channel.members.length} members` : 'Direct message';
+}
+
+/** Sends one file to up to twenty conversations, with an optional message. */
+export function ShareDialog({ item, myId, onClose }: Props) {
+  const [channels, setChannels] = useState<Channel[] | undefined>(undefined);
+  const [search, setSearch] = useState('');
+  const [picks, setPicks] = useState<string[]>([]);
+  const [message, setMessage] = useState('');
+  const [sending, setSending] = useState(false);
+  const [reached, setReached] = useState<number | null>(null);
+  const [error, setError] = useState('');
+
+  useEffect(() => {
+    let open = true;
+    chatApi.channels.list().then(
+      (list) => open && setChannels(list),
+      () => open && setError('Could not load your conversations.'),
+    );
+    return () => {
+      open = false;
+    };
+  }, []);
+
+  const needle = search.trim().toLowerCase();
+  const shown = (channels ?? []).filter((channel) =>
+    conversationName(channel, myId).toLowerCase().includes(needle),
+  );
+
+  const send = async () => {
+    if (picks.length === 0 || sending) return;
+    setError('');
+    setSending(true);
+    try {
+      const sent = await chatApi.attachments.share(item.id, { channelIds: picks, body: message });
+      setReached(sent.length);
+    } catch (failure) {
+      setError(failureText(failure, 'Failed to share.'));
+    } finally {
+      setSending(false);
+    }
+  };
+
+  return (
+    <ChatModal title="Share" label={`Share ${item.fileName}`} onClose={onClose}>
+      {reached !== null ? (
+        <div className="library-share-done">
+          <CheckCircle2 size={40} className="library-share-check" aria-hidden />
+          <p>
+            Shared to {reached} conversation{reached === 1 ? '' : 's'}.
+          </p>
+          <button type="button" className="chat-primary" onClick={onClose}>
+            Done
+          </button>
+        </div>
+      ) : (
+        <>
+          <p className="library-share-file" title={item.fileName}>
+            {item.fileName}
+          </p>
+          <input
+            className="library-share-search"
+            type="search"
+            placeholder="Search conversations…"
+            aria-label="Search conversations"
+            value={search}
+            autoFocus
+            onChange={(event) => setSearch(event.target.value)}
+          />
+          {channels === undefined ? (
+            error === '' && (
+              <div className="chat-list-empty">
+                <Spinner />
+              </div>
+            )
+          ) : shown.length === 0 ? (
+            <p className="chat-list-empty">
+              <Users size={20} aria-hidden /> No conversations found.
+            </p>
+          ) : (
+            <ul className="chat-pick-list" style={{ maxHeight: 260 }}>
+              {shown.map((channel) => {
+                const name = conversationName(channel, myId);
+                return (
+                  <li key={channel.id}>
+                    <label className="chat-pick-row">
+                      <input
+                        type="checkbox"
+                        checked={picks.includes(channel.id)}
+                        onChange={() => setPicks((current) => togglePick(current, channel.id))}
+                      />
+                      <Avatar name={name} url={conversationAvatarUrl(channel, myId)} size={28} />
+                      <span className="chat-pick-text">
+                        <span>{name}</span>
+                        <small>{memberLine(channel)}</small>
+                      </span>
+                    </label>
+                  </li>
+                );
+              })}
+            </ul>
+          )}
+          <textarea
+            className="library-share-message"
+            placeholder="Add a message (optional)"
+            aria-label="Message"
+            maxLength={MAX_SHARE_MESSAGE}
+            value={message}
+            onChange={(event) => setMessage(event.target.value)}
+          />
+          {error !== '' && (
+            <p className="chat-error" role="alert">
+              {error}
+            </p>
+          )}
+          <button
+            type="button"
+            className="chat-primary"
+            disabled={sending || picks.length === 0}
+            onClick={() => void send()}
+          >
+            {sending ? <Spinner label="Sharing" /> : <Send size={16} aria-hidden />}
+            {picks.length > 0 ? `Send to ${picks.length}` : 'Choose conversations'}
+          </button>
+        </>
+      )}
+    </ChatModal>
+  );
+}

@@ -1,0 +1,86 @@
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+
+// The page's Notification as the desktop shell serves it, run as the shell runs it.
+const source = readFileSync(
+  resolve(import.meta.dirname, '../../shell/core/notification_script.js'),
+  'utf8',
+);
+
+type Answers = Record<string, unknown>;
+const invoke = vi.fn<(name: string, args?: object) => Promise<unknown>>();
+
+function install(answers: Answers) {
+  invoke.mockImplementation(async (name) => {
+    // The shell rejects with its failure text itself, not an Error.
+    // eslint-disable-next-line @typescript-eslint/only-throw-error
+    if (!(name in answers)) throw `Not allowed to call ${name}`;
+    return answers[name];
+  });
+  Object.defineProperty(window, '__orvane', { value: { invoke }, configurable: true });
+  // eslint-disable-next-line @typescript-eslint/no-implied-eval
+  (new Function(source) as () => void)();
+  return window.Notification;
+}
+
+const settle = () => new Promise((done) => setTimeout(done, 0));
+
+beforeEach(() => {
+  invoke.mockReset();
+});
+
+describe("the shell's Notification", () => {
+  it.each([
+    ['granted', 'granted'],
+    ['denied', 'denied'],
+    ['default', 'default'],
+    ['something else', 'default'],
+  ])('starts as default and then reads the platform answer %s', async (answer, permission) => {
+    const api = install({ 'shell.notification_permission_state': answer });
+    expect(api.permission).toBe('default');
+    await settle();
+    expect(api.permission).toBe(permission);
+  });
+
+  it('asks the platform and stores its answer, calling back the old way too', async () => {
+    const api = install({
+      'shell.notification_permission_state': 'default',
+      'shell.request_notification_permission': 'denied',
+    });
+    const callback = vi.fn();
+    await expect(api.requestPermission(callback)).resolves.toBe('denied');
+    expect(callback).toHaveBeenCalledWith('denied');
+    expect(api.permission).toBe('denied');
+  });
+
+  it('shows the title and body natively, then reports it shown and closed', async () => {
+    const api = install({
+      'shell.notification_permission_state': 'granted',
+      'shell.notify': 7,
+      'shell.close_notification': null,
+    });
+    const notification = new api('Grace · Design', { body: 'hello' });
+    const shown = vi.fn();
+    notification.onshow = shown;
+    const closed = vi.fn();
+    notification.addEventListener('close', closed);
+    await settle();
+    expect(invoke).toHaveBeenCalledWith('shell.notify', { title: 'Grace · Design', body: 'hello' });
+    expect(shown).toHaveBeenCalledTimes(1);
+    notification.close();
+    notification.close();
+    expect(invoke).toHaveBeenCalledWith('shell.close_notification', { id: 7 });
+    expect(closed).toHaveBeenCalledTimes(1);
+  });
+
+  it('reports an error when the shell cannot show it', async () => {
+    const api = install({ 'shell.notification_permission_state': 'denied' });
+    const notification = new api('t');
+    const failed = vi.fn();
+    notification.onerror = failed;
+    await settle();
+    expect(failed).toHaveBeenCalledTimes(1);
+    expect(() => new (api as unknown as new () => Notification)()).toThrow(TypeError);
+  });
+});
