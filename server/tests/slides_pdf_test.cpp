@@ -68,7 +68,7 @@ mkdir -p "$out" && printf '%%PDF-1.4 slides\n' > "$out/$name.pdf"
 TEST_F(FakeConverter, ConvertsFromAFixedNameInAPrivateFolderWithItsOwnProfile) {
     install(k_writes_pdf);
     auto pdf = slides_to_pdf(m_source, "pptx");
-    ASSERT_TRUE(pdf) << pdf.refusal().error;
+    ASSERT_TRUE(pdf) << pdf.error().error;
     EXPECT_EQ(*pdf, "%PDF-1.4 slides\n");
 
     const std::string arguments = read_text(log());
@@ -102,7 +102,7 @@ mkdir -p "$2" && echo not a pdf > "$2/slides.pdf"
         install(c.body);
         auto pdf = slides_to_pdf(m_source, c.extension);
         ASSERT_FALSE(pdf) << c.label;
-        EXPECT_EQ(pdf.refusal().status, 404) << c.label;
+        EXPECT_EQ(pdf.error().status, 404) << c.label;
     }
 }
 
@@ -155,7 +155,7 @@ TEST(SlidesToPdf, AMissingConverterMeansNoPreview) {
     auto pdf = slides_to_pdf(source, "pptx");
     ::setenv("PATH", old_path.c_str(), 1);
     ASSERT_FALSE(pdf);
-    EXPECT_EQ(pdf.refusal().status, 404);
+    EXPECT_EQ(pdf.error().status, 404);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 import { lazy, Suspense, type ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { ChatPage } from '../chat/ChatPage';
+import { api } from './api/client';
 import { AdminGuard } from './guards/AdminGuard';
 import { SignedInGuard } from './guards/SignedInGuard';
 import { UnavailablePage } from './guards/UnavailablePage';
@@ -11,6 +12,11 @@ import { CentredSpinner } from './ui/Spinner';
 const LoginPage = lazy(() => import('./login/LoginPage').then((m) => ({ default: m.LoginPage })));
 const LibraryPage = lazy(() =>
   import('../chat/library/LibraryPage').then((m) => ({ default: m.LibraryPage })),
+);
+const UsersRolesPage = lazy(() =>
+  import('../admin/UsersRolesPage').then((m) => ({
+    default: () => <m.UsersRolesPage api={api} />,
+  })),
 );
 const SettingsPage = lazy(() =>
   Promise.all([
@@ -43,7 +49,7 @@ export function AppRoutes() {
       <Route path="/login" element={onDemand(<LoginPage />)} />
       <Route
         path="/users-roles"
-        element={<AdminGuard>{signedIn(<UnavailablePage title="Users & Roles" />)}</AdminGuard>}
+        element={<AdminGuard>{signedIn(<UsersRolesPage />)}</AdminGuard>}
       />
       <Route path="*" element={<Navigate to="/" replace />} />
     </Routes>

@@ -13,6 +13,7 @@
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_analytics_store.h"
 #include "storage/sqlite/sqlite_chat_store.h"
+#include "storage/sqlite/sqlite_company_admin_store.h"
 #include "storage/sqlite/sqlite_company_store.h"
 #include "storage/sqlite/sqlite_session_store.h"
 #include "storage/sqlite/sqlite_user_store.h"
@@ -26,11 +27,14 @@ struct App::Parts {
           std::filesystem::path uploads_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
-          files(std::move(files_in)), uploads(std::move(uploads_in)), mailer(std::move(mailer_in)),
-          signer(secret), auth(signer, sessions, users, clock),
-          sign_in(users, sessions, live, *mailer, signer, secret, clock),
-          services{options, clock,  users, companies, sessions, analytics, files,
-                   auth,    events, live,  *mailer,   chat,     ""} {}
+          company_admin(*database), files(std::move(files_in)), uploads(std::move(uploads_in)),
+          mailer(std::move(mailer_in)), signer(secret), auth(signer, sessions, users, clock),
+          sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
+          removals(company_admin, live, clock), services{options,       clock,    users,
+                                                         companies,     sessions, analytics,
+                                                         files,         auth,     events,
+                                                         live,          *mailer,  chat,
+                                                         company_admin, removals, ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -39,6 +43,7 @@ struct App::Parts {
     sqlite::SqliteSessionStore sessions;
     sqlite::SqliteAnalyticsStore analytics;
     chat::SqliteChatStore chat;
+    sqlite::SqliteCompanyAdminStore company_admin;
     FileStore files;
     // Uploads arriving, each in a temporary file until stored; beside the stored files, so
     // storing one is a rename.
@@ -47,6 +52,7 @@ struct App::Parts {
     TokenSigner signer;
     TokenAuthenticator auth;
     SignIn sign_in;
+    company::RemovalScheduler removals;
     Services services;
     Router router;
 };
@@ -59,19 +65,11 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     if (error)
         return refuse(500, "cannot create the data folder " + options.data_dir.string() + ": " +
                                error.message());
-    auto database =
-        sqlite::Database::open(options.data_dir / "orvane.db", sqlite::Synchronous::Full);
-    if (!database)
-        return database.refusal();
-    auto migrated = sqlite::apply_migrations(**database, sqlite::all_migrations());
-    if (!migrated)
-        return migrated.refusal();
-    auto secret = load_or_create_secret(options.data_dir / "token-secret");
-    if (!secret)
-        return secret.refusal();
-    auto files = FileStore::open(options.data_dir / "files");
-    if (!files)
-        return files.refusal();
+    ORVANE_TRY(database,
+               sqlite::Database::open(options.data_dir / "orvane.db", sqlite::Synchronous::Full));
+    ORVANE_TRY(migrated, sqlite::apply_migrations(**database, sqlite::all_migrations()));
+    ORVANE_TRY(secret, load_or_create_secret(options.data_dir / "token-secret"));
+    ORVANE_TRY(files, FileStore::open(options.data_dir / "files"));
     // Whatever is left in it was cut off by a stop.
     const std::filesystem::path uploads = options.data_dir / "uploads";
     std::filesystem::remove_all(uploads, error);
@@ -83,6 +81,9 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     auto parts = std::make_unique<Parts>(options, clock, events, live, std::move(mailer),
                                          std::move(*database), std::move(*files), uploads, *secret);
     add_all_routes(parts->router, parts->services, parts->sign_in);
+    // Removals that fell due while the service was down happen before it answers anyone.
+    if (auto started = parts->removals.start(); !started)
+        return started.error();
     std::unique_ptr<App> app(new App(std::move(parts)));
     return app;
 }
@@ -119,11 +120,9 @@ std::unique_ptr<UploadFormReader> App::open_upload(const Route&,
 }
 
 Outcome<LiveUser> App::live_user(std::string_view token) const {
-    auto user = m_parts->auth.user_for_token(token);
-    if (!user)
-        return user.refusal();
+    ORVANE_TRY(user, m_parts->auth.user_for_token(token));
     if (auto allowed = chat::require_chat(m_parts->chat, user->id); !allowed)
-        return allowed.refusal();
+        return allowed.error();
     return LiveUser{user->id, user->token_id, user->token_expires_at};
 }
 

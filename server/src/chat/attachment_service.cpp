@@ -37,7 +37,7 @@ Outcome<CheckedFile> check_upload(const Actor& actor, const UploadedFile& file) 
         return refuse(415, unsupported_type_text(file.file_name, limits));
     auto head = file.content.read(content_sniff_bytes);
     if (!head)
-        return head.refusal();
+        return head.error();
     if (!content_matches_type(*type, *head))
         return refuse(415,
                       "\"" + file.file_name + "\" doesn't look like the file type its name says.");
@@ -45,10 +45,10 @@ Outcome<CheckedFile> check_upload(const Actor& actor, const UploadedFile& file) 
         return CheckedFile{*type, std::nullopt, size};
     auto bytes = file.content.read();
     if (!bytes)
-        return bytes.refusal();
+        return bytes.error();
     auto webp = convert_to_webp(*bytes);
     if (!webp)
-        return refuse(webp.refusal().status, "\"" + file.file_name + "\": " + webp.refusal().error);
+        return refuse(webp.error().status, "\"" + file.file_name + "\": " + webp.error().error);
     const std::uint64_t webp_size = webp->size();
     return CheckedFile{"image/webp", std::move(*webp), webp_size};
 }
@@ -138,7 +138,7 @@ Outcome<std::string> slides_preview(FileStore& files, const StoredFile& file,
         return refuse(404, k_no_preview);
     auto pdf = slides_to_pdf(*source, extension);
     if (!pdf)
-        return pdf.refusal();
+        return pdf.error();
     // A preview that could not be kept is made again next time.
     (void)files.put_preview(file.stored_name, *pdf);
     return pdf;
@@ -159,10 +159,10 @@ Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, UploadedFi
                                                   UploadTarget target) {
     auto checked = check_upload(actor, file);
     if (!checked)
-        return checked.refusal();
+        return checked.error();
     auto stored = store_upload(m_context.files, file, *checked);
     if (!stored)
-        return stored.refusal();
+        return stored.error();
     Millis now = now_millis(m_context.clock);
     auto reply = write_then_publish(
         m_context, "store upload", [&](ChatTransaction& tx, Aftermath&) -> Outcome<nlohmann::json> {
@@ -197,14 +197,10 @@ Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, UploadedFi
 
 Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string_view attachment_id,
                                                  const nlohmann::json& body) {
-    auto channel_ids = string_ids(body, "channelIds");
-    if (!channel_ids)
-        return channel_ids.refusal();
+    ORVANE_TRY(channel_ids, string_ids(body, "channelIds"));
     if (channel_ids->empty() || channel_ids->size() > k_share_max_channels)
         return refuse(400, "Pick between 1 and 20 conversations.");
-    auto note = trimmed_string(body, "body");
-    if (!note)
-        return note.refusal();
+    ORVANE_TRY(note, trimmed_string(body, "body"));
     if (*note && utf16_length(**note) > k_share_max_body)
         return refuse(400, "The message can be at most 4000 characters.");
     Millis now = now_millis(m_context.clock);
@@ -216,19 +212,16 @@ Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string
                 return refuse(404, k_attachment_not_found);
             std::vector<ChannelRow> channels;
             for (const std::string& id : *channel_ids) {
-                auto channel = member_channel(tx, id, actor);
-                if (!channel)
-                    return channel.refusal();
+                ORVANE_TRY(channel, member_channel(tx, id, actor));
                 if (auto active = require_active(*channel); !active)
-                    return active.refusal();
+                    return active.error();
                 channels.push_back(std::move(*channel));
             }
             nlohmann::json sent = nlohmann::json::array();
             for (const ChannelRow& channel : channels) {
-                auto message = post_message(tx, after, actor, channel, *note,
-                                            {std::string(attachment_id)}, now, m_context.file_url);
-                if (!message)
-                    return message.refusal();
+                ORVANE_TRY(message,
+                           post_message(tx, after, actor, channel, *note,
+                                        {std::string(attachment_id)}, now, m_context.file_url));
                 sent.push_back(std::move(*message));
             }
             return nlohmann::json{{"sent", std::move(sent)}};
@@ -271,17 +264,13 @@ Outcome<StoredFile> AttachmentService::visible_file(const Actor& actor,
         return {};
     });
     if (!found)
-        return found.refusal();
+        return found.error();
     return std::move(*file);
 }
 
 Outcome<FileBytes> AttachmentService::download(const Actor& actor, std::string_view attachment_id) {
-    auto file = visible_file(actor, attachment_id);
-    if (!file)
-        return file.refusal();
-    auto bytes = read_stored(m_context.files, *file);
-    if (!bytes)
-        return bytes.refusal();
+    ORVANE_TRY(file, visible_file(actor, attachment_id));
+    ORVANE_TRY(bytes, read_stored(m_context.files, *file));
     return FileBytes{std::move(*bytes), file->mime_type,
                      download_name(file->file_name, file->mime_type)};
 }
@@ -289,7 +278,7 @@ Outcome<FileBytes> AttachmentService::download(const Actor& actor, std::string_v
 Outcome<FileBytes> AttachmentService::preview(const Actor& actor, std::string_view attachment_id) {
     auto file = visible_file(actor, attachment_id);
     if (!file)
-        return file.refusal();
+        return file.error();
     if (file->mime_type == "application/pdf")
         return download(actor, attachment_id);
     const std::optional<std::string_view> extension = slides_extension(file->mime_type);
@@ -297,7 +286,7 @@ Outcome<FileBytes> AttachmentService::preview(const Actor& actor, std::string_vi
         return refuse(404, k_no_preview);
     auto pdf = slides_preview(m_context.files, *file, *extension);
     if (!pdf)
-        return pdf.refusal();
+        return pdf.error();
     return FileBytes{std::move(*pdf), "application/pdf", pdf_name(file->file_name)};
 }
 

@@ -17,7 +17,7 @@ class UploadFormReader::Sink final : public multipart::PartSink {
             return refused(refuse(400, "The upload has no file name."));
         auto content = SpooledFile::create(m_folder);
         if (!content)
-            return refused(content.refusal());
+            return refused(content.error());
         m_file.emplace(UploadedFile{*headers.filename, headers.content_type, std::move(*content)});
         return {};
     }
@@ -33,21 +33,21 @@ class UploadFormReader::Sink final : public multipart::PartSink {
                                            format_size(m_max_bytes) + "."));
         }
         if (auto written = m_file->content.append(bytes); !written)
-            return refused(written.refusal());
+            return refused(written.error());
         return {};
     }
 
     Outcome<void> end_part() override {
         if (m_in_file) {
             if (auto closed = m_file->content.close(); !closed)
-                return refused(closed.refusal());
+                return refused(closed.error());
         }
         m_in_file = false;
         return {};
     }
 
     std::optional<UploadedFile>& file() { return m_file; }
-    const std::optional<Refusal>& refusal() const { return m_refusal; }
+    const std::optional<Refusal>& failure() const { return m_refusal; }
 
   private:
     Refusal refused(Refusal refusal) {
@@ -69,7 +69,7 @@ UploadFormReader::UploadFormReader(std::string_view content_type, std::filesyste
     if (parser)
         m_parser.emplace(std::move(*parser));
     else
-        m_refusal = refuse(parser.refusal().status, k_unreadable_upload);
+        m_refusal = refuse(parser.error().status, k_unreadable_upload);
 }
 
 UploadFormReader::~UploadFormReader() = default;
@@ -80,8 +80,8 @@ void UploadFormReader::feed(std::string_view bytes) {
     if (auto fed = m_parser->feed(bytes); !fed) {
         // The sink's own words, or one sentence for a form the parser could not read (its
         // texts are for developers).
-        m_refusal = m_sink->refusal() ? *m_sink->refusal()
-                                      : refuse(fed.refusal().status, k_unreadable_upload);
+        m_refusal = m_sink->failure() ? *m_sink->failure()
+                                      : refuse(fed.error().status, k_unreadable_upload);
         m_sink->file().reset();
     }
 }
@@ -95,7 +95,7 @@ std::optional<Refusal> UploadFormReader::too_large() const {
 Outcome<UploadedFile> UploadFormReader::finish() {
     if (!m_refusal) {
         if (auto finished = m_parser->finish(); !finished)
-            m_refusal = refuse(finished.refusal().status, k_unreadable_upload);
+            m_refusal = refuse(finished.error().status, k_unreadable_upload);
     }
     if (m_refusal)
         return *m_refusal;

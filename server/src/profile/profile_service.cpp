@@ -31,9 +31,7 @@ bool is_message_sound(std::string_view id) {
 } // namespace
 
 Outcome<nlohmann::json> ProfileService::me(const SessionUser& user) {
-    auto profile = m_context.users.profile(user.id);
-    if (!profile)
-        return profile.refusal();
+    ORVANE_TRY(profile, m_context.users.profile(user.id));
     return user_record_json(*profile, m_context.file_url);
 }
 
@@ -41,20 +39,20 @@ Outcome<nlohmann::json> ProfileService::upload_avatar(const SessionUser& user,
                                                       const UploadedFile& photo) {
     auto bytes = photo.content.read();
     if (!bytes)
-        return bytes.refusal();
+        return bytes.error();
     // The bytes decide the format, whatever the part claims.
     if (!sniff_image_format(*bytes))
         return refuse(415, "Use a PNG, JPEG, WebP or GIF image.");
     auto square = square_avatar_webp(*bytes, k_avatar_side);
     if (!square)
-        return square.refusal();
+        return square.error();
     auto stored = m_context.files.put(*square, "webp");
     if (!stored)
-        return stored.refusal();
+        return stored.error();
     auto previous = m_context.users.set_avatar(user.id, *stored);
     if (!previous) {
         m_context.files.remove(*stored);
-        return previous.refusal();
+        return previous.error();
     }
     if (*previous)
         m_context.files.remove(**previous);
@@ -62,9 +60,7 @@ Outcome<nlohmann::json> ProfileService::upload_avatar(const SessionUser& user,
 }
 
 Outcome<nlohmann::json> ProfileService::remove_avatar(const SessionUser& user) {
-    auto previous = m_context.users.set_avatar(user.id, std::nullopt);
-    if (!previous)
-        return previous.refusal();
+    ORVANE_TRY(previous, m_context.users.set_avatar(user.id, std::nullopt));
     if (*previous)
         m_context.files.remove(**previous);
     return nlohmann::json{{"avatarUrl", nullptr}};
@@ -80,10 +76,8 @@ Outcome<nlohmann::json> ProfileService::save_chat_sound(const SessionUser& user,
     if (volume == body.end() || !volume->is_number() || volume->get<double>() < 0.0 ||
         volume->get<double>() > 1.0)
         return refuse(400, "The volume must be between 0 and 1.");
-    auto saved =
-        m_context.users.set_chat_sound(user.id, sound->get<std::string>(), volume->get<double>());
-    if (!saved)
-        return saved.refusal();
+    ORVANE_TRY(saved, m_context.users.set_chat_sound(user.id, sound->get<std::string>(),
+                                                     volume->get<double>()));
     return nlohmann::json{{"chatSound", *sound}, {"chatSoundVolume", *volume}};
 }
 
@@ -91,9 +85,7 @@ Outcome<nlohmann::json> ProfileService::complete_tour(const SessionUser& user,
                                                       std::string_view tour) {
     if (!is_plain_id(tour))
         return refuse(400, "Unknown tour.");
-    auto seen = m_context.users.complete_tour(user.id, tour);
-    if (!seen)
-        return seen.refusal();
+    ORVANE_TRY(seen, m_context.users.complete_tour(user.id, tour));
     return nlohmann::json{{"toursSeen", *seen}};
 }
 

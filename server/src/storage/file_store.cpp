@@ -77,7 +77,7 @@ Outcome<std::string> FileStore::put(std::string_view bytes, std::string_view ext
     const std::string name = new_name(extension);
     auto saved = save_file_atomically(m_folder / name, bytes, Existing::Replace);
     if (!saved)
-        return saved.refusal();
+        return saved.error();
     return name;
 }
 
