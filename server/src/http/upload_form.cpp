@@ -108,7 +108,7 @@ Outcome<UploadedFile> take_upload(const RouteRequest& route, std::uint64_t max_b
     if (route.upload == nullptr)
         return refuse(400, "No file was uploaded.");
     if (!*route.upload)
-        return route.upload->refusal();
+        return route.upload->error();
     UploadedFile file = std::move(route.upload->value());
     if (file.content.size() > max_bytes)
         return refuse(413, too_large_text(file.file_name, file.content.size(), max_bytes));
