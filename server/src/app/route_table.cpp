@@ -4,6 +4,7 @@
 #include "auth/auth_routes.h"
 #include "chat/chat_routes.h"
 #include "files/file_routes.h"
+#include "monitor/monitor_routes.h"
 #include "profile/profile_routes.h"
 
 namespace orvane::server {
@@ -15,6 +16,8 @@ void add_all_routes(Router& router, Services& services, SignIn& sign_in) {
     add_profile_routes(router, services.auth, {services.users, services.files, file_url});
     add_analytics_routes(router, services.auth, services.analytics, services.clock);
     add_file_routes(router, services.files);
+    add_monitor_routes(router, services.auth,
+                       {services.monitor, services.users, services.companies, services.clock});
     chat::add_chat_routes(
         router, services.auth,
         {services.chat, services.files, services.events, services.clock, file_url});

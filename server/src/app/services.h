@@ -8,6 +8,7 @@
 #include "storage/analytics_store.h"
 #include "storage/company_store.h"
 #include "storage/file_store.h"
+#include "storage/monitor_store.h"
 #include "storage/session_store.h"
 #include "storage/user_store.h"
 
@@ -37,6 +38,7 @@ struct Services {
     LiveConnections& live;
     Mailer& mailer;
     chat::ChatStore& chat;
+    MonitorStore& monitor;
     // Where clients reach this server, without a trailing slash.
     std::string public_url;
 

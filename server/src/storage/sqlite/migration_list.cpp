@@ -1,6 +1,7 @@
 #include "storage/sqlite/chat_schema.h"
 #include "storage/sqlite/core_migrations.h"
 #include "storage/sqlite/migrations.h"
+#include "storage/sqlite/monitor_schema.h"
 
 namespace orvane::server::sqlite {
 
@@ -8,6 +9,8 @@ std::vector<Migration> all_migrations() {
     std::vector<Migration> migrations = core_migrations();
     auto chat = chat::chat_migrations();
     migrations.insert(migrations.end(), chat.begin(), chat.end());
+    auto monitor = monitor_migrations();
+    migrations.insert(migrations.end(), monitor.begin(), monitor.end());
     return migrations;
 }
 
