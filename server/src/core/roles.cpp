@@ -23,11 +23,6 @@ bool has_every_module(std::string_view role) {
     return role == k_super_admin || role == k_company_admin;
 }
 
-bool administers_company(std::string_view role, std::string_view actor_company_id,
-                         std::string_view company_id) {
-    return role == k_super_admin || (role == k_company_admin && actor_company_id == company_id);
-}
-
 std::vector<std::string_view> default_access(std::string_view role,
                                              const std::vector<std::string_view>& company_modules) {
     if (role != "OJT_TRAINEE")

@@ -34,11 +34,6 @@ bool administers_company(std::string_view actor_role, std::string_view actor_com
 // Company and super administrators always open every module of their company.
 bool has_every_module(std::string_view role);
 
-// Whether an actor with `role` in `actor_company_id` may administer `company_id`: its own
-// company's administrators and any super administrator.
-bool administers_company(std::string_view role, std::string_view actor_company_id,
-                         std::string_view company_id);
-
 // What a role may open in a new company: trainees only Projects, everyone else all of
 // `company_modules`.
 std::vector<std::string_view> default_access(std::string_view role,
