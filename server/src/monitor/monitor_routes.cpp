@@ -85,6 +85,10 @@ void add_monitor_routes(Router& router, const Authenticator& auth, MonitorContex
                signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
                    return member_activity(*monitoring, actor, route);
                }));
+    router.add(verb::get, "/api/monitor/members/{id}/consents",
+               signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
+                   return monitor_reply(monitoring->member_consents(actor, route.param("id")));
+               }));
 }
 
 } // namespace orvane::server

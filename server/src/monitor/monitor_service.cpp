@@ -85,14 +85,8 @@ Outcome<ActivityListing> MonitorService::member_activity(const SessionUser& acto
                                                          std::string_view member_id,
                                                          std::int64_t page,
                                                          std::int64_t page_size) {
-    if (actor.role != k_super_admin && actor.role != k_company_admin)
-        return refuse(403, k_admins_only);
-    auto member = m_context.users.find(member_id);
-    if (!member)
-        return member.refusal();
-    // Another company's people are not even confirmed to exist.
-    if (!*member || !administers_company(actor.role, actor.company_id, (*member)->company_id))
-        return refuse(404, k_member_not_found);
+    if (auto allowed = require_administrator_of(actor, member_id); !allowed)
+        return allowed.refusal();
     auto found = m_context.monitor.samples(member_id, (page - 1) * page_size, page_size);
     if (!found)
         return found.refusal();
@@ -101,6 +95,32 @@ Outcome<ActivityListing> MonitorService::member_activity(const SessionUser& acto
     for (const StoredSample& stored : found->samples)
         listing.samples.push_back(sample_json(stored));
     return listing;
+}
+
+Outcome<nlohmann::json> MonitorService::member_consents(const SessionUser& actor,
+                                                        std::string_view member_id) {
+    if (auto allowed = require_administrator_of(actor, member_id); !allowed)
+        return allowed.refusal();
+    auto consents = m_context.monitor.consents(member_id);
+    if (!consents)
+        return consents.refusal();
+    nlohmann::json list = nlohmann::json::array();
+    for (const Consent& consent : *consents)
+        list.push_back(
+            {{"deviceLabel", consent.device_label}, {"consentedAt", consent.consented_at}});
+    return list;
+}
+
+Outcome<void> MonitorService::require_administrator_of(const SessionUser& actor,
+                                                       std::string_view member_id) {
+    if (actor.role != k_super_admin && actor.role != k_company_admin)
+        return refuse(403, k_admins_only);
+    auto member = m_context.users.find(member_id);
+    if (!member)
+        return member.refusal();
+    if (!*member || !administers_company(actor.role, actor.company_id, (*member)->company_id))
+        return refuse(404, k_member_not_found);
+    return {};
 }
 
 } // namespace orvane::server

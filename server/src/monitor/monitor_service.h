@@ -44,7 +44,14 @@ class MonitorService {
     Outcome<ActivityListing> member_activity(const SessionUser& actor, std::string_view member_id,
                                              std::int64_t page, std::int64_t page_size);
 
+    // The member's consents, newest first: [{deviceLabel, consentedAt}].
+    Outcome<nlohmann::json> member_consents(const SessionUser& actor, std::string_view member_id);
+
   private:
+    // Refused unless `actor` administers the member's company; another company's people are
+    // not even confirmed to exist.
+    Outcome<void> require_administrator_of(const SessionUser& actor, std::string_view member_id);
+
     MonitorContext m_context;
 };
 

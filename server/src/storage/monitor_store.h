@@ -27,6 +27,11 @@ struct StoredSample {
     std::string received_at;
 };
 
+struct Consent {
+    std::string device_label;
+    std::string consented_at;
+};
+
 struct SamplePage {
     std::vector<StoredSample> samples;
     std::int64_t total = 0;
@@ -44,6 +49,8 @@ class MonitorStore {
                                      std::chrono::system_clock::time_point at) = 0;
     virtual Outcome<void> add_consent(std::string_view user_id, std::string_view device_label,
                                       std::chrono::system_clock::time_point at) = 0;
+    // The user's consents, newest first.
+    virtual Outcome<std::vector<Consent>> consents(std::string_view user_id) = 0;
     // Keeps every sample or none: refused with 409 while the company's policy is off.
     virtual Outcome<void> add_samples(std::string_view company_id, std::string_view user_id,
                                       std::string_view device_label,

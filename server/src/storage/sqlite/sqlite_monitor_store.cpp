@@ -44,6 +44,19 @@ Outcome<void> SqliteMonitorStore::add_consent(std::string_view user_id,
     });
 }
 
+Outcome<std::vector<Consent>> SqliteMonitorStore::consents(std::string_view user_id) {
+    return m_database.read("list monitoring consents", [&](Connection& connection) {
+        std::vector<Consent> consents;
+        Statement rows =
+            connection.prepare("SELECT device_label, consented_at FROM"
+                               " monitor_consents WHERE user_id = ? ORDER BY seq DESC");
+        rows.bind_all(user_id);
+        while (rows.step())
+            consents.push_back(Consent{rows.text(0), rows.text(1)});
+        return Outcome<std::vector<Consent>>(std::move(consents));
+    });
+}
+
 Outcome<void> SqliteMonitorStore::add_samples(std::string_view company_id, std::string_view user_id,
                                               std::string_view device_label,
                                               const std::vector<ActivitySample>& samples,

@@ -14,6 +14,7 @@ class SqliteMonitorStore final : public MonitorStore {
                              std::chrono::system_clock::time_point at) override;
     Outcome<void> add_consent(std::string_view user_id, std::string_view device_label,
                               std::chrono::system_clock::time_point at) override;
+    Outcome<std::vector<Consent>> consents(std::string_view user_id) override;
     Outcome<void> add_samples(std::string_view company_id, std::string_view user_id,
                               std::string_view device_label,
                               const std::vector<ActivitySample>& samples,
