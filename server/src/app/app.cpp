@@ -13,6 +13,7 @@
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_analytics_store.h"
 #include "storage/sqlite/sqlite_chat_store.h"
+#include "storage/sqlite/sqlite_company_admin_store.h"
 #include "storage/sqlite/sqlite_company_store.h"
 #include "storage/sqlite/sqlite_monitor_store.h"
 #include "storage/sqlite/sqlite_session_store.h"
@@ -26,11 +27,14 @@ struct App::Parts {
           std::unique_ptr<sqlite::Database> database_in, FileStore files_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
-          monitor(*database), files(std::move(files_in)), mailer(std::move(mailer_in)),
-          signer(secret), auth(signer, sessions, users, clock),
-          sign_in(users, sessions, live, *mailer, signer, secret, clock),
-          services{options, clock,  users, companies, sessions, analytics, files,
-                   auth,    events, live,  *mailer,   chat,     monitor,   ""} {}
+          company_admin(*database), monitor(*database), files(std::move(files_in)),
+          mailer(std::move(mailer_in)), signer(secret), auth(signer, sessions, users, clock),
+          sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
+          removals(company_admin, live, clock), services{
+                                                    options,       clock,     users,   companies,
+                                                    sessions,      analytics, files,   auth,
+                                                    events,        live,      *mailer, chat,
+                                                    company_admin, removals,  monitor, ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -39,12 +43,14 @@ struct App::Parts {
     sqlite::SqliteSessionStore sessions;
     sqlite::SqliteAnalyticsStore analytics;
     chat::SqliteChatStore chat;
+    sqlite::SqliteCompanyAdminStore company_admin;
     sqlite::SqliteMonitorStore monitor;
     FileStore files;
     std::unique_ptr<Mailer> mailer;
     TokenSigner signer;
     TokenAuthenticator auth;
     SignIn sign_in;
+    company::RemovalScheduler removals;
     Services services;
     Router router;
 };
@@ -74,6 +80,9 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     auto parts = std::make_unique<Parts>(options, clock, events, live, std::move(mailer),
                                          std::move(*database), std::move(*files), *secret);
     add_all_routes(parts->router, parts->services, parts->sign_in);
+    // Removals that fell due while the service was down happen before it answers anyone.
+    if (auto started = parts->removals.start(); !started)
+        return started.refusal();
     std::unique_ptr<App> app(new App(std::move(parts)));
     return app;
 }

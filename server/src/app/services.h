@@ -1,11 +1,13 @@
 #pragma once
 
+#include "company/removal_scheduler.h"
 #include "config/server_options.h"
 #include "core/clock.h"
 #include "core/event_publisher.h"
 #include "core/live_connections.h"
 #include "http/authenticator.h"
 #include "storage/analytics_store.h"
+#include "storage/company_admin_store.h"
 #include "storage/company_store.h"
 #include "storage/file_store.h"
 #include "storage/monitor_store.h"
@@ -38,6 +40,8 @@ struct Services {
     LiveConnections& live;
     Mailer& mailer;
     chat::ChatStore& chat;
+    CompanyAdminStore& company_admin;
+    company::RemovalScheduler& removals;
     MonitorStore& monitor;
     // Where clients reach this server, without a trailing slash.
     std::string public_url;
