@@ -63,26 +63,18 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     if (error)
         return refuse(500, "cannot create the data folder " + options.data_dir.string() + ": " +
                                error.message());
-    auto database =
-        sqlite::Database::open(options.data_dir / "orvane.db", sqlite::Synchronous::Full);
-    if (!database)
-        return database.refusal();
-    auto migrated = sqlite::apply_migrations(**database, sqlite::all_migrations());
-    if (!migrated)
-        return migrated.refusal();
-    auto secret = load_or_create_secret(options.data_dir / "token-secret");
-    if (!secret)
-        return secret.refusal();
-    auto files = FileStore::open(options.data_dir / "files");
-    if (!files)
-        return files.refusal();
+    ORVANE_TRY(database,
+               sqlite::Database::open(options.data_dir / "orvane.db", sqlite::Synchronous::Full));
+    ORVANE_TRY(migrated, sqlite::apply_migrations(**database, sqlite::all_migrations()));
+    ORVANE_TRY(secret, load_or_create_secret(options.data_dir / "token-secret"));
+    ORVANE_TRY(files, FileStore::open(options.data_dir / "files"));
 
     auto parts = std::make_unique<Parts>(options, clock, events, live, std::move(mailer),
                                          std::move(*database), std::move(*files), *secret);
     add_all_routes(parts->router, parts->services, parts->sign_in);
     // Removals that fell due while the service was down happen before it answers anyone.
     if (auto started = parts->removals.start(); !started)
-        return started.refusal();
+        return started.error();
     std::unique_ptr<App> app(new App(std::move(parts)));
     return app;
 }
@@ -108,11 +100,9 @@ Response App::handle(const Request& request, std::string_view peer) const {
 }
 
 Outcome<LiveUser> App::live_user(std::string_view token) const {
-    auto user = m_parts->auth.user_for_token(token);
-    if (!user)
-        return user.refusal();
+    ORVANE_TRY(user, m_parts->auth.user_for_token(token));
     if (auto allowed = chat::require_chat(m_parts->chat, user->id); !allowed)
-        return allowed.refusal();
+        return allowed.error();
     return LiveUser{user->id, user->token_id, user->token_expires_at};
 }
 

@@ -53,14 +53,12 @@ Outcome<void> SignIn::request_code(std::string_view email_text, std::string_view
     if (!m_requests_per_client.allow(client) || !m_requests_per_address.allow(*email))
         return refuse(429, k_too_many);
 
-    auto user = m_users.find_by_email(*email);
-    if (!user)
-        return user.refusal();
+    ORVANE_TRY(user, m_users.find_by_email(*email));
     auto invited = Outcome<bool>(false);
     if (!*user)
         invited = m_invites.has_valid_invite(*email, m_clock.now());
     if (!invited)
-        return invited.refusal();
+        return invited.error();
     const std::string code = random_digits(k_code_digits);
     auto saved = m_sessions.save_code(
         *email, StoredCode{code_hash(*email, code), m_clock.now() + k_code_lifetime, 0});
@@ -84,16 +82,12 @@ Outcome<std::string> SignIn::verify(std::string_view email_text, std::string_vie
     if (code.size() != k_code_digits || !is_digits(code))
         return refuse(400, k_wrong_code);
 
-    auto stored = m_sessions.take_attempt(*email);
-    if (!stored)
-        return stored.refusal();
+    ORVANE_TRY(stored, m_sessions.take_attempt(*email));
     if (!*stored)
         return refuse(400, k_wrong_code);
     const StoredCode& entry = **stored;
     if (entry.attempts > k_code_attempts || m_clock.now() >= entry.expires_at) {
-        auto deleted = m_sessions.delete_code(*email);
-        if (!deleted)
-            return deleted.refusal();
+        ORVANE_TRY(deleted, m_sessions.delete_code(*email));
         return entry.attempts > k_code_attempts ? refuse(429, k_used_up_code)
                                                 : refuse(400, k_expired_code);
     }
@@ -102,21 +96,15 @@ Outcome<std::string> SignIn::verify(std::string_view email_text, std::string_vie
         CRYPTO_memcmp(hash.data(), entry.code_hash.data(), hash.size()) != 0)
         return refuse(400, k_wrong_code);
 
-    auto user_id = member_id(*email);
-    if (!user_id)
-        return user_id.refusal();
+    ORVANE_TRY(user_id, member_id(*email));
     if (!*user_id)
         return refuse(400, k_wrong_code);
-    auto deleted = m_sessions.delete_code(*email);
-    if (!deleted)
-        return deleted.refusal();
+    ORVANE_TRY(deleted, m_sessions.delete_code(*email));
     return issue_token(**user_id);
 }
 
 Outcome<std::optional<std::string>> SignIn::member_id(std::string_view email) {
-    auto user = m_users.find_by_email(email);
-    if (!user)
-        return user.refusal();
+    ORVANE_TRY(user, m_users.find_by_email(email));
     if (*user)
         return std::optional<std::string>((*user)->id);
     return m_invites.accept_invite(email, m_clock.now());

@@ -26,14 +26,10 @@ Outcome<SessionUser> TokenAuthenticator::user_for_token(std::string_view token) 
     const auto claims = m_signer.verify(token);
     if (!claims || m_clock.now() >= claims->expires_at)
         return refuse(401, k_session_refused);
-    auto revoked = m_sessions.is_revoked(claims->token_id);
-    if (!revoked)
-        return revoked.refusal();
+    ORVANE_TRY(revoked, m_sessions.is_revoked(claims->token_id));
     if (*revoked)
         return refuse(401, k_session_refused);
-    auto user = m_users.find(claims->user_id);
-    if (!user)
-        return user.refusal();
+    ORVANE_TRY(user, m_users.find(claims->user_id));
     if (!*user || issued_before_joining(*claims, **user))
         return refuse(401, k_session_refused);
     return SessionUser{(*user)->id, (*user)->company_id, (*user)->role, claims->token_id,

@@ -14,7 +14,7 @@ using Service = std::shared_ptr<CompanyService>;
 Response json_reply(const Outcome<nlohmann::json>& outcome,
                     http::status status = http::status::ok) {
     if (!outcome)
-        return refusal_reply(outcome.refusal());
+        return refusal_reply(outcome.error());
     return api_reply(*outcome, status);
 }
 
@@ -25,13 +25,13 @@ RouteHandler for_admin(const Authenticator& auth, const Service& service, Handle
     return [&auth, service, handler](const RouteRequest& route) -> Response {
         auto actor = auth.current_user(route.request);
         if (!actor)
-            return refusal_reply(actor.refusal());
+            return refusal_reply(actor.error());
         if (!administers_company(actor->role, actor->company_id, actor->company_id))
             return refusal_reply(http::status::forbidden,
                                  "Only company administrators can do that.");
         auto body = parse_json_object(route.request);
         if (!body)
-            return refusal_reply(body.refusal());
+            return refusal_reply(body.error());
         return handler(*service, *actor, route, *body);
     };
 }

@@ -69,7 +69,7 @@ Outcome<json> CompanyService::members(const SessionUser& actor) {
         return Outcome<void>();
     });
     if (!read)
-        return read.refusal();
+        return read.error();
     return list;
 }
 
@@ -83,7 +83,7 @@ Outcome<json> CompanyService::change_role(const SessionUser& actor, std::string_
     auto written = m_context.store.write("change role", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
         if (!member)
-            return Outcome<void>(member.refusal());
+            return Outcome<void>(member.error());
         if (member->role == k_super_admin)
             return Outcome<void>(refuse(403, k_super_admin_fixed));
         if (*role != k_company_admin)
@@ -97,7 +97,7 @@ Outcome<json> CompanyService::change_role(const SessionUser& actor, std::string_
         return Outcome<void>();
     });
     if (!written)
-        return written.refusal();
+        return written.error();
     if (loses_chat)
         m_context.live.end_user(member_id);
     return reply;
@@ -119,7 +119,7 @@ Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view 
     auto written = m_context.store.write("remove member", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
         if (!member)
-            return Outcome<void>(member.refusal());
+            return Outcome<void>(member.error());
         if (member->role == k_super_admin)
             return Outcome<void>(refuse(403, k_super_admin_fixed));
         if (auto kept = keep_an_admin(tx, *member); !kept)
@@ -132,14 +132,14 @@ Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view 
         return Outcome<void>();
     });
     if (!written)
-        return written.refusal();
+        return written.error();
     if (scheduled_for) {
         m_context.removals.wake();
         return reply;
     }
     auto removed = remove_members(m_context.store, m_context.live, {std::string(member_id)}, now);
     if (!removed)
-        return removed.refusal();
+        return removed.error();
     return json{{"removed", true}};
 }
 
@@ -148,14 +148,14 @@ Outcome<json> CompanyService::cancel_removal(const SessionUser& actor, std::stri
     auto written = m_context.store.write("cancel removal", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
         if (!member)
-            return Outcome<void>(member.refusal());
+            return Outcome<void>(member.error());
         tx.set_scheduled_removal(member->id, std::nullopt);
         member->scheduled_removal_at.reset();
         reply = member_json(*member);
         return Outcome<void>();
     });
     if (!written)
-        return written.refusal();
+        return written.error();
     m_context.removals.wake();
     return reply;
 }
@@ -169,7 +169,7 @@ Outcome<json> CompanyService::invites(const SessionUser& actor) {
         return Outcome<void>();
     });
     if (!read)
-        return read.refusal();
+        return read.error();
     return list;
 }
 
@@ -208,7 +208,7 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
         return Outcome<void>();
     });
     if (!written)
-        return written.refusal();
+        return written.error();
 
     auto sent = m_context.mailer.send(MailMessage{
         *email, "You're invited to Orvane Chat",
@@ -240,7 +240,7 @@ Outcome<json> CompanyService::revoke_invite(const SessionUser& actor, std::strin
         return Outcome<void>();
     });
     if (!written)
-        return written.refusal();
+        return written.error();
     return json{{"revoked", true}};
 }
 
@@ -252,7 +252,7 @@ Outcome<json> CompanyService::module_access(const SessionUser& actor) {
         return Outcome<void>();
     });
     if (!read)
-        return read.refusal();
+        return read.error();
     return reply;
 }
 
@@ -303,7 +303,7 @@ Outcome<json> CompanyService::save_module_access(const SessionUser& actor, const
         return Outcome<void>();
     });
     if (!written)
-        return written.refusal();
+        return written.error();
     // Their open connections end now; reconnecting is refused without chat.
     for (const std::string& id : lost_chat)
         m_context.live.end_user(id);

@@ -30,7 +30,7 @@ RemovalScheduler::~RemovalScheduler() {
 Outcome<void> RemovalScheduler::start() {
     auto caught_up = run_due();
     if (!caught_up)
-        return caught_up.refusal();
+        return caught_up.error();
     m_thread = std::thread([this] { watch(); });
     return {};
 }
@@ -44,12 +44,12 @@ Outcome<std::size_t> RemovalScheduler::run_due() {
         return {};
     });
     if (!found)
-        return found.refusal();
+        return found.error();
     if (due.empty())
         return std::size_t{0};
     auto removed = remove_members(m_store, m_live, due, now);
     if (!removed)
-        return removed.refusal();
+        return removed.error();
     return due.size();
 }
 
@@ -85,7 +85,7 @@ void RemovalScheduler::watch() {
         auto ran = run_due();
         failed = !ran;
         if (failed)
-            log_line("scheduled removals failed: " + ran.refusal().error);
+            log_line("scheduled removals failed: " + ran.error().error);
     }
 }
 
