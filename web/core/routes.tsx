@@ -16,8 +16,14 @@ const SettingsPage = lazy(() =>
   Promise.all([
     import('./settings/SettingsPage'),
     import('../chat/notifications/NotificationsCard'),
-  ]).then(([settings, chat]) => ({
-    default: () => <settings.SettingsPage notifications={<chat.NotificationsCard />} />,
+    import('../desktop/monitoring/MonitoringCard'),
+  ]).then(([settings, chat, monitoring]) => ({
+    default: () => (
+      <settings.SettingsPage
+        notifications={<chat.NotificationsCard />}
+        monitoring={<monitoring.MonitoringCard />}
+      />
+    ),
   })),
 );
 

@@ -61,12 +61,12 @@ Outcome<ActivitySample> read_sample(const nlohmann::json& value, std::size_t ind
     ActivitySample sample;
     auto app = optional_text(value.at("activeApp"), k_active_app_limit, index, "an app name");
     if (!app)
-        return app.refusal();
+        return app.error();
     sample.active_app = std::move(*app);
     auto title =
         optional_text(value.at("windowTitle"), k_window_title_limit, index, "a window title");
     if (!title)
-        return title.refusal();
+        return title.error();
     sample.window_title = std::move(*title);
 
     const nlohmann::json& idle = value.at("idleSeconds");
@@ -107,7 +107,7 @@ Outcome<ActivityUpload> read_activity_upload(const nlohmann::json& body) {
     ActivityUpload upload;
     auto label = read_device_label(body);
     if (!label)
-        return label.refusal();
+        return label.error();
     upload.device_label = std::move(*label);
 
     const auto shown = body.find("indicatorShown");
@@ -123,7 +123,7 @@ Outcome<ActivityUpload> read_activity_upload(const nlohmann::json& body) {
     for (std::size_t index = 0; index < samples->size(); ++index) {
         auto sample = read_sample((*samples)[index], index);
         if (!sample)
-            return sample.refusal();
+            return sample.error();
         upload.samples.push_back(std::move(*sample));
     }
     return upload;

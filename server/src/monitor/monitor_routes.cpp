@@ -17,7 +17,7 @@ constexpr std::int64_t k_largest_page_size = 200;
 
 Response monitor_reply(const Outcome<nlohmann::json>& outcome) {
     if (!outcome)
-        return refusal_reply(outcome.refusal());
+        return refusal_reply(outcome.error());
     return api_reply(*outcome);
 }
 
@@ -26,7 +26,7 @@ template <typename Action> RouteHandler with_body(const Authenticator& auth, Act
     return signed_in(auth, [action](const SessionUser& actor, const RouteRequest& route) {
         auto body = parse_json_object(route.request);
         if (!body)
-            return refusal_reply(body.refusal());
+            return refusal_reply(body.error());
         return monitor_reply(action(actor, *body));
     });
 }
@@ -56,7 +56,7 @@ Response member_activity(MonitorService& monitoring, const SessionUser& actor,
                              "Pages are numbered from 1 and hold 1 to 200 readings.");
     auto listing = monitoring.member_activity(actor, route.param("id"), *page, *page_size);
     if (!listing)
-        return refusal_reply(listing.refusal());
+        return refusal_reply(listing.error());
     return api_reply(std::move(listing->samples), std::move(listing->meta));
 }
 
