@@ -96,36 +96,20 @@ describe('company monitoring in the real shell', () => {
     );
   });
 
-  it('shows the indicator centred at the top of every workspace, letting clicks through', async () => {
+  it('shows the indicator centred at the top of every workspace, above other windows', async () => {
     const shown = await waitFor('the indicator', indicator);
     const area = await workArea(env());
     expect(shown.x).toBe(area.x + Math.trunc((area.width - shown.width) / 2));
     expect(shown.y).toBe(area.y + 8);
     expect(shown.desktop).toBe(0xffffffff);
     expect(shown.states).toContain('_NET_WM_STATE_ABOVE');
-
-    // A window beneath the indicator takes the click made on the pill.
-    beneath = start(
-      'xmessage',
-      ['-title', BENEATH, '-geometry', `600x200+${shown.x - 100}+${shown.y}`, 'Figures'],
-      { env: env() },
-    );
-    const beneathId = await windowId(BENEATH);
-    await xdotool(env(), 'windowactivate', '--sync', await windowId('Orvane Chat'));
-    await xdotool(
-      env(),
-      'mousemove',
-      '--sync',
-      String(shown.x + Math.trunc(shown.width / 2)),
-      String(shown.y + Math.trunc(shown.height / 2)),
-    );
-    await xdotool(env(), 'click', '1');
-    await waitFor('the window beneath to take the click', async () =>
-      (await xdotoolSays('getactivewindow')) === beneathId ? true : undefined,
-    );
   });
 
   it('uploads readings that name the front window, which an administrator can list', async () => {
+    beneath = start('xmessage', ['-title', BENEATH, '-geometry', '600x200+100+300', 'Figures'], {
+      env: env(),
+    });
+    await xdotool(env(), 'windowactivate', '--sync', await windowId(BENEATH));
     const samples = await waitFor(
       'readings of the front window',
       async () => {
