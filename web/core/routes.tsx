@@ -12,6 +12,7 @@ const LoginPage = lazy(() => import('./login/LoginPage').then((m) => ({ default:
 const LibraryPage = lazy(() =>
   import('../chat/library/LibraryPage').then((m) => ({ default: m.LibraryPage })),
 );
+const ScrumPage = lazy(() => import('../boards/ScrumPage').then((m) => ({ default: m.ScrumPage })));
 const SettingsPage = lazy(() =>
   Promise.all([
     import('./settings/SettingsPage'),
@@ -38,7 +39,7 @@ export function AppRoutes() {
     <Routes>
       <Route path="/" element={signedIn(<ChatPage />)} />
       <Route path="/library" element={signedIn(<LibraryPage />)} />
-      <Route path="/scrum" element={signedIn(<UnavailablePage title="Scrum Board" />)} />
+      <Route path="/scrum" element={signedIn(<ScrumPage />)} />
       <Route path="/settings" element={signedIn(<SettingsPage />)} />
       <Route path="/login" element={onDemand(<LoginPage />)} />
       <Route

@@ -14,6 +14,8 @@
 #include "storage/sqlite/sqlite_analytics_store.h"
 #include "storage/sqlite/sqlite_chat_store.h"
 #include "storage/sqlite/sqlite_company_store.h"
+#include "storage/sqlite/sqlite_projects_store.h"
+#include "storage/sqlite/sqlite_scrum_store.h"
 #include "storage/sqlite/sqlite_session_store.h"
 #include "storage/sqlite/sqlite_user_store.h"
 
@@ -25,11 +27,11 @@ struct App::Parts {
           std::unique_ptr<sqlite::Database> database_in, FileStore files_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
-          files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
-          auth(signer, sessions, users, clock),
+          scrum(*database), projects(*database), files(std::move(files_in)),
+          mailer(std::move(mailer_in)), signer(secret), auth(signer, sessions, users, clock),
           sign_in(users, sessions, live, *mailer, signer, secret, clock),
-          services{options, clock,  users, companies, sessions, analytics, files,
-                   auth,    events, live,  *mailer,   chat,     ""} {}
+          services{options, clock, users,   companies, sessions, analytics, files, auth,
+                   events,  live,  *mailer, chat,      scrum,    projects,  ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -38,6 +40,8 @@ struct App::Parts {
     sqlite::SqliteSessionStore sessions;
     sqlite::SqliteAnalyticsStore analytics;
     chat::SqliteChatStore chat;
+    sqlite::SqliteScrumStore scrum;
+    sqlite::SqliteProjectsStore projects;
     FileStore files;
     std::unique_ptr<Mailer> mailer;
     TokenSigner signer;

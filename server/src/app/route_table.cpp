@@ -5,6 +5,8 @@
 #include "chat/chat_routes.h"
 #include "files/file_routes.h"
 #include "profile/profile_routes.h"
+#include "projects/projects_routes.h"
+#include "scrum/scrum_routes.h"
 
 namespace orvane::server {
 
@@ -18,6 +20,9 @@ void add_all_routes(Router& router, Services& services, SignIn& sign_in) {
     chat::add_chat_routes(
         router, services.auth,
         {services.chat, services.files, services.events, services.clock, file_url});
+    scrum::add_scrum_routes(router, services.auth,
+                            {services.scrum, services.users, services.clock, file_url});
+    projects::add_projects_routes(router, services.auth, services.projects, services.users);
 }
 
 } // namespace orvane::server

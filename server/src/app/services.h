@@ -21,6 +21,12 @@ class Mailer;
 namespace chat {
 class ChatStore;
 }
+namespace scrum {
+class ScrumStore;
+}
+namespace projects {
+class ProjectsStore;
+}
 
 // Everything the service is made of, owned by App; the route table hands each area the
 // few parts it works with.
@@ -37,6 +43,8 @@ struct Services {
     LiveConnections& live;
     Mailer& mailer;
     chat::ChatStore& chat;
+    scrum::ScrumStore& scrum;
+    projects::ProjectsStore& projects;
     // Where clients reach this server, without a trailing slash.
     std::string public_url;
 

@@ -1,6 +1,7 @@
 #include "storage/sqlite/chat_schema.h"
 #include "storage/sqlite/core_migrations.h"
 #include "storage/sqlite/migrations.h"
+#include "storage/sqlite/work_schema.h"
 
 namespace orvane::server::sqlite {
 
@@ -8,6 +9,8 @@ std::vector<Migration> all_migrations() {
     std::vector<Migration> migrations = core_migrations();
     auto chat = chat::chat_migrations();
     migrations.insert(migrations.end(), chat.begin(), chat.end());
+    for (auto area : {projects_migrations(), scrum_migrations()})
+        migrations.insert(migrations.end(), area.begin(), area.end());
     return migrations;
 }
 
