@@ -20,7 +20,7 @@ int main(int argc, char* argv[], char* envp[]) {
         }
     auto options = parse_server_options(argc, argv, envp);
     if (!options) {
-        std::cerr << "orvane-devserver: " << options.refusal().error << "\n" << server_usage();
+        std::cerr << "orvane-devserver: " << options.error().error << "\n" << server_usage();
         return 2;
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -31,7 +31,7 @@ int main(int argc, char* argv[], char* envp[]) {
         App::open(*options, clock, hub, hub,
                   make_mailer(options->mailer, options->mail_from, options->data_dir, clock));
     if (!app) {
-        log_line("cannot start: " + app.refusal().error);
+        log_line("cannot start: " + app.error().error);
         return 1;
     }
     if (options->seed == "demo") {
@@ -39,7 +39,7 @@ int main(int argc, char* argv[], char* envp[]) {
         auto demo = seed_demo({services.companies, services.users, services.chat, services.scrum,
                                services.projects, services.clock});
         if (!demo) {
-            log_line("cannot seed the demo data: " + demo.refusal().error);
+            log_line("cannot seed the demo data: " + demo.error().error);
             return 1;
         }
         std::cout << demo_instructions(*demo, *options);
@@ -48,7 +48,7 @@ int main(int argc, char* argv[], char* envp[]) {
     Server server(**app, hub, CorsPolicy(options->allowed_origins));
     auto port = server.listen(options->host, options->port);
     if (!port) {
-        log_line(port.refusal().error);
+        log_line(port.error().error);
         return 1;
     }
     (*app)->set_public_url(options->public_url.empty() ? "http://localhost:" + std::to_string(*port)

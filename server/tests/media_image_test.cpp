@@ -70,14 +70,14 @@ TEST_P(ImageConversion, EveryAcceptedFormatBecomesWebpOfTheSameSize) {
     std::string source = make_image(40, 30, GetParam());
     ASSERT_FALSE(source.empty());
     auto webp = convert_to_webp(source);
-    ASSERT_TRUE(webp) << webp.refusal().error;
+    ASSERT_TRUE(webp) << webp.error().error;
     EXPECT_EQ(sniff_image_format(*webp), ImageFormat::Webp);
     EXPECT_EQ(webp_size(*webp), (std::pair{40, 30}));
 }
 
 TEST_P(ImageConversion, AvatarIsTheCentreSquare) {
     auto avatar = square_avatar_webp(make_image(300, 120, GetParam()), 64);
-    ASSERT_TRUE(avatar) << avatar.refusal().error;
+    ASSERT_TRUE(avatar) << avatar.error().error;
     EXPECT_EQ(webp_size(*avatar), (std::pair{64, 64}));
 }
 
@@ -96,7 +96,7 @@ TEST(ImageRefusal, BrokenOrForeignBytes) {
         SCOPED_TRACE(c.label);
         auto webp = convert_to_webp(c.bytes);
         ASSERT_FALSE(webp);
-        EXPECT_EQ(webp.refusal().status, 422);
+        EXPECT_EQ(webp.error().status, 422);
     }
 }
 
@@ -112,7 +112,7 @@ TEST(ImageRefusal, TooManyPixels) {
     std::string huge(static_cast<char*>(out), length);
     auto webp = convert_to_webp(huge);
     ASSERT_FALSE(webp);
-    EXPECT_EQ(webp.refusal().status, 413);
+    EXPECT_EQ(webp.error().status, 413);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ Outcome<void> parse_in_chunks(std::string_view body, std::vector<std::size_t> cu
                               CollectingSink& sink, Limits limits = {}) {
     auto parser = Parser::create(form_type, sink, limits);
     if (!parser)
-        return parser.refusal();
+        return parser.error();
     std::size_t start = 0;
     cuts.push_back(body.size());
     for (std::size_t cut : cuts) {
@@ -115,7 +115,7 @@ TEST_P(MultipartRefuses, TheForm) {
     CollectingSink sink;
     auto outcome = parse_in_chunks(GetParam().body, {}, sink);
     ASSERT_FALSE(outcome);
-    EXPECT_EQ(outcome.refusal().status, 400);
+    EXPECT_EQ(outcome.error().status, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,7 +180,7 @@ TEST(MultipartParser, SinkRefusalStopsTheParse) {
     } sink;
     auto outcome = parse_in_chunks(two_parts, {}, sink);
     ASSERT_FALSE(outcome);
-    EXPECT_EQ(outcome.refusal().status, 413);
+    EXPECT_EQ(outcome.error().status, 413);
 }
 
 struct FilenameCase {
@@ -193,7 +193,7 @@ class MultipartFilename : public testing::TestWithParam<FilenameCase> {};
 TEST_P(MultipartFilename, IsCleaned) {
     auto headers =
         parse_part_headers(std::string("Content-Disposition: ") + GetParam().disposition);
-    ASSERT_TRUE(headers) << headers.refusal().error;
+    ASSERT_TRUE(headers) << headers.error().error;
     EXPECT_EQ(headers->filename, GetParam().filename);
 }
 

@@ -263,6 +263,19 @@ TEST_F(Network, EndingAUsersConnectionsClosesEveryOneOfThem) {
     wait_for_connections(server.hub(), 1);
 }
 
+TEST_F(Network, RemovingAMemberFromTheCompanyClosesTheirLiveConnection) {
+    const std::string priya_id = server.service().user_id("priya@test");
+    LiveClient removed(server.port(), server.service().sign_in("priya@test"));
+    wait_for_connections(server.hub(), 1);
+    const std::string admin = server.service().sign_in("avery@test");
+    ASSERT_EQ(http_call(server.port(), verb::post, "/api/company/members/" + priya_id + "/remove",
+                        nlohmann::json::object(), bearer(admin))
+                  .status,
+              200);
+    EXPECT_EQ(removed.close_code_after_read(), websocket::close_code::policy_error);
+    wait_for_connections(server.hub(), 0);
+}
+
 TEST_F(Network, ALiveConnectionClosesWhenItsTokenExpires) {
     const auto expires_at = std::chrono::system_clock::now() + 2s;
     LiveClient client(server.port(), minted_token(server.service(), "priya@test", expires_at));

@@ -137,12 +137,12 @@ TEST(JsonBodies, OnlyObjectsOfReasonableDepthAreAccepted) {
     EXPECT_EQ(*parse_body(""), nlohmann::json::object());
     EXPECT_EQ(*parse_body(" {\"a\":1} "), nlohmann::json({{"a", 1}}));
     for (const std::string bad : {"[]", "null", "\"x\"", "{", "{\"a\":1}{", "{\"a\":1} x"})
-        EXPECT_EQ(parse_body(bad).refusal().status, 400) << bad;
+        EXPECT_EQ(parse_body(bad).error().status, 400) << bad;
     const auto nested = [](int depth) {
         return "{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
     };
     EXPECT_TRUE(parse_body(nested(60)));
-    EXPECT_EQ(parse_body(nested(100'000)).refusal().status, 400);
+    EXPECT_EQ(parse_body(nested(100'000)).error().status, 400);
 }
 
 } // namespace

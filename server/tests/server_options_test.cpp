@@ -30,7 +30,7 @@ TEST(ServerOptions, FlagsOverrideTheEnvironment) {
                                 "http://b.test", "--mailer", "smtp://mail.test:25"},
                                {"ORVANE_PORT=4000", "ORVANE_HOST=0.0.0.0",
                                 "ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
-    ASSERT_TRUE(options) << options.refusal().error;
+    ASSERT_TRUE(options) << options.error().error;
     EXPECT_EQ(options->port, 0);
     EXPECT_EQ(options->host, "0.0.0.0");
     EXPECT_EQ(options->data_dir, "/tmp/x");

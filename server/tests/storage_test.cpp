@@ -15,7 +15,7 @@ using sqlite::Migration;
 std::unique_ptr<Database> open_database(const TempFolder& folder) {
     auto database = Database::open(folder.path() / "test.db", sqlite::Synchronous::Full);
     if (!database)
-        throw std::runtime_error(database.refusal().error);
+        throw std::runtime_error(database.error().error);
     return std::move(*database);
 }
 
@@ -54,7 +54,7 @@ TEST(Database, ARefusalOrAFailureRollsTheWholeTransactionBack) {
         connection.execute("INSERT INTO t (v) VALUES (?)", "a");
         return refuse(403, "No.");
     });
-    EXPECT_EQ(refused.refusal().status, 403);
+    EXPECT_EQ(refused.error().status, 403);
     EXPECT_EQ(count_rows(*database, "t"), 0);
 
     auto failed = database->write("failed", [](Connection& connection) {
@@ -62,8 +62,8 @@ TEST(Database, ARefusalOrAFailureRollsTheWholeTransactionBack) {
         connection.execute("INSERT INTO t (v) VALUES (?)", "b");
         return Outcome<void>();
     });
-    EXPECT_EQ(failed.refusal().status, 500);
-    EXPECT_EQ(failed.refusal().error, k_internal_error) << "the cause stays in the log";
+    EXPECT_EQ(failed.error().status, 500);
+    EXPECT_EQ(failed.error().error, k_internal_error) << "the cause stays in the log";
     EXPECT_EQ(count_rows(*database, "t"), 0);
 
     ASSERT_TRUE(database->write("after", [](Connection& connection) {
@@ -91,7 +91,7 @@ TEST(Migrations, ApplyEachStepOnceAndRefuseANewerFolder) {
     auto database = open_database(folder);
     const auto refused = apply_migrations(*database, first);
     ASSERT_FALSE(refused);
-    EXPECT_NE(refused.refusal().error.find("newer build"), std::string::npos);
+    EXPECT_NE(refused.error().error.find("newer build"), std::string::npos);
 }
 
 TEST(Migrations, AFailingStepLeavesNoTraceAndStopsTheRest) {

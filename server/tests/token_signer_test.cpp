@@ -1,6 +1,7 @@
 #include "auth/sign_in.h"
 #include "auth/token_signer.h"
 #include "core/base64url.h"
+#include "core/email.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -132,6 +132,16 @@ template <typename Predicate> std::u32string_view trim(std::u32string_view text,
 
 } // namespace
 
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes)
+        return text;
+    std::size_t end = max_bytes;
+    // A continuation byte (10xxxxxx) at the cut means the cut splits a character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 std::string utf8_lossy(std::string_view bytes) {
     return encode_utf8(decode_utf8(bytes));
 }
@@ -157,7 +167,8 @@ Result<std::string> download_file_name(std::string_view header_value) {
     name = trim(name, [](char32_t c) { return c == U'.'; });
     if (name.empty())
         return std::string("download");
-    return encode_utf8(name.substr(0, kDownloadNameLimit));
+    const std::string cut = encode_utf8(name.substr(0, kDownloadNameLimit));
+    return std::string(utf8_prefix(cut, kFileNameByteLimit));
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "core/download_saver.h"
 
+#include "core/download_name.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -79,7 +81,12 @@ std::string numbered_name(std::string_view name, unsigned n) {
     const bool has_extension = dot != std::string_view::npos && dot != 0;
     const std::string_view stem = has_extension ? name.substr(0, dot) : name;
     const std::string_view extension = has_extension ? name.substr(dot) : std::string_view();
-    return std::string(stem) + " (" + std::to_string(n) + ")" + std::string(extension);
+    const std::string number = " (" + std::to_string(n) + ")";
+    // An extension too long to keep whole gives up its place to the number.
+    if (number.size() + extension.size() > kFileNameByteLimit)
+        return std::string(utf8_prefix(name, kFileNameByteLimit - number.size())) + number;
+    const std::size_t room = kFileNameByteLimit - number.size() - extension.size();
+    return std::string(utf8_prefix(stem, room)) + number + std::string(extension);
 }
 
 Result<fs::path> save_download_file(const fs::path& folder, std::string_view name,

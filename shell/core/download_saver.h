@@ -9,7 +9,9 @@
 namespace orvane {
 
 // "{stem} ({n}){ext}", the extension being what follows the name's last full stop (a
-// leading full stop starts no extension): "archive.tar.gz" gives "archive.tar (1).gz".
+// leading full stop starts no extension): "archive.tar.gz" gives "archive.tar (1).gz". The
+// stem is shortened, at a character boundary, where the number would push the name past
+// the file system's 255 bytes.
 std::string numbered_name(std::string_view name, unsigned n);
 
 // Writes `bytes` into `folder` (created when missing) under `name`, or under the first

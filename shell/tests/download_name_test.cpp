@@ -24,6 +24,16 @@ TEST_P(DownloadFileName, CleansTheHeaderIntoASafeName) {
 
 const std::string k200(200, 'a');
 
+// `count` copies of one character, percent-encoded as the page sends it and as saved.
+std::string repeated(const std::string& piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+const std::string k_euro = "\xE2\x82\xAC";      // three bytes
+const std::string k_smile = "\xF0\x9F\x98\x80"; // four bytes
+
 INSTANTIATE_TEST_SUITE_P(
     Names, DownloadFileName,
     ::testing::Values(
@@ -65,21 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"InvisibleBeforeDot", "%E2%80%8B.bashrc", "bashrc"},
         NameCase{"ReservedWindowsNameKept", "CON", "CON"},
         NameCase{"CutTo180", k200, std::string(180, 'a')},
-        NameCase{"CutCountsCharacters",
-                 std::string(90, 'x') +
-                     [] {
-                         std::string s;
-                         for (int i = 0; i < 100; ++i)
-                             s += "%C3%A9";
-                         return s;
-                     }(),
-                 std::string(90, 'x') +
-                     [] {
-                         std::string s;
-                         for (int i = 0; i < 90; ++i)
-                             s += "\xC3\xA9";
-                         return s;
-                     }()}),
+        // 180 characters of three bytes are 540 bytes: 85 whole characters fit in 255.
+        NameCase{"ThreeByteCharactersCutTo255Bytes", repeated("%E2%82%AC", 180),
+                 repeated(k_euro, 85)},
+        // 63 four-byte characters are 252 bytes; the 64th would split at byte 255.
+        NameCase{"FourByteCharactersCutAtACharacterBoundary", repeated("%F0%9F%98%80", 180),
+                 repeated(k_smile, 63)},
+        NameCase{"MixedCutAtACharacterBoundary", "ab" + repeated("%F0%9F%98%80", 70),
+                 "ab" + repeated(k_smile, 63)},
+        // 180 characters of which ten are two bytes wide: 190 bytes, within the byte limit.
+        NameCase{"CutCountsCharacters", std::string(170, 'x') + repeated("%C3%A9", 20),
+                 std::string(170, 'x') + repeated("\xC3\xA9", 10)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DownloadFileNameHeader, RefusesBytesOutsideVisibleAscii) {
@@ -91,6 +97,16 @@ TEST(DownloadFileNameHeader, RefusesBytesOutsideVisibleAscii) {
         ASSERT_FALSE(name.ok()) << header;
         EXPECT_EQ(name.error().message, "Missing file name.");
     }
+}
+
+TEST(Utf8Prefix, NeverSplitsACharacter) {
+    const std::string text = "a" + k_euro + "b"; // 5 bytes
+    EXPECT_EQ(utf8_prefix(text, 10), text);
+    EXPECT_EQ(utf8_prefix(text, 5), text);
+    EXPECT_EQ(utf8_prefix(text, 4), "a" + k_euro);
+    EXPECT_EQ(utf8_prefix(text, 3), "a");
+    EXPECT_EQ(utf8_prefix(text, 1), "a");
+    EXPECT_EQ(utf8_prefix(text, 0), "");
 }
 
 TEST(Utf8Lossy, KeepsValidTextAndMarksBadBytes) {

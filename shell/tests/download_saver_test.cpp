@@ -1,5 +1,7 @@
 #include "core/download_saver.h"
 
+#include "core/download_name.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -24,6 +26,22 @@ TEST(NumberedName, PutsTheNumberBeforeTheLastExtension) {
     EXPECT_EQ(numbered_name("README", 1), "README (1)");
     EXPECT_EQ(numbered_name("download", 12), "download (12)");
     EXPECT_EQ(numbered_name(".profile", 2), ".profile (2)");
+}
+
+TEST(NumberedName, StaysWithinTheFileSystemsNameLength) {
+    const std::string euro = "\xE2\x82\xAC";
+    std::string stem;
+    for (int i = 0; i < 83; ++i)
+        stem += euro; // 249 bytes
+    const std::string numbered = numbered_name(stem + ".pdf", 1);
+    EXPECT_LE(numbered.size(), kFileNameByteLimit);
+    // " (1).pdf" is 8 bytes: 247 are left, 82 whole characters.
+    EXPECT_EQ(numbered, stem.substr(0, 82 * 3) + " (1).pdf");
+
+    const std::string long_extension = "a." + std::string(253, 'x');
+    const std::string numbered_long = numbered_name(long_extension, 7);
+    EXPECT_EQ(numbered_long.size(), kFileNameByteLimit);
+    EXPECT_TRUE(numbered_long.ends_with(" (7)"));
 }
 
 class DownloadSaver : public ::testing::Test {
@@ -71,6 +89,20 @@ TEST_F(DownloadSaver, TakesTheNextFreeNumberedName) {
     EXPECT_EQ(entries(), (std::set<std::string>{"report.pdf", "report (1).pdf", "report (2).pdf",
                                                 "archive.tar.gz", "archive.tar (1).gz", "README",
                                                 "README (1)"}));
+}
+
+TEST_F(DownloadSaver, ALongNameOfWideCharactersSavesTwice) {
+    std::string header;
+    for (int i = 0; i < 180; ++i)
+        header += "%E2%82%AC";
+    const auto name = download_file_name(header + ".pdf");
+    ASSERT_TRUE(name.ok());
+    const fs::path first = save(*name, "one");
+    const fs::path second = save(*name, "two");
+    EXPECT_EQ(read(first), "one");
+    EXPECT_EQ(read(second), "two");
+    EXPECT_TRUE(second.filename().string().ends_with(" (1)"));
+    EXPECT_EQ(entries().size(), 2u);
 }
 
 TEST_F(DownloadSaver, NeverWritesThroughALinkAtTheTarget) {

@@ -11,15 +11,17 @@ interface Props {
 export function NewBoardDialog({ options, onCreate, onClose }: Props) {
   const [name, setName] = useState('');
   const [projectId, setProjectId] = useState('');
+  const [busy, setBusy] = useState(false);
   const free = options.projects.filter((project) => project.boardId === null);
   const project = free.find((item) => item.id === projectId);
   const ready = name.trim() !== '' || project !== undefined;
 
   const create = async () => {
-    if (!ready) return;
+    if (!ready || busy) return;
+    setBusy(true);
     const chosenName = name.trim() === '' && project ? project.name : name.trim();
-    onClose();
     await onCreate(chosenName, project?.id);
+    onClose();
   };
 
   return (
@@ -28,7 +30,7 @@ export function NewBoardDialog({ options, onCreate, onClose }: Props) {
       onCancel={onClose}
       onSubmit={() => void create()}
       buttons={
-        <button type="submit" className="btn btn-primary" disabled={!ready}>
+        <button type="submit" className="btn btn-primary" disabled={!ready || busy}>
           Create board
         </button>
       }

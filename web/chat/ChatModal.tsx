@@ -6,12 +6,14 @@ interface Props {
   title: string;
   /** The dialog's accessible name, when it says more than the title. */
   label?: string;
+  /** An alert dialog asks a question that must be answered before going on. */
+  role?: 'dialog' | 'alertdialog';
   onClose: () => void;
   children: ReactNode;
 }
 
 /** A dialog of the chat page; a click outside it or its close button closes it. */
-export function ChatModal({ title, label, onClose, children }: Props) {
+export function ChatModal({ title, label, role = 'dialog', onClose, children }: Props) {
   const titleId = useId();
   return (
     <div
@@ -20,7 +22,7 @@ export function ChatModal({ title, label, onClose, children }: Props) {
     >
       <section
         className="chat-modal"
-        role="dialog"
+        role={role}
         aria-modal="true"
         {...(label !== undefined ? { 'aria-label': label } : { 'aria-labelledby': titleId })}
       >

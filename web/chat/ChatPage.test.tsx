@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ThreadFiles } from './thread/threadFiles';
 import type { Channel, LiveEvent } from './types';
 import { fakeTransport, deferred, type FakeTransport } from './testing/fakeTransport';
 import { channel, member, message, ME } from './testing/fixtures';
@@ -13,6 +14,20 @@ const hooks = vi.hoisted(() => {
     live: undefined as ((event: LiveEvent) => void) | undefined,
     panelOpen: true,
     desktop,
+    threadFiles: [] as ThreadFiles[],
+  };
+});
+
+// Records what each attachment view is given, to see whether it changes between renders.
+vi.mock('./thread/threadFiles', async (importOriginal) => {
+  const original = await importOriginal<typeof import('./thread/threadFiles')>();
+  return {
+    ...original,
+    useThreadFiles: () => {
+      const files = original.useThreadFiles();
+      hooks.threadFiles.push(files);
+      return files;
+    },
   };
 });
 
@@ -69,6 +84,7 @@ beforeEach(() => {
   hooks.fake = fake;
   hooks.panelOpen = true;
   hooks.desktop = {};
+  hooks.threadFiles = [];
   fake.state.channels = [direct, group];
   fake.state.messages = { 'c-1': [message('m1', t0, 'u-ana', { body: 'hello' })], 'c-2': [] };
   fake.state.users = [
@@ -684,5 +700,21 @@ describe('files', () => {
     expect(createObjectURL).toHaveBeenCalledTimes(1);
     click.mockRestore();
     expect(fake.count('DOWNLOAD', '/api/chat/attachments/f1/download')).toBe(1);
+  });
+
+  it("typing keeps the attachments' actions one object, so the files need not draw again", async () => {
+    fake.state.messages['c-1'] = [
+      message('m1', t0, 'u-ana', {
+        body: '',
+        attachments: [record('f1', 'notes.txt', 'text/plain')],
+      }),
+    ];
+    renderChatPage();
+    await screen.findByTitle('Download notes.txt');
+    const shown = hooks.threadFiles.at(-1);
+    const from = hooks.threadFiles.length;
+    await userEvent.type(screen.getByLabelText('Message'), 'hi');
+    expect(screen.getByLabelText('Message')).toHaveValue('hi');
+    expect(hooks.threadFiles.slice(from).filter((files) => files !== shown)).toEqual([]);
   });
 });

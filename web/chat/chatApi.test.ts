@@ -180,6 +180,15 @@ describe('ChatApi replies', () => {
     await expect(api.channels.list()).resolves.toEqual([{ id: 'c1' }]);
   });
 
+  it.each([
+    ['a chat upload', (api: Api, file: File) => api.attachments.upload(file)],
+    ['a library upload', (api: Api, file: File) => api.library.upload(file)],
+  ])('%s answers with the record the service made', async (_case, upload) => {
+    const record = { id: 'a1', fileName: 'x.txt', fileUrl: '/files/a1' };
+    const { api } = recordingTransport({ data: record });
+    await expect(upload(api, new File(['x'], 'x.txt'))).resolves.toEqual(record);
+  });
+
   it('reads the library page and its hasMore flag', async () => {
     const { api } = recordingTransport({ data: [{ id: 'f1' }], meta: { hasMore: true } });
     await expect(api.library.list({})).resolves.toEqual({ items: [{ id: 'f1' }], hasMore: true });

@@ -145,7 +145,7 @@ export function createChatApi(transport: ChatTransport) {
     },
     library: {
       upload: (file: File, onProgress?: Progress) =>
-        done(transport.upload(chatPaths.libraryUpload(), file, onProgress)),
+        data<LibraryItem>(transport.upload(chatPaths.libraryUpload(), file, onProgress)),
       list: async (query: LibraryQuery): Promise<LibraryPage> => {
         const reply = (await transport.get(chatPaths.library(query))) as Envelope<LibraryItem[]>;
         return { items: reply.data, hasMore: reply.meta?.hasMore === true };

@@ -13,6 +13,7 @@
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/sqlite_analytics_store.h"
 #include "storage/sqlite/sqlite_chat_store.h"
+#include "storage/sqlite/sqlite_company_admin_store.h"
 #include "storage/sqlite/sqlite_company_store.h"
 #include "storage/sqlite/sqlite_projects_store.h"
 #include "storage/sqlite/sqlite_scrum_store.h"
@@ -27,11 +28,13 @@ struct App::Parts {
           std::unique_ptr<sqlite::Database> database_in, FileStore files_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
-          scrum(*database), projects(*database), files(std::move(files_in)),
-          mailer(std::move(mailer_in)), signer(secret), auth(signer, sessions, users, clock),
-          sign_in(users, sessions, live, *mailer, signer, secret, clock),
-          services{options, clock, users,   companies, sessions, analytics, files, auth,
-                   events,  live,  *mailer, chat,      scrum,    projects,  ""} {}
+          company_admin(*database), scrum(*database), projects(*database),
+          files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
+          auth(signer, sessions, users, clock),
+          sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
+          removals(company_admin, live, clock),
+          services{options, clock, users, companies, sessions, analytics, files, auth, events,
+                   live, *mailer, chat, company_admin, removals, scrum, projects, ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -40,6 +43,7 @@ struct App::Parts {
     sqlite::SqliteSessionStore sessions;
     sqlite::SqliteAnalyticsStore analytics;
     chat::SqliteChatStore chat;
+    sqlite::SqliteCompanyAdminStore company_admin;
     sqlite::SqliteScrumStore scrum;
     sqlite::SqliteProjectsStore projects;
     FileStore files;
@@ -47,6 +51,7 @@ struct App::Parts {
     TokenSigner signer;
     TokenAuthenticator auth;
     SignIn sign_in;
+    company::RemovalScheduler removals;
     Services services;
     Router router;
 };
@@ -59,23 +64,18 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     if (error)
         return refuse(500, "cannot create the data folder " + options.data_dir.string() + ": " +
                                error.message());
-    auto database =
-        sqlite::Database::open(options.data_dir / "orvane.db", sqlite::Synchronous::Full);
-    if (!database)
-        return database.refusal();
-    auto migrated = sqlite::apply_migrations(**database, sqlite::all_migrations());
-    if (!migrated)
-        return migrated.refusal();
-    auto secret = load_or_create_secret(options.data_dir / "token-secret");
-    if (!secret)
-        return secret.refusal();
-    auto files = FileStore::open(options.data_dir / "files");
-    if (!files)
-        return files.refusal();
+    ORVANE_TRY(database,
+               sqlite::Database::open(options.data_dir / "orvane.db", sqlite::Synchronous::Full));
+    ORVANE_TRY(migrated, sqlite::apply_migrations(**database, sqlite::all_migrations()));
+    ORVANE_TRY(secret, load_or_create_secret(options.data_dir / "token-secret"));
+    ORVANE_TRY(files, FileStore::open(options.data_dir / "files"));
 
     auto parts = std::make_unique<Parts>(options, clock, events, live, std::move(mailer),
                                          std::move(*database), std::move(*files), *secret);
     add_all_routes(parts->router, parts->services, parts->sign_in);
+    // Removals that fell due while the service was down happen before it answers anyone.
+    if (auto started = parts->removals.start(); !started)
+        return started.error();
     std::unique_ptr<App> app(new App(std::move(parts)));
     return app;
 }
@@ -101,11 +101,9 @@ Response App::handle(const Request& request, std::string_view peer) const {
 }
 
 Outcome<LiveUser> App::live_user(std::string_view token) const {
-    auto user = m_parts->auth.user_for_token(token);
-    if (!user)
-        return user.refusal();
+    ORVANE_TRY(user, m_parts->auth.user_for_token(token));
     if (auto allowed = chat::require_chat(m_parts->chat, user->id); !allowed)
-        return allowed.refusal();
+        return allowed.error();
     return LiveUser{user->id, user->token_id, user->token_expires_at};
 }
 

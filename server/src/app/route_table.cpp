@@ -3,6 +3,7 @@
 #include "analytics/analytics_routes.h"
 #include "auth/auth_routes.h"
 #include "chat/chat_routes.h"
+#include "company/company_routes.h"
 #include "files/file_routes.h"
 #include "profile/profile_routes.h"
 #include "projects/projects_routes.h"
@@ -20,6 +21,10 @@ void add_all_routes(Router& router, Services& services, SignIn& sign_in) {
     chat::add_chat_routes(
         router, services.auth,
         {services.chat, services.files, services.events, services.clock, file_url});
+    company::add_company_routes(router, services.auth,
+                                {services.company_admin, services.live, services.mailer,
+                                 services.removals, services.clock,
+                                 std::chrono::hours(24 * services.options.invite_days)});
     scrum::add_scrum_routes(router, services.auth,
                             {services.scrum, services.users, services.clock, file_url});
     projects::add_projects_routes(router, services.auth, services.projects, services.users);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "company/removal_scheduler.h"
 #include "config/server_options.h"
 #include "core/clock.h"
 #include "core/event_publisher.h"
 #include "core/live_connections.h"
 #include "http/authenticator.h"
 #include "storage/analytics_store.h"
+#include "storage/company_admin_store.h"
 #include "storage/company_store.h"
 #include "storage/file_store.h"
 #include "storage/session_store.h"
@@ -43,6 +45,8 @@ struct Services {
     LiveConnections& live;
     Mailer& mailer;
     chat::ChatStore& chat;
+    CompanyAdminStore& company_admin;
+    company::RemovalScheduler& removals;
     scrum::ScrumStore& scrum;
     projects::ProjectsStore& projects;
     // Where clients reach this server, without a trailing slash.

@@ -15,20 +15,20 @@ std::string text_member(const nlohmann::json& body, const char* name) {
 Response request_code(const RouteRequest& route, SignIn& sign_in) {
     auto body = parse_json_object(route.request);
     if (!body)
-        return refusal_reply(body.refusal());
+        return refusal_reply(body.error());
     auto sent = sign_in.request_code(text_member(*body, "email"), route.peer);
     if (!sent)
-        return refusal_reply(sent.refusal());
+        return refusal_reply(sent.error());
     return auth_reply({{"ok", true}});
 }
 
 Response verify_code(const RouteRequest& route, SignIn& sign_in) {
     auto body = parse_json_object(route.request);
     if (!body)
-        return refusal_reply(body.refusal());
+        return refusal_reply(body.error());
     auto token = sign_in.verify(text_member(*body, "email"), text_member(*body, "otp"), route.peer);
     if (!token)
-        return refusal_reply(token.refusal());
+        return refusal_reply(token.error());
     return auth_reply({{"token", *token}});
 }
 
@@ -48,7 +48,7 @@ void add_auth_routes(Router& router, const Authenticator& auth, SignIn& sign_in)
                signed_in(auth, [&sign_in](const SessionUser& user, const RouteRequest&) {
                    auto signed_out = sign_in.sign_out(user);
                    if (!signed_out)
-                       return refusal_reply(signed_out.refusal());
+                       return refusal_reply(signed_out.error());
                    return auth_reply({{"ok", true}});
                }));
 }

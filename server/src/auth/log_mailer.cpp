@@ -33,7 +33,10 @@ Outcome<void> LogMailer::send(const MailMessage& message) {
         log_line("cannot write the outbox");
         return internal_failure();
     }
-    log_line("sign-in code for " + message.to + ": " + message.code);
+    if (message.code.empty())
+        log_line("mail to " + message.to + ": " + message.subject);
+    else
+        log_line("sign-in code for " + message.to + ": " + message.code);
     return {};
 }
 

@@ -2,8 +2,10 @@
 
 #include "auth/mailer.h"
 #include "auth/token_signer.h"
+#include "core/email.h"
 #include "core/hmac.h"
 #include "core/random.h"
+#include "storage/company_admin_store.h"
 #include "storage/session_store.h"
 #include "storage/user_store.h"
 
@@ -17,7 +19,6 @@ constexpr std::chrono::minutes k_rate_window{10};
 constexpr std::size_t k_requests_per_address = 5;
 constexpr std::size_t k_requests_per_client = 30;
 constexpr std::size_t k_verifications_per_client = 60;
-constexpr std::size_t k_longest_email = 254;
 
 constexpr const char* k_invalid_email = "Enter a valid email address.";
 constexpr const char* k_too_many = "Too many attempts. Please wait a few minutes and try again.";
@@ -31,29 +32,11 @@ bool is_digits(std::string_view text) {
 
 } // namespace
 
-std::optional<std::string> normalize_email(std::string_view email) {
-    const auto first = email.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    email = email.substr(first, email.find_last_not_of(" \t\r\n") - first + 1);
-    const auto at = email.find('@');
-    if (email.size() > k_longest_email || at == 0 || at == std::string_view::npos ||
-        at + 1 >= email.size() || email.find('@', at + 1) != std::string_view::npos)
-        return std::nullopt;
-    std::string normalized;
-    for (const char c : email) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f || c == '<' || c == '>' || c == ',' || c == ';')
-            return std::nullopt;
-        normalized.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-    return normalized;
-}
-
-SignIn::SignIn(UserStore& users, SessionStore& sessions, LiveConnections& live, Mailer& mailer,
-               const TokenSigner& signer, std::string code_key, const Clock& clock)
-    : m_users(users), m_sessions(sessions), m_live(live), m_mailer(mailer), m_signer(signer),
-      m_code_key(std::move(code_key)), m_clock(clock),
+SignIn::SignIn(UserStore& users, SessionStore& sessions, InviteStore& invites,
+               LiveConnections& live, Mailer& mailer, const TokenSigner& signer,
+               std::string code_key, const Clock& clock)
+    : m_users(users), m_sessions(sessions), m_invites(invites), m_live(live), m_mailer(mailer),
+      m_signer(signer), m_code_key(std::move(code_key)), m_clock(clock),
       m_requests_per_address(k_requests_per_address, k_rate_window, clock),
       m_requests_per_client(k_requests_per_client, k_rate_window, clock),
       m_verifications_per_client(k_verifications_per_client, k_rate_window, clock) {}
@@ -70,17 +53,21 @@ Outcome<void> SignIn::request_code(std::string_view email_text, std::string_view
     if (!m_requests_per_client.allow(client) || !m_requests_per_address.allow(*email))
         return refuse(429, k_too_many);
 
-    auto user = m_users.find_by_email(*email);
-    if (!user)
-        return user.refusal();
+    ORVANE_TRY(user, m_users.find_by_email(*email));
+    auto invited = Outcome<bool>(false);
+    if (!*user)
+        invited = m_invites.has_valid_invite(*email, m_clock.now());
+    if (!invited)
+        return invited.error();
     const std::string code = random_digits(k_code_digits);
     auto saved = m_sessions.save_code(
         *email, StoredCode{code_hash(*email, code), m_clock.now() + k_code_lifetime, 0});
-    if (!saved || !*user)
+    if (!saved || (!*user && !*invited))
         return saved;
+    const std::string greeting = *user ? "Hi " + (*user)->full_name + "," : "Hi,";
     return m_mailer.send(MailMessage{
         *email, "Your Orvane sign-in code: " + code,
-        "Hi " + (*user)->full_name + ",\n\nYour sign-in code is " + code +
+        greeting + "\n\nYour sign-in code is " + code +
             ". It expires in 10 minutes.\n\nIf you did not ask for it, you can ignore this mail.",
         code});
 }
@@ -95,16 +82,12 @@ Outcome<std::string> SignIn::verify(std::string_view email_text, std::string_vie
     if (code.size() != k_code_digits || !is_digits(code))
         return refuse(400, k_wrong_code);
 
-    auto stored = m_sessions.take_attempt(*email);
-    if (!stored)
-        return stored.refusal();
+    ORVANE_TRY(stored, m_sessions.take_attempt(*email));
     if (!*stored)
         return refuse(400, k_wrong_code);
     const StoredCode& entry = **stored;
     if (entry.attempts > k_code_attempts || m_clock.now() >= entry.expires_at) {
-        auto deleted = m_sessions.delete_code(*email);
-        if (!deleted)
-            return deleted.refusal();
+        ORVANE_TRY(deleted, m_sessions.delete_code(*email));
         return entry.attempts > k_code_attempts ? refuse(429, k_used_up_code)
                                                 : refuse(400, k_expired_code);
     }
@@ -113,15 +96,18 @@ Outcome<std::string> SignIn::verify(std::string_view email_text, std::string_vie
         CRYPTO_memcmp(hash.data(), entry.code_hash.data(), hash.size()) != 0)
         return refuse(400, k_wrong_code);
 
-    auto user = m_users.find_by_email(*email);
-    if (!user)
-        return user.refusal();
-    if (!*user)
+    ORVANE_TRY(user_id, member_id(*email));
+    if (!*user_id)
         return refuse(400, k_wrong_code);
-    auto deleted = m_sessions.delete_code(*email);
-    if (!deleted)
-        return deleted.refusal();
-    return issue_token((*user)->id);
+    ORVANE_TRY(deleted, m_sessions.delete_code(*email));
+    return issue_token(**user_id);
+}
+
+Outcome<std::optional<std::string>> SignIn::member_id(std::string_view email) {
+    ORVANE_TRY(user, m_users.find_by_email(email));
+    if (*user)
+        return std::optional<std::string>((*user)->id);
+    return m_invites.accept_invite(email, m_clock.now());
 }
 
 std::string SignIn::issue_token(std::string_view user_id) {

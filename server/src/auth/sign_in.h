@@ -12,17 +12,19 @@
 
 namespace orvane::server {
 
+class InviteStore;
 class Mailer;
 class SessionStore;
 class TokenSigner;
 class UserStore;
 
 // Sign-in with one-time codes and the tokens that follow. `client` is the caller's network
-// address, for the per-client limits.
+// address, for the per-client limits. An address with a valid invitation signs in like a
+// member and joins the inviting company on its first sign-in.
 class SignIn {
   public:
-    SignIn(UserStore& users, SessionStore& sessions, LiveConnections& live, Mailer& mailer,
-           const TokenSigner& signer, std::string code_key, const Clock& clock);
+    SignIn(UserStore& users, SessionStore& sessions, InviteStore& invites, LiveConnections& live,
+           Mailer& mailer, const TokenSigner& signer, std::string code_key, const Clock& clock);
 
     // Mails a fresh code when the address belongs to someone. An unknown address gets the
     // same answer and a code that is never sent, so replies tell nothing about who exists.
@@ -41,8 +43,12 @@ class SignIn {
   private:
     std::string code_hash(std::string_view email, std::string_view code) const;
 
+    // The id of the member behind the address, joining them by invitation when they have one.
+    Outcome<std::optional<std::string>> member_id(std::string_view email);
+
     UserStore& m_users;
     SessionStore& m_sessions;
+    InviteStore& m_invites;
     LiveConnections& m_live;
     Mailer& m_mailer;
     const TokenSigner& m_signer;
@@ -52,9 +58,6 @@ class SignIn {
     RateLimiter m_requests_per_client;
     RateLimiter m_verifications_per_client;
 };
-
-// Trims, lower-cases ASCII and checks the shape of an address; none when it is not one.
-std::optional<std::string> normalize_email(std::string_view email);
 
 inline constexpr int k_code_digits = 6;
 inline constexpr int k_code_attempts = 5;

@@ -1,10 +1,22 @@
 #include "auth/token_authenticator.h"
 
 #include "auth/token_signer.h"
+#include "core/iso_time.h"
 #include "storage/session_store.h"
 #include "storage/user_store.h"
 
 namespace orvane::server {
+
+namespace {
+
+// Someone removed and invited back starts a new membership: tokens of the old one stay
+// refused. Tokens carry whole seconds.
+bool issued_before_joining(const TokenClaims& claims, const UserRow& user) {
+    const auto joined = parse_iso8601(user.created_at);
+    return joined && claims.issued_at < std::chrono::floor<std::chrono::seconds>(*joined);
+}
+
+} // namespace
 
 TokenAuthenticator::TokenAuthenticator(const TokenSigner& signer, SessionStore& sessions,
                                        UserStore& users, const Clock& clock)
@@ -14,15 +26,11 @@ Outcome<SessionUser> TokenAuthenticator::user_for_token(std::string_view token) 
     const auto claims = m_signer.verify(token);
     if (!claims || m_clock.now() >= claims->expires_at)
         return refuse(401, k_session_refused);
-    auto revoked = m_sessions.is_revoked(claims->token_id);
-    if (!revoked)
-        return revoked.refusal();
+    ORVANE_TRY(revoked, m_sessions.is_revoked(claims->token_id));
     if (*revoked)
         return refuse(401, k_session_refused);
-    auto user = m_users.find(claims->user_id);
-    if (!user)
-        return user.refusal();
-    if (!*user)
+    ORVANE_TRY(user, m_users.find(claims->user_id));
+    if (!*user || issued_before_joining(*claims, **user))
         return refuse(401, k_session_refused);
     return SessionUser{(*user)->id, (*user)->company_id, (*user)->role, claims->token_id,
                        claims->expires_at};

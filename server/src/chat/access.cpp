@@ -43,7 +43,7 @@ Outcome<ChannelRow> active_admin_group(ChatTransaction& tx, std::string_view cha
     if (!channel)
         return channel;
     if (auto active = require_active(*channel); !active)
-        return active.refusal();
+        return active.error();
     return channel;
 }
 

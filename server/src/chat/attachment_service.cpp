@@ -39,7 +39,7 @@ Outcome<CheckedFile> check_upload(const Actor& actor, const UploadedFile& file) 
         return CheckedFile{*type, file.bytes};
     auto webp = convert_to_webp(file.bytes);
     if (!webp)
-        return refuse(webp.refusal().status, "\"" + file.file_name + "\": " + webp.refusal().error);
+        return refuse(webp.error().status, "\"" + file.file_name + "\": " + webp.error().error);
     return CheckedFile{"image/webp", std::move(*webp)};
 }
 
@@ -87,12 +87,8 @@ std::string download_name(std::string_view file_name, std::string_view mime_type
 
 Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, const UploadedFile& file,
                                                   UploadTarget target) {
-    auto checked = check_upload(actor, file);
-    if (!checked)
-        return checked.refusal();
-    auto stored = m_context.files.put(checked->bytes, stored_extension(checked->mime_type));
-    if (!stored)
-        return stored.refusal();
+    ORVANE_TRY(checked, check_upload(actor, file));
+    ORVANE_TRY(stored, m_context.files.put(checked->bytes, stored_extension(checked->mime_type)));
     Millis now = now_millis(m_context.clock);
     auto reply = write_then_publish(
         m_context, "store upload", [&](ChatTransaction& tx, Aftermath&) -> Outcome<nlohmann::json> {
@@ -127,14 +123,10 @@ Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, const Uplo
 
 Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string_view attachment_id,
                                                  const nlohmann::json& body) {
-    auto channel_ids = string_ids(body, "channelIds");
-    if (!channel_ids)
-        return channel_ids.refusal();
+    ORVANE_TRY(channel_ids, string_ids(body, "channelIds"));
     if (channel_ids->empty() || channel_ids->size() > k_share_max_channels)
         return refuse(400, "Pick between 1 and 20 conversations.");
-    auto note = trimmed_string(body, "body");
-    if (!note)
-        return note.refusal();
+    ORVANE_TRY(note, trimmed_string(body, "body"));
     if (*note && utf16_length(**note) > k_share_max_body)
         return refuse(400, "The message can be at most 4000 characters.");
     Millis now = now_millis(m_context.clock);
@@ -146,19 +138,16 @@ Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string
                 return refuse(404, k_attachment_not_found);
             std::vector<ChannelRow> channels;
             for (const std::string& id : *channel_ids) {
-                auto channel = member_channel(tx, id, actor);
-                if (!channel)
-                    return channel.refusal();
+                ORVANE_TRY(channel, member_channel(tx, id, actor));
                 if (auto active = require_active(*channel); !active)
-                    return active.refusal();
+                    return active.error();
                 channels.push_back(std::move(*channel));
             }
             nlohmann::json sent = nlohmann::json::array();
             for (const ChannelRow& channel : channels) {
-                auto message = post_message(tx, after, actor, channel, *note,
-                                            {std::string(attachment_id)}, now, m_context.file_url);
-                if (!message)
-                    return message.refusal();
+                ORVANE_TRY(message,
+                           post_message(tx, after, actor, channel, *note,
+                                        {std::string(attachment_id)}, now, m_context.file_url));
                 sent.push_back(std::move(*message));
             }
             return nlohmann::json{{"sent", std::move(sent)}};
@@ -201,25 +190,19 @@ Outcome<StoredFile> AttachmentService::visible_file(const Actor& actor,
         return {};
     });
     if (!found)
-        return found.refusal();
+        return found.error();
     return std::move(*file);
 }
 
 Outcome<FileBytes> AttachmentService::download(const Actor& actor, std::string_view attachment_id) {
-    auto file = visible_file(actor, attachment_id);
-    if (!file)
-        return file.refusal();
-    auto bytes = read_stored(m_context.files, *file);
-    if (!bytes)
-        return bytes.refusal();
+    ORVANE_TRY(file, visible_file(actor, attachment_id));
+    ORVANE_TRY(bytes, read_stored(m_context.files, *file));
     return FileBytes{std::move(*bytes), file->mime_type,
                      download_name(file->file_name, file->mime_type)};
 }
 
 Outcome<FileBytes> AttachmentService::preview(const Actor& actor, std::string_view attachment_id) {
-    auto file = visible_file(actor, attachment_id);
-    if (!file)
-        return file.refusal();
+    ORVANE_TRY(file, visible_file(actor, attachment_id));
     if (file->mime_type != "application/pdf")
         return refuse(404, "No preview is available for this file.");
     return download(actor, attachment_id);

@@ -31,9 +31,7 @@ Outcome<nlohmann::json> create_direct(ChatTransaction& tx, Aftermath& after, con
             others.push_back(id);
     if (others.size() != 1)
         return refuse(400, "Pick one person to message.");
-    auto other = colleague(tx, others.front(), actor);
-    if (!other)
-        return other.refusal();
+    ORVANE_TRY(other, colleague(tx, others.front(), actor));
     // One conversation per pair: starting it again opens the one there is.
     if (auto existing = tx.direct_channel(actor.id, other->id))
         return channel_for(tx, *existing, actor, file_url);
@@ -62,9 +60,7 @@ Outcome<nlohmann::json> create_group(ChatTransaction& tx, Aftermath& after, cons
     for (const std::string& id : picked) {
         if (id == actor.id)
             continue;
-        auto person = colleague(tx, id, actor);
-        if (!person)
-            return person.refusal();
+        ORVANE_TRY(person, colleague(tx, id, actor));
         others.push_back(id);
     }
     if (others.empty())
@@ -124,15 +120,9 @@ Outcome<nlohmann::json> ChannelService::list(const Actor& actor, Archived archiv
 }
 
 Outcome<nlohmann::json> ChannelService::create(const Actor& actor, const nlohmann::json& body) {
-    auto type = trimmed_string(body, "type");
-    if (!type)
-        return type.refusal();
-    auto name = trimmed_string(body, "name");
-    if (!name)
-        return name.refusal();
-    auto picked = string_ids(body, "memberIds");
-    if (!picked)
-        return picked.refusal();
+    ORVANE_TRY(type, trimmed_string(body, "type"));
+    ORVANE_TRY(name, trimmed_string(body, "name"));
+    ORVANE_TRY(picked, string_ids(body, "memberIds"));
     Millis now = now_millis(m_context.clock);
     return write_then_publish(
         m_context, "create conversation",
@@ -149,9 +139,7 @@ Outcome<nlohmann::json> ChannelService::create(const Actor& actor, const nlohman
 Outcome<nlohmann::json> ChannelService::mark_read(const Actor& actor, std::string_view channel_id) {
     return write_then_publish(m_context, "mark read",
                               [&](ChatTransaction& tx, Aftermath&) -> Outcome<nlohmann::json> {
-                                  auto channel = member_channel(tx, channel_id, actor);
-                                  if (!channel)
-                                      return channel.refusal();
+                                  ORVANE_TRY(channel, member_channel(tx, channel_id, actor));
                                   tx.mark_read(channel_id, actor.id);
                                   return nlohmann::json{{"id", channel_id}, {"unreadCount", 0}};
                               });
@@ -159,13 +147,9 @@ Outcome<nlohmann::json> ChannelService::mark_read(const Actor& actor, std::strin
 
 Outcome<nlohmann::json> ChannelService::update(const Actor& actor, std::string_view channel_id,
                                                const nlohmann::json& body) {
-    auto name = trimmed_string(body, "name");
-    if (!name)
-        return name.refusal();
+    ORVANE_TRY(name, trimmed_string(body, "name"));
     bool has_archived = body.contains("archived");
-    auto archived = has_archived ? required_bool(body, "archived") : Outcome<bool>(false);
-    if (!archived)
-        return archived.refusal();
+    ORVANE_TRY(archived, has_archived ? required_bool(body, "archived") : Outcome<bool>(false));
     if (*name && has_archived)
         return refuse(400, "Change the name or the archive state, not both.");
     if (!*name && !has_archived)
@@ -174,12 +158,10 @@ Outcome<nlohmann::json> ChannelService::update(const Actor& actor, std::string_v
     return write_then_publish(
         m_context, "update conversation",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            auto channel = admin_group(tx, channel_id, actor);
-            if (!channel)
-                return channel.refusal();
+            ORVANE_TRY(channel, admin_group(tx, channel_id, actor));
             if (*name) {
                 if (auto active = require_active(*channel); !active)
-                    return active.refusal();
+                    return active.error();
                 if ((*name)->empty())
                     return refuse(400, "Give the group a name.");
                 tx.set_channel_name(channel_id, **name);
@@ -197,21 +179,15 @@ Outcome<nlohmann::json> ChannelService::update(const Actor& actor, std::string_v
 
 Outcome<nlohmann::json> ChannelService::add_members(const Actor& actor, std::string_view channel_id,
                                                     const nlohmann::json& body) {
-    auto picked = string_ids(body, "userIds");
-    if (!picked)
-        return picked.refusal();
+    ORVANE_TRY(picked, string_ids(body, "userIds"));
     if (picked->empty())
         return refuse(400, "Pick someone to add.");
     return write_then_publish(
         m_context, "add members",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            auto channel = active_admin_group(tx, channel_id, actor);
-            if (!channel)
-                return channel.refusal();
+            ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
             for (const std::string& id : *picked) {
-                auto person = colleague(tx, id, actor);
-                if (!person)
-                    return person.refusal();
+                ORVANE_TRY(person, colleague(tx, id, actor));
                 if (!tx.member(channel_id, id))
                     tx.add_member(channel_id, id, Admin::No);
             }
@@ -228,15 +204,13 @@ Outcome<nlohmann::json> ChannelService::remove_member(const Actor& actor,
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
             bool leaving = user_id == actor.id;
             // A member may always leave, archived or not; removing others is for admins.
-            auto channel = leaving ? member_channel(tx, channel_id, actor)
-                                   : admin_group(tx, channel_id, actor);
-            if (!channel)
-                return channel.refusal();
+            ORVANE_TRY(channel, leaving ? member_channel(tx, channel_id, actor)
+                                        : admin_group(tx, channel_id, actor));
             if (channel->type != ChannelType::Group)
                 return refuse(400, "You can't leave a direct conversation.");
             if (!leaving) {
                 if (auto active = require_active(*channel); !active)
-                    return active.refusal();
+                    return active.error();
             }
             if (!tx.member(channel_id, user_id))
                 return refuse(404, "That person is not in this group.");
@@ -251,15 +225,11 @@ Outcome<nlohmann::json> ChannelService::remove_member(const Actor& actor,
 Outcome<nlohmann::json> ChannelService::set_admin(const Actor& actor, std::string_view channel_id,
                                                   std::string_view user_id,
                                                   const nlohmann::json& body) {
-    auto is_admin = required_bool(body, "isAdmin");
-    if (!is_admin)
-        return is_admin.refusal();
+    ORVANE_TRY(is_admin, required_bool(body, "isAdmin"));
     return write_then_publish(
         m_context, "set admin",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            auto channel = active_admin_group(tx, channel_id, actor);
-            if (!channel)
-                return channel.refusal();
+            ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
             if (!tx.member(channel_id, user_id))
                 return refuse(404, "That person is not in this group.");
             tx.set_admin(channel_id, user_id, *is_admin ? Admin::Yes : Admin::No);
@@ -280,27 +250,19 @@ Outcome<nlohmann::json> ChannelService::upload_avatar(const Actor& actor,
     // Check the right before spending time on the image.
     auto allowed = read_json(m_context, "group photo right",
                              [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
-                                 auto channel = active_admin_group(tx, channel_id, actor);
-                                 if (!channel)
-                                     return channel.refusal();
+                                 ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
                                  return nlohmann::json();
                              });
     if (!allowed)
-        return allowed.refusal();
-    auto square = square_avatar_webp(file.bytes, k_group_photo_side);
-    if (!square)
-        return square.refusal();
-    auto stored = m_context.files.put(*square, "webp");
-    if (!stored)
-        return stored.refusal();
+        return allowed.error();
+    ORVANE_TRY(square, square_avatar_webp(file.bytes, k_group_photo_side));
+    ORVANE_TRY(stored, m_context.files.put(*square, "webp"));
 
     std::optional<std::string> replaced;
     auto reply = write_then_publish(
         m_context, "set group photo",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            auto channel = active_admin_group(tx, channel_id, actor);
-            if (!channel)
-                return channel.refusal();
+            ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
             replaced = channel->avatar_file;
             tx.set_channel_avatar(channel_id, *stored);
             after.publish(member_ids(tx, channel_id), "channel_updated", id_only(channel_id));
@@ -321,9 +283,7 @@ Outcome<nlohmann::json> ChannelService::remove_avatar(const Actor& actor,
     auto reply = write_then_publish(
         m_context, "remove group photo",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            auto channel = active_admin_group(tx, channel_id, actor);
-            if (!channel)
-                return channel.refusal();
+            ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
             replaced = channel->avatar_file;
             tx.set_channel_avatar(channel_id, std::nullopt);
             after.publish(member_ids(tx, channel_id), "channel_updated", id_only(channel_id));

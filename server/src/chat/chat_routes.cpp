@@ -35,18 +35,16 @@ using Routes = std::shared_ptr<ChatRoutes>;
 
 // The signed-in user, when the chat module is open to them.
 Outcome<Actor> chat_actor(ChatRoutes& routes, const RouteRequest& route) {
-    auto user = routes.auth.current_user(route.request);
-    if (!user)
-        return user.refusal();
+    ORVANE_TRY(user, routes.auth.current_user(route.request));
     if (auto allowed = require_chat(routes.context.store, user->id); !allowed)
-        return allowed.refusal();
+        return allowed.error();
     return Actor{user->id, user->company_id, user->role};
 }
 
 Response json_reply(const Outcome<nlohmann::json>& outcome,
                     http::status status = http::status::ok) {
     if (!outcome)
-        return refusal_reply(outcome.refusal());
+        return refusal_reply(outcome.error());
     return api_reply(*outcome, status);
 }
 
@@ -69,7 +67,7 @@ enum class Disposition { Attachment, Inline };
 
 Response file_reply(const Outcome<FileBytes>& file, Disposition disposition) {
     if (!file)
-        return refusal_reply(file.refusal());
+        return refusal_reply(file.error());
     Response response = bytes_reply(file->bytes, file->mime_type);
     std::string ascii_name;
     for (char c : file->download_name)
@@ -88,7 +86,7 @@ template <typename Handler> RouteHandler with_actor(const Routes& routes, Handle
     return [routes, handler](const RouteRequest& route) -> Response {
         auto actor = chat_actor(*routes, route);
         if (!actor)
-            return refusal_reply(actor.refusal());
+            return refusal_reply(actor.error());
         return handler(*routes, *actor, route);
     };
 }
@@ -99,7 +97,7 @@ template <typename Handler> RouteHandler with_json_body(const Routes& routes, Ha
         [handler](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) -> Response {
             auto body = parse_json_object(route.request);
             if (!body)
-                return refusal_reply(body.refusal());
+                return refusal_reply(body.error());
             return handler(chat, actor, route, *body);
         });
 }
@@ -111,7 +109,7 @@ template <typename Handler> RouteHandler with_upload(const Routes& routes, Handl
             auto file =
                 read_upload_form(route.request, attachment_limits_for_role(actor.role).max_bytes);
             if (!file)
-                return refusal_reply(file.refusal());
+                return refusal_reply(file.error());
             return handler(chat, actor, route, *file);
         });
 }
@@ -182,7 +180,7 @@ void add_message_routes(Router& router, const Routes& routes) {
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
             auto page = chat.messages.list(actor, route.param("id"), route.query_value("before"));
             if (!page)
-                return refusal_reply(page.refusal());
+                return refusal_reply(page.error());
             return api_reply(page->messages, nlohmann::json{{"hasMore", page->has_more}});
         }));
     router.add(verb::post, "/api/chat/channels/{id}/messages",
@@ -253,7 +251,7 @@ void add_attachment_routes(Router& router, const Routes& routes) {
                                    route.query_value("before")};
             auto page = chat.library.list(actor, request);
             if (!page)
-                return refusal_reply(page.refusal());
+                return refusal_reply(page.error());
             return api_reply(page->items, nlohmann::json{{"hasMore", page->has_more}});
         }));
 }

@@ -10,15 +10,13 @@ Outcome<nlohmann::json> write_then_publish(ChatContext& context, std::string_vie
     std::optional<nlohmann::json> reply;
     auto committed = context.store.write(what, [&](ChatTransaction& tx) -> Outcome<void> {
         aftermath = {};
-        auto result = work(tx, aftermath);
-        if (!result)
-            return result.refusal();
+        ORVANE_TRY(result, work(tx, aftermath));
         aftermath.unused_files = tx.delete_unused_files();
         reply = std::move(*result);
         return {};
     });
     if (!committed)
-        return committed.refusal();
+        return committed.error();
     for (const std::string& name : aftermath.unused_files)
         context.files.remove(name);
     publish_all(context.events, aftermath.events);
@@ -29,14 +27,12 @@ Outcome<nlohmann::json> read_json(ChatContext& context, std::string_view what,
                                   const ReadWork& work) {
     std::optional<nlohmann::json> reply;
     auto done = context.store.read(what, [&](ChatTransaction& tx) -> Outcome<void> {
-        auto result = work(tx);
-        if (!result)
-            return result.refusal();
+        ORVANE_TRY(result, work(tx));
         reply = std::move(*result);
         return {};
     });
     if (!done)
-        return done.refusal();
+        return done.error();
     return std::move(*reply);
 }
 

@@ -35,9 +35,7 @@ Outcome<LibraryQuery> query_from(const LibraryRequest& request) {
 } // namespace
 
 Outcome<LibraryPage> LibraryService::list(const Actor& actor, const LibraryRequest& request) {
-    auto query = query_from(request);
-    if (!query)
-        return query.refusal();
+    ORVANE_TRY(query, query_from(request));
     std::optional<LibraryPage> page;
     auto done = m_context.store.read("list library", [&](ChatTransaction& tx) -> Outcome<void> {
         auto rows = tx.library(actor.id, *query);
@@ -51,7 +49,7 @@ Outcome<LibraryPage> LibraryService::list(const Actor& actor, const LibraryReque
         return {};
     });
     if (!done)
-        return done.refusal();
+        return done.error();
     return std::move(*page);
 }
 

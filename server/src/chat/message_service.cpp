@@ -58,9 +58,7 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
                                           std::optional<std::string_view> before) {
     std::optional<MessagePage> page;
     auto done = m_context.store.read("list messages", [&](ChatTransaction& tx) -> Outcome<void> {
-        auto channel = member_channel(tx, channel_id, actor);
-        if (!channel)
-            return channel.refusal();
+        ORVANE_TRY(channel, member_channel(tx, channel_id, actor));
         std::optional<std::int64_t> before_seq;
         if (before) {
             auto cursor = tx.message(*before);
@@ -80,27 +78,21 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
         return {};
     });
     if (!done)
-        return done.refusal();
+        return done.error();
     return std::move(*page);
 }
 
 Outcome<nlohmann::json> MessageService::send(const Actor& actor, std::string_view channel_id,
                                              const nlohmann::json& body) {
-    auto text = message_text(body);
-    if (!text)
-        return text.refusal();
-    auto attachments = attachment_ids(body);
-    if (!attachments)
-        return attachments.refusal();
+    ORVANE_TRY(text, message_text(body));
+    ORVANE_TRY(attachments, attachment_ids(body));
     Millis now = now_millis(m_context.clock);
     return write_then_publish(
         m_context, "send message",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            auto channel = member_channel(tx, channel_id, actor);
-            if (!channel)
-                return channel.refusal();
+            ORVANE_TRY(channel, member_channel(tx, channel_id, actor));
             if (auto active = require_active(*channel); !active)
-                return active.refusal();
+                return active.error();
             return post_message(tx, after, actor, *channel, *text, *attachments, now,
                                 m_context.file_url);
         });
@@ -108,21 +100,17 @@ Outcome<nlohmann::json> MessageService::send(const Actor& actor, std::string_vie
 
 Outcome<nlohmann::json> MessageService::edit(const Actor& actor, std::string_view message_id,
                                              const nlohmann::json& body) {
-    auto text = message_text(body);
-    if (!text)
-        return text.refusal();
+    ORVANE_TRY(text, message_text(body));
     Millis now = now_millis(m_context.clock);
     return write_then_publish(
         m_context, "edit message",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            auto found = visible_message(tx, message_id, actor);
-            if (!found)
-                return found.refusal();
+            ORVANE_TRY(found, visible_message(tx, message_id, actor));
             auto& [message, channel] = *found;
             if (message.author_id != actor.id)
                 return refuse(403, "You can only edit your own messages.");
             if (auto active = require_active(channel); !active)
-                return active.refusal();
+                return active.error();
             std::optional<std::string> new_body = *text && !(*text)->empty() ? *text : std::nullopt;
             if (!new_body && tx.message_attachments(message.id).empty())
                 return refuse(400, "A message needs text or an attachment.");
@@ -137,9 +125,7 @@ Outcome<nlohmann::json> MessageService::remove(const Actor& actor, std::string_v
     return write_then_publish(
         m_context, "delete message",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            auto found = visible_message(tx, message_id, actor);
-            if (!found)
-                return found.refusal();
+            ORVANE_TRY(found, visible_message(tx, message_id, actor));
             auto& [message, channel] = *found;
             if (message.author_id != actor.id)
                 return refuse(403, "You can only delete your own messages.");

@@ -67,6 +67,8 @@ bool apply(ServerOptions& options, std::string_view name, std::string_view value
         return parse_number<std::size_t>(value, options.connections_per_user, 1, 100000);
     else if (name == "threads")
         return parse_number<unsigned>(value, options.threads, 1, 64);
+    else if (name == "invite-days")
+        return parse_number<unsigned>(value, options.invite_days, 1, 365);
     else
         return false;
     return !value.empty();
@@ -83,6 +85,7 @@ const std::map<std::string_view, std::string_view>& environment_names() {
         {"ORVANE_PUBLIC_URL", "public-url"},
         {"ORVANE_CONNECTIONS_PER_USER", "connections-per-user"},
         {"ORVANE_THREADS", "threads"},
+        {"ORVANE_INVITE_DAYS", "invite-days"},
     };
     return names;
 }
@@ -94,6 +97,7 @@ std::string server_usage() {
            "                        [--seed demo] [--mailer log|smtp://host:port]\n"
            "                        [--mail-from ADDRESS] [--allow-origin ORIGIN]...\n"
            "                        [--public-url URL] [--connections-per-user N] [--threads N]\n"
+           "                        [--invite-days 7]\n"
            "Each flag may also come from the environment as ORVANE_<FLAG> (ORVANE_DATA_DIR,\n"
            "ORVANE_ALLOW_ORIGINS as a comma-separated list, ...). --port 0 picks a free port.\n";
 }

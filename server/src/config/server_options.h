@@ -28,12 +28,14 @@ struct ServerOptions {
     std::string public_url;
     std::size_t connections_per_user = 16;
     unsigned threads = 2;
+    // How long an invitation to a company stays valid.
+    unsigned invite_days = 7;
 };
 
 // Reads `--host`, `--port`, `--data-dir`, `--seed`, `--mailer`, `--mail-from`,
 // `--allow-origin` (repeatable; the first replaces the defaults), `--public-url`,
-// `--connections-per-user`, `--threads`; each also as ORVANE_<NAME> in the environment
-// (ORVANE_ALLOW_ORIGINS comma-separated). Refuses unknown flags and bad values.
+// `--connections-per-user`, `--threads`, `--invite-days`; each also as ORVANE_<NAME> in the
+// environment (ORVANE_ALLOW_ORIGINS comma-separated). Refuses unknown flags and bad values.
 Outcome<ServerOptions> parse_server_options(int argc, const char* const argv[],
                                             const char* const envp[]);
 

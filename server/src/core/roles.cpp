@@ -5,8 +5,18 @@
 namespace orvane::server {
 
 bool is_known_role(std::string_view role) {
-    return role == k_super_admin || std::find(k_assignable_roles.begin(), k_assignable_roles.end(),
-                                              role) != k_assignable_roles.end();
+    return role == k_super_admin || is_assignable_role(role);
+}
+
+bool is_assignable_role(std::string_view role) {
+    return std::find(k_assignable_roles.begin(), k_assignable_roles.end(), role) !=
+           k_assignable_roles.end();
+}
+
+bool administers_company(std::string_view actor_role, std::string_view actor_company,
+                         std::string_view company_id) {
+    return actor_role == k_super_admin ||
+           (actor_role == k_company_admin && actor_company == company_id);
 }
 
 bool has_every_module(std::string_view role) {

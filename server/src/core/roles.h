@@ -23,6 +23,14 @@ inline constexpr std::array<std::string_view, 11> k_module_catalogue = {
 
 bool is_known_role(std::string_view role);
 
+// One of the roles an administrator may give (never SUPER_ADMIN).
+bool is_assignable_role(std::string_view role);
+
+// Whether someone with `actor_role` in `actor_company` may administer `company_id`: its own
+// Company Admins, and Super Admins of any company.
+bool administers_company(std::string_view actor_role, std::string_view actor_company,
+                         std::string_view company_id);
+
 // Company and super administrators always open every module of their company.
 bool has_every_module(std::string_view role);
 

@@ -70,7 +70,7 @@ class ParameterReader {
         m_text.remove_prefix(key_end + 1);
         Outcome<std::string> value = m_text.starts_with('"') ? quoted() : token();
         if (!value)
-            return value.refusal();
+            return value.error();
         return std::optional{std::pair{std::move(key), std::move(*value)}};
     }
 
@@ -162,9 +162,7 @@ Outcome<std::string> boundary_from_content_type(std::string_view content_type) {
         return refuse(400, "expected a multipart/form-data body");
     std::optional<std::string> boundary;
     while (true) {
-        auto parameter = reader.next();
-        if (!parameter)
-            return parameter.refusal();
+        ORVANE_TRY(parameter, reader.next());
         if (!*parameter)
             break;
         if ((*parameter)->first == "boundary")
@@ -202,9 +200,7 @@ Outcome<PartHeaders> parse_part_headers(std::string_view block) {
             std::optional<std::string> extended_filename;
             bool has_name = false;
             while (true) {
-                auto parameter = reader.next();
-                if (!parameter)
-                    return parameter.refusal();
+                ORVANE_TRY(parameter, reader.next());
                 if (!*parameter)
                     break;
                 auto& [key, text] = **parameter;
@@ -231,9 +227,7 @@ Outcome<PartHeaders> parse_part_headers(std::string_view block) {
 }
 
 Outcome<Parser> Parser::create(std::string_view content_type, PartSink& sink, Limits limits) {
-    auto boundary = boundary_from_content_type(content_type);
-    if (!boundary)
-        return boundary.refusal();
+    ORVANE_TRY(boundary, boundary_from_content_type(content_type));
     return Parser(std::move(*boundary), sink, limits);
 }
 
@@ -357,9 +351,7 @@ Outcome<void> Parser::read_headers(bool& progressed) {
     }
     if (block_end > m_limits.max_header_bytes)
         return refuse(400, "part headers too large");
-    auto headers = parse_part_headers(std::string_view(m_buffer).substr(0, block_end));
-    if (!headers)
-        return headers.refusal();
+    ORVANE_TRY(headers, parse_part_headers(std::string_view(m_buffer).substr(0, block_end)));
     if (auto r = m_sink->begin_part(*headers); !r)
         return r;
     m_buffer.erase(0, consumed);

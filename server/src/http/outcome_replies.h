@@ -12,7 +12,7 @@ template <typename T, typename ToJson>
 Response outcome_reply(const Outcome<T>& outcome, ToJson to_json,
                        http::status status = http::status::ok) {
     if (!outcome)
-        return refusal_reply(outcome.refusal());
+        return refusal_reply(outcome.error());
     return api_reply(to_json(*outcome), status);
 }
 
@@ -31,10 +31,10 @@ template <typename Read, typename Then>
 Response with_body(const RouteRequest& route, Read read, Then then) {
     auto body = parse_json_object(route.request);
     if (!body)
-        return refusal_reply(body.refusal());
+        return refusal_reply(body.error());
     auto fields = read(*body);
     if (!fields)
-        return refusal_reply(fields.refusal());
+        return refusal_reply(fields.error());
     return then(*fields);
 }
 

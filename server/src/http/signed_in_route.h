@@ -12,7 +12,7 @@ template <typename Handler> RouteHandler signed_in(const Authenticator& auth, Ha
     return [&auth, handler](const RouteRequest& route) -> Response {
         auto user = auth.current_user(route.request);
         if (!user)
-            return refusal_reply(user.refusal());
+            return refusal_reply(user.error());
         return handler(*user, route);
     };
 }

@@ -81,11 +81,11 @@ Outcome<UploadedFile> read_upload_form(const Request& request, std::uint64_t max
     FilePartSink sink(max_bytes);
     auto parser = multipart::Parser::create(request[http::field::content_type], sink);
     if (!parser)
-        return sink.refusal_for(parser.refusal());
+        return sink.refusal_for(parser.error());
     if (auto fed = parser->feed(request.body()); !fed)
-        return sink.refusal_for(fed.refusal());
+        return sink.refusal_for(fed.error());
     if (auto finished = parser->finish(); !finished)
-        return sink.refusal_for(finished.refusal());
+        return sink.refusal_for(finished.error());
     if (!sink.file())
         return refuse(400, "No file was uploaded.");
     return std::move(*sink.file());

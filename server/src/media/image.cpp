@@ -93,9 +93,7 @@ Outcome<ImagePtr> load_decoded(std::string_view bytes, Frames frames) {
 
 // Decoded and turned the way its orientation tag says.
 Outcome<ImagePtr> load_upright(std::string_view bytes, Frames frames) {
-    auto image = load_decoded(bytes, frames);
-    if (!image)
-        return image.refusal();
+    ORVANE_TRY(image, load_decoded(bytes, frames));
     VipsImage* rotated = nullptr;
     if (vips_autorot(image->get(), &rotated, nullptr) != 0)
         return unreadable();
@@ -126,16 +124,12 @@ std::optional<ImageFormat> sniff_image_format(std::string_view head) {
 }
 
 Outcome<std::string> convert_to_webp(std::string_view bytes) {
-    auto image = load_upright(bytes, Frames::All);
-    if (!image)
-        return image.refusal();
+    ORVANE_TRY(image, load_upright(bytes, Frames::All));
     return save_webp(image->get());
 }
 
 Outcome<std::string> square_avatar_webp(std::string_view bytes, int side) {
-    auto image = load_upright(bytes, Frames::First);
-    if (!image)
-        return image.refusal();
+    ORVANE_TRY(image, load_upright(bytes, Frames::First));
     VipsImage* thumbnail = nullptr;
     if (vips_thumbnail_image(image->get(), &thumbnail, side, "height", side, "crop",
                              VIPS_INTERESTING_CENTRE, "size", VIPS_SIZE_BOTH, nullptr) != 0)

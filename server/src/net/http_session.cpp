@@ -126,7 +126,7 @@ void HttpSession::upgrade() {
     const std::string token = token_of(request.target());
     auto user = m_context.handler.live_user(token);
     if (!user)
-        return send(refusal_reply(user.refusal()), true);
+        return send(refusal_reply(user.error()), true);
     m_stream.expires_never();
     std::make_shared<WebsocketSession>(m_stream.release_socket(), m_context, std::move(*user),
                                        token)

@@ -14,7 +14,7 @@ using Profiles = std::shared_ptr<ProfileService>;
 
 Response profile_reply(const Outcome<nlohmann::json>& outcome) {
     if (!outcome)
-        return refusal_reply(outcome.refusal());
+        return refusal_reply(outcome.error());
     return auth_reply(*outcome);
 }
 
@@ -22,9 +22,9 @@ Response upload_avatar(ProfileService& profiles, const SessionUser& user,
                        const RouteRequest& route) {
     auto form = read_upload_form(route.request, k_largest_photo);
     if (!form) {
-        if (form.refusal().status == 413)
+        if (form.error().status == 413)
             return refusal_reply(http::status::payload_too_large, "Photos can be up to 5 MB.");
-        return refusal_reply(form.refusal());
+        return refusal_reply(form.error());
     }
     return profile_reply(profiles.upload_avatar(user, *form));
 }
@@ -33,7 +33,7 @@ Response save_chat_sound(ProfileService& profiles, const SessionUser& user,
                          const RouteRequest& route) {
     auto body = parse_json_object(route.request);
     if (!body)
-        return refusal_reply(body.refusal());
+        return refusal_reply(body.error());
     return profile_reply(profiles.save_chat_sound(user, *body));
 }
 

@@ -31,9 +31,7 @@ bool is_message_sound(std::string_view id) {
 } // namespace
 
 Outcome<nlohmann::json> ProfileService::me(const SessionUser& user) {
-    auto profile = m_context.users.profile(user.id);
-    if (!profile)
-        return profile.refusal();
+    ORVANE_TRY(profile, m_context.users.profile(user.id));
     return user_record_json(*profile, m_context.file_url);
 }
 
@@ -42,16 +40,12 @@ Outcome<nlohmann::json> ProfileService::upload_avatar(const SessionUser& user,
     // The bytes decide the format, whatever the part claims.
     if (!sniff_image_format(photo.bytes))
         return refuse(415, "Use a PNG, JPEG, WebP or GIF image.");
-    auto square = square_avatar_webp(photo.bytes, k_avatar_side);
-    if (!square)
-        return square.refusal();
-    auto stored = m_context.files.put(*square, "webp");
-    if (!stored)
-        return stored.refusal();
+    ORVANE_TRY(square, square_avatar_webp(photo.bytes, k_avatar_side));
+    ORVANE_TRY(stored, m_context.files.put(*square, "webp"));
     auto previous = m_context.users.set_avatar(user.id, *stored);
     if (!previous) {
         m_context.files.remove(*stored);
-        return previous.refusal();
+        return previous.error();
     }
     if (*previous)
         m_context.files.remove(**previous);
@@ -59,9 +53,7 @@ Outcome<nlohmann::json> ProfileService::upload_avatar(const SessionUser& user,
 }
 
 Outcome<nlohmann::json> ProfileService::remove_avatar(const SessionUser& user) {
-    auto previous = m_context.users.set_avatar(user.id, std::nullopt);
-    if (!previous)
-        return previous.refusal();
+    ORVANE_TRY(previous, m_context.users.set_avatar(user.id, std::nullopt));
     if (*previous)
         m_context.files.remove(**previous);
     return nlohmann::json{{"avatarUrl", nullptr}};
@@ -77,10 +69,8 @@ Outcome<nlohmann::json> ProfileService::save_chat_sound(const SessionUser& user,
     if (volume == body.end() || !volume->is_number() || volume->get<double>() < 0.0 ||
         volume->get<double>() > 1.0)
         return refuse(400, "The volume must be between 0 and 1.");
-    auto saved =
-        m_context.users.set_chat_sound(user.id, sound->get<std::string>(), volume->get<double>());
-    if (!saved)
-        return saved.refusal();
+    ORVANE_TRY(saved, m_context.users.set_chat_sound(user.id, sound->get<std::string>(),
+                                                     volume->get<double>()));
     return nlohmann::json{{"chatSound", *sound}, {"chatSoundVolume", *volume}};
 }
 
@@ -88,9 +78,7 @@ Outcome<nlohmann::json> ProfileService::complete_tour(const SessionUser& user,
                                                       std::string_view tour) {
     if (!is_plain_id(tour))
         return refuse(400, "Unknown tour.");
-    auto seen = m_context.users.complete_tour(user.id, tour);
-    if (!seen)
-        return seen.refusal();
+    ORVANE_TRY(seen, m_context.users.complete_tour(user.id, tour));
     return nlohmann::json{{"toursSeen", *seen}};
 }
 

@@ -20,7 +20,7 @@ Outcome<std::string> required_text(const nlohmann::json& body, std::string_view 
                                    const TextRule& rule, std::string_view missing) {
     auto text = text_change(body, key, rule);
     if (!text)
-        return text.refusal();
+        return text.error();
     if (!*text || !**text)
         return refuse(400, std::string(missing));
     return ***text;
@@ -45,7 +45,7 @@ Outcome<std::string> read_space_name(const nlohmann::json& body) {
 Outcome<NewProject> read_new_project(const nlohmann::json& body) {
     auto name = required_text(body, "name", k_name, "Give the project a name.");
     if (!name)
-        return name.refusal();
+        return name.error();
     auto key = body.find("key");
     if (key == body.end() || key->is_null())
         return NewProject{*name, ""};
@@ -63,29 +63,29 @@ Outcome<TaskChange> read_task_change(const nlohmann::json& body) {
     TaskChange change;
     auto title = text_change(body, "title", k_title);
     if (!title)
-        return title.refusal();
+        return title.error();
     if (*title)
         change.title = **title;
     auto description = text_change(body, "description", k_description);
     if (!description)
-        return description.refusal();
+        return description.error();
     change.description = *description;
     auto status = code_change(body, "status", k_statuses, "The status", Nullable::No);
     if (!status)
-        return status.refusal();
+        return status.error();
     if (*status)
         change.status = **status;
     auto priority = code_change(body, "priority", k_priorities, "The priority", Nullable::Yes);
     if (!priority)
-        return priority.refusal();
+        return priority.error();
     change.priority = *priority;
     auto due_date = date_change(body, "dueDate", "The due date");
     if (!due_date)
-        return due_date.refusal();
+        return due_date.error();
     change.due_date = *due_date;
     auto assignee = id_change(body, "assigneeId", "The assignee", Nullable::Yes);
     if (!assignee)
-        return assignee.refusal();
+        return assignee.error();
     change.assignee_id = *assignee;
     return change;
 }

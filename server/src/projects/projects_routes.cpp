@@ -47,7 +47,7 @@ RouteHandler projects_route(const Authenticator& auth, UserStore& users, Handler
     return signed_in(auth, [&users, handler](const SessionUser& user, const RouteRequest& route) {
         auto profile = users.profile(user.id);
         if (!profile)
-            return refusal_reply(profile.refusal());
+            return refusal_reply(profile.error());
         const auto& modules = profile->modules;
         if (std::find(modules.begin(), modules.end(), "PROJECTS") == modules.end())
             return refusal_reply(http::status::forbidden,

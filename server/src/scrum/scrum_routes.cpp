@@ -17,7 +17,7 @@ using Context = std::shared_ptr<const ScrumContext>;
 
 Response done_reply(const Outcome<void>& outcome) {
     if (!outcome)
-        return refusal_reply(outcome.refusal());
+        return refusal_reply(outcome.error());
     return api_reply({{"deleted", true}});
 }
 

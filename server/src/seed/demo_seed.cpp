@@ -27,9 +27,7 @@ constexpr DemoPerson k_people[] = {
 };
 
 Outcome<CompanyRow> demo_company(CompanyStore& companies) {
-    auto existing = companies.find_by_name(k_company_name);
-    if (!existing)
-        return existing.refusal();
+    ORVANE_TRY(existing, companies.find_by_name(k_company_name));
     if (*existing)
         return **existing;
     return companies.create(k_company_name, std::vector<std::string>(k_module_catalogue.begin(),
@@ -39,30 +37,24 @@ Outcome<CompanyRow> demo_company(CompanyStore& companies) {
 } // namespace
 
 Outcome<DemoPeople> seed_demo(const DemoStores& stores) {
-    auto company = demo_company(stores.companies);
-    if (!company)
-        return company.refusal();
+    ORVANE_TRY(company, demo_company(stores.companies));
     DemoPeople demo{*company, {}};
     for (const DemoPerson& person : k_people) {
-        auto existing = stores.users.find_by_email(person.email);
-        if (!existing)
-            return existing.refusal();
+        ORVANE_TRY(existing, stores.users.find_by_email(person.email));
         if (*existing) {
             demo.people.push_back(**existing);
             continue;
         }
-        auto created =
-            stores.users.create(NewUser{company->id, std::string(person.email),
-                                        std::string(person.full_name), std::string(person.role)});
-        if (!created)
-            return created.refusal();
+        ORVANE_TRY(created, stores.users.create(NewUser{company->id, std::string(person.email),
+                                                        std::string(person.full_name),
+                                                        std::string(person.role)}));
         demo.people.push_back(*created);
     }
     if (auto chat = chat::seed_demo_chat(stores.chat, stores.clock, demo); !chat)
-        return chat.refusal();
+        return chat.error();
     if (auto boards = scrum::seed_demo_boards(stores.scrum, stores.projects, stores.clock, demo);
         !boards)
-        return boards.refusal();
+        return boards.error();
     return demo;
 }
 

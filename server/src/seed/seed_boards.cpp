@@ -65,36 +65,36 @@ Outcome<void> seed_demo_boards(ScrumStore& scrum, projects::ProjectsStore& proje
     const std::string& company = demo.company.id;
     auto existing = scrum.boards(company);
     if (!existing)
-        return existing.refusal();
+        return existing.error();
     if (!existing->empty())
         return {};
 
     auto space = projects.create_space(company, "Product");
     if (!space)
-        return space.refusal();
+        return space.error();
     auto project = projects.create_project(company, space->id, "WEB", "Website");
     if (!project)
-        return project.refusal();
+        return project.error();
     for (const char* title : {"Decide on the launch date", "Brief the support team"}) {
         if (auto task = projects.create_task(company, project->id, title); !task)
-            return task.refusal();
+            return task.error();
     }
     auto board = scrum.create_board(company, "Website relaunch", project->id);
     if (!board)
-        return board.refusal();
+        return board.error();
 
     const std::string now = to_iso8601(clock.now());
     std::vector<std::string> sprint_ids;
     for (const char* name : {"Sprint 3", "Sprint 4", "Sprint 5"}) {
         auto sprint = scrum.create_sprint(company, board->id, name);
         if (!sprint)
-            return sprint.refusal();
+            return sprint.error();
         sprint_ids.push_back(sprint->id);
     }
     // The first sprint ran and finished; the second runs now; the third is planned.
     for (auto [index, status] : {std::pair{0, "ACTIVE"}, {0, "COMPLETED"}, {1, "ACTIVE"}}) {
         if (auto moved = scrum.set_sprint_status(company, sprint_ids[index], status, now); !moved)
-            return moved.refusal();
+            return moved.error();
     }
 
     for (const DemoTask& task : k_tasks) {
@@ -104,7 +104,7 @@ Outcome<void> seed_demo_boards(ScrumStore& scrum, projects::ProjectsStore& proje
         auto item = scrum.create_item(company, board->id,
                                       {std::string(task.title), std::string(task.status), sprint});
         if (!item)
-            return item.refusal();
+            return item.error();
         ItemChange change;
         if (task.priority)
             change.priority = std::optional<std::string>(*task.priority);
@@ -115,7 +115,7 @@ Outcome<void> seed_demo_boards(ScrumStore& scrum, projects::ProjectsStore& proje
             change.due_date =
                 std::optional<std::string>(calendar_date(clock.now(), *task.due_in_days));
         if (auto changed = scrum.update_item(company, item->id, change); !changed)
-            return changed.refusal();
+            return changed.error();
     }
     return {};
 }

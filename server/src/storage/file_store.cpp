@@ -51,9 +51,7 @@ Outcome<std::string> FileStore::put(std::string_view bytes, std::string_view ext
         return internal_failure();
     const std::string name =
         to_hex(random_bytes(k_name_hex_digits / 2)) + "." + std::string(extension);
-    auto saved = save_file_atomically(m_folder / name, bytes, Existing::Replace);
-    if (!saved)
-        return saved.refusal();
+    ORVANE_TRY(saved, save_file_atomically(m_folder / name, bytes, Existing::Replace));
     return name;
 }
 

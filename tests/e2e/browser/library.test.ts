@@ -145,4 +145,29 @@ describe('the Library and the viewers against the service', () => {
     const left = await api<{ fileName: string }[]>('/api/chat/library?q=report');
     expect(left).toEqual([]);
   });
+
+  it('files dropped outside a thread go into the Library after the dialog', async () => {
+    await page.goto(`${stack.web}/settings`);
+    await page.getByRole('heading', { name: 'Settings' }).first().waitFor();
+    await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['dropped on the app'], 'dropped.txt', { type: 'text/plain' }));
+      transfer.items.add(new File(['PK'], 'bundle.zip', { type: 'application/zip' }));
+      for (const type of ['dragenter', 'dragover', 'drop'])
+        document.body.dispatchEvent(
+          new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }),
+        );
+    });
+    const dialog = page.getByRole('alertdialog', { name: 'Upload 1 file to your Library?' });
+    await dialog
+      .getByText('"bundle.zip" isn\'t a supported file type.', { exact: false })
+      .waitFor();
+    await dialog.getByRole('button', { name: 'Upload' }).click();
+    await page.waitForURL(`${stack.web}/library`);
+    await page.getByRole('button', { name: 'Download dropped.txt' }).first().waitFor();
+    const found = await api<{ fileName: string; channelId: string | null }[]>(
+      '/api/chat/library?q=dropped',
+    );
+    expect(found).toEqual([expect.objectContaining({ fileName: 'dropped.txt', channelId: null })]);
+  });
 });

@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { useDialogs } from '../../core/dialogs/dialogContext';
 import { bridge, isDesktop } from '../../desktop/bridge';
 import { chatApi } from '../chatApi';
@@ -53,7 +53,8 @@ export function useAttachmentDownloader() {
     [dialogs, setProgress],
   );
 
-  return { download, progress };
+  // One object while nothing changes, so the screens' memos built on it hold.
+  return useMemo(() => ({ download, progress }), [download, progress]);
 }
 
 export type AttachmentDownloader = ReturnType<typeof useAttachmentDownloader>;

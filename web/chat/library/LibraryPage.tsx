@@ -1,5 +1,5 @@
 import { FolderOpen } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useDialogs } from '../../core/dialogs/dialogContext';
 import { useLiveEvents } from '../../core/live/useLiveEvents';
 import { useSession } from '../../core/session/sessionContext';
@@ -14,6 +14,7 @@ import { FileViewers } from '../viewers/FileViewers';
 import { LibraryCard } from './LibraryCard';
 import { ShareDialog } from './ShareDialog';
 import { deleteQuestion, kindWord, libraryImages } from './libraryItems';
+import { useLibraryUploadCount } from './libraryUploads';
 import { useLibrary, type LibraryFilter } from './useLibrary';
 import './library.css';
 
@@ -64,6 +65,16 @@ export function LibraryPage() {
       open = false;
     };
   }, []);
+
+  // A drop batch that settled may have added files: the first page again, replacing the list.
+  const uploadCount = useLibraryUploadCount();
+  const reloadedAtCount = useRef(uploadCount);
+  const { reload } = library;
+  useEffect(() => {
+    if (reloadedAtCount.current === uploadCount) return;
+    reloadedAtCount.current = uploadCount;
+    reload();
+  }, [uploadCount, reload]);
 
   useLiveEvents((event) => {
     if (reloadsLibrary(event.type, event.data)) library.reload();

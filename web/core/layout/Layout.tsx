@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { AppFileDrop } from '../../chat/library/AppFileDrop';
 import { AccountSoundSync } from '../../chat/notifications/AccountSoundSync';
 import { MessageNotifier } from '../../chat/notifications/MessageNotifier';
 import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
@@ -30,6 +31,7 @@ export function Layout({ user, children }: Props) {
       </div>
       <BottomBar user={user} unread={unread} />
       <ModuleTour />
+      <AppFileDrop role={user.role} />
     </div>
   );
 }

@@ -1,4 +1,5 @@
 #include "storage/sqlite/chat_schema.h"
+#include "storage/sqlite/company_schema.h"
 #include "storage/sqlite/core_migrations.h"
 #include "storage/sqlite/migrations.h"
 #include "storage/sqlite/work_schema.h"
@@ -7,6 +8,8 @@ namespace orvane::server::sqlite {
 
 std::vector<Migration> all_migrations() {
     std::vector<Migration> migrations = core_migrations();
+    auto company = company_migrations();
+    migrations.insert(migrations.end(), company.begin(), company.end());
     auto chat = chat::chat_migrations();
     migrations.insert(migrations.end(), chat.begin(), chat.end());
     for (auto area : {projects_migrations(), scrum_migrations()})

@@ -27,7 +27,7 @@ Outcome<void> apply_migrations(Database& database, std::span<const Migration> mi
         return Outcome<std::map<std::string, int, std::less<>>>(std::move(newest));
     });
     if (!applied)
-        return applied.refusal();
+        return applied.error();
 
     std::map<std::string, int, std::less<>> known;
     for (const Migration& migration : migrations) {
@@ -52,7 +52,7 @@ Outcome<void> apply_migrations(Database& database, std::span<const Migration> mi
             return Outcome<bool>(true);
         });
         if (!step)
-            return step.refusal();
+            return step.error();
         log_line("applied migration " + std::string(migration.area) + " " +
                  std::to_string(migration.version));
     }

@@ -14,7 +14,8 @@ using sqlite::Statement;
 
 constexpr std::string_view person_columns =
     "SELECT u.id, u.company_id, u.full_name, u.email, u.role, u.avatar_file,"
-    " EXISTS (SELECT 1 FROM company_modules m WHERE m.company_id = u.company_id AND m.module = ?1"
+    " u.removed_at IS NULL AND EXISTS (SELECT 1 FROM company_modules m"
+    "  WHERE m.company_id = u.company_id AND m.module = ?1"
     "  AND (u.role IN (?2, ?3) OR EXISTS (SELECT 1 FROM role_module_access a"
     "   WHERE a.company_id = u.company_id AND a.role = u.role AND a.module = ?1)))"
     " FROM users u ";

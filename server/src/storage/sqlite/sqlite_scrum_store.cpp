@@ -117,7 +117,7 @@ Outcome<BoardRow> SqliteScrumStore::create_board(std::string_view company_id, st
         const std::string board_id = random_id("sb_");
         if (project_id) {
             if (auto allowed = connectable(connection, company_id, *project_id, board_id); !allowed)
-                return allowed.refusal();
+                return allowed.error();
         }
         connection.execute("INSERT INTO scrum_boards (id, company_id, name) VALUES (?, ?, ?)",
                            board_id, company_id, name);
@@ -152,7 +152,7 @@ Outcome<BoardRow> SqliteScrumStore::connect(std::string_view company_id, std::st
         if (choice.project_id) {
             if (auto allowed = connectable(connection, company_id, *choice.project_id, board_id);
                 !allowed)
-                return allowed.refusal();
+                return allowed.error();
             project_id = *choice.project_id;
         } else {
             const std::string& space_id = *choice.new_project_space_id;

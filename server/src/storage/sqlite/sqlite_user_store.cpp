@@ -20,8 +20,10 @@ UserRow read_user(const Statement& row) {
 
 std::optional<UserRow> find_where(Connection& connection, std::string_view condition,
                                   std::string_view value) {
-    Statement row = connection.prepare("SELECT " + std::string(k_user_columns) +
-                                       " FROM users WHERE " + std::string(condition));
+    // Removed people keep their row for what they wrote, but are nobody's user any more.
+    Statement row =
+        connection.prepare("SELECT " + std::string(k_user_columns) +
+                           " FROM users WHERE removed_at IS NULL AND " + std::string(condition));
     row.bind_all(value);
     if (!row.step())
         return std::nullopt;
@@ -78,9 +80,10 @@ Outcome<UserProfile> SqliteUserStore::profile(std::string_view user_id) {
 Outcome<std::vector<UserRow>> SqliteUserStore::company_users(std::string_view company_id) {
     return m_database.read("company users", [&](Connection& connection) {
         std::vector<UserRow> users;
-        Statement rows = connection.prepare("SELECT " + std::string(k_user_columns) +
-                                            " FROM users WHERE company_id = ?"
-                                            " ORDER BY full_name COLLATE NOCASE, id");
+        Statement rows =
+            connection.prepare("SELECT " + std::string(k_user_columns) +
+                               " FROM users WHERE company_id = ? AND removed_at IS NULL"
+                               " ORDER BY full_name COLLATE NOCASE, id");
         rows.bind_all(company_id);
         while (rows.step())
             users.push_back(read_user(rows));
@@ -90,7 +93,9 @@ Outcome<std::vector<UserRow>> SqliteUserStore::company_users(std::string_view co
 
 Outcome<UserRow> SqliteUserStore::create(const NewUser& user) {
     return m_database.write("create user", [&](Connection& connection) -> Outcome<UserRow> {
-        if (find_where(connection, "email = ?", user.email))
+        Statement taken = connection.prepare("SELECT 1 FROM users WHERE email = ?");
+        taken.bind_all(user.email);
+        if (taken.step())
             return refuse(409, "Someone with that email address already exists.");
         UserRow row{random_id("u_"), user.company_id, user.email,
                     user.full_name,  user.role,       std::nullopt,

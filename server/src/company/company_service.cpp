@@ -1,0 +1,313 @@
+#include "company/company_service.h"
+
+#include "company/company_json.h"
+#include "company/editable_roles.h"
+#include "core/email.h"
+#include "core/iso_time.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "core/roles.h"
+
+#include <algorithm>
+
+namespace orvane::server::company {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* k_unknown_role = "Choose one of the listed roles.";
+constexpr const char* k_super_admin_fixed = "Super Admins can't be changed or removed here.";
+
+// A member of the actor's company; 404 for anyone else's, so ids of another company reveal
+// nothing.
+Outcome<MemberRow> administered_member(CompanyAdminTransaction& tx, const SessionUser& actor,
+                                       std::string_view member_id) {
+    auto member = tx.member(member_id);
+    if (!member || member->company_id != actor.company_id)
+        return refuse(404, k_member_not_found);
+    return *member;
+}
+
+bool opens_chat(CompanyAdminTransaction& tx, std::string_view company_id, std::string_view role) {
+    const auto modules = tx.company_modules(company_id);
+    if (std::find(modules.begin(), modules.end(), k_team_chat) == modules.end())
+        return false;
+    if (has_every_module(role))
+        return true;
+    const auto access = tx.access(company_id);
+    const auto found = access.find(role);
+    return found != access.end() && std::find(found->second.begin(), found->second.end(),
+                                              k_team_chat) != found->second.end();
+}
+
+// Refuses taking the company's last Company Admin away, which would lock it out.
+Outcome<void> keep_an_admin(CompanyAdminTransaction& tx, const MemberRow& member) {
+    if (member.role == k_company_admin && tx.staying_admins(member.company_id, member.id) == 0)
+        return refuse(409, k_last_admin);
+    return {};
+}
+
+std::optional<std::string> text_field(const json& body, const char* name) {
+    const auto found = body.find(name);
+    if (found == body.end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+std::string date_text(TimePoint time) {
+    return to_iso8601(time).substr(0, 10);
+}
+
+} // namespace
+
+Outcome<json> CompanyService::members(const SessionUser& actor) {
+    json list = json::array();
+    auto read = m_context.store.read("list members", [&](CompanyAdminTransaction& tx) {
+        for (const MemberRow& member : tx.members(actor.company_id))
+            list.push_back(member_json(member));
+        return Outcome<void>();
+    });
+    if (!read)
+        return read.error();
+    return list;
+}
+
+Outcome<json> CompanyService::change_role(const SessionUser& actor, std::string_view member_id,
+                                          const json& body) {
+    const auto role = text_field(body, "role");
+    if (!role || !is_assignable_role(*role))
+        return refuse(400, k_unknown_role);
+    json reply;
+    bool loses_chat = false;
+    auto written = m_context.store.write("change role", [&](CompanyAdminTransaction& tx) {
+        auto member = administered_member(tx, actor, member_id);
+        if (!member)
+            return Outcome<void>(member.error());
+        if (member->role == k_super_admin)
+            return Outcome<void>(refuse(403, k_super_admin_fixed));
+        if (*role != k_company_admin)
+            if (auto kept = keep_an_admin(tx, *member); !kept)
+                return kept;
+        loses_chat = opens_chat(tx, member->company_id, member->role) &&
+                     !opens_chat(tx, member->company_id, *role);
+        tx.set_role(member->id, *role);
+        member->role = *role;
+        reply = member_json(*member);
+        return Outcome<void>();
+    });
+    if (!written)
+        return written.error();
+    if (loses_chat)
+        m_context.live.end_user(member_id);
+    return reply;
+}
+
+Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view member_id,
+                                     const json& body) {
+    const TimePoint now = m_context.clock.now();
+    std::optional<TimePoint> scheduled_for;
+    if (const auto found = body.find("scheduledFor"); found != body.end() && !found->is_null()) {
+        if (found->is_string())
+            scheduled_for = parse_iso8601(found->get<std::string>());
+        if (!scheduled_for)
+            return refuse(400, "Pick a valid removal date.");
+        if (*scheduled_for <= now)
+            return refuse(400, "Pick a removal date in the future.");
+    }
+    json reply;
+    auto written = m_context.store.write("remove member", [&](CompanyAdminTransaction& tx) {
+        auto member = administered_member(tx, actor, member_id);
+        if (!member)
+            return Outcome<void>(member.error());
+        if (member->role == k_super_admin)
+            return Outcome<void>(refuse(403, k_super_admin_fixed));
+        if (auto kept = keep_an_admin(tx, *member); !kept)
+            return kept;
+        if (scheduled_for) {
+            tx.set_scheduled_removal(member->id, scheduled_for);
+            member->scheduled_removal_at = scheduled_for;
+            reply = {{"removed", false}, {"member", member_json(*member)}};
+        }
+        return Outcome<void>();
+    });
+    if (!written)
+        return written.error();
+    if (scheduled_for) {
+        m_context.removals.wake();
+        return reply;
+    }
+    auto removed = remove_members(m_context.store, m_context.live, {std::string(member_id)}, now);
+    if (!removed)
+        return removed.error();
+    return json{{"removed", true}};
+}
+
+Outcome<json> CompanyService::cancel_removal(const SessionUser& actor, std::string_view member_id) {
+    json reply;
+    auto written = m_context.store.write("cancel removal", [&](CompanyAdminTransaction& tx) {
+        auto member = administered_member(tx, actor, member_id);
+        if (!member)
+            return Outcome<void>(member.error());
+        tx.set_scheduled_removal(member->id, std::nullopt);
+        member->scheduled_removal_at.reset();
+        reply = member_json(*member);
+        return Outcome<void>();
+    });
+    if (!written)
+        return written.error();
+    m_context.removals.wake();
+    return reply;
+}
+
+Outcome<json> CompanyService::invites(const SessionUser& actor) {
+    const TimePoint now = m_context.clock.now();
+    json list = json::array();
+    auto read = m_context.store.read("list invites", [&](CompanyAdminTransaction& tx) {
+        for (const InviteRow& invite : tx.invites(actor.company_id))
+            list.push_back(invite_json(invite, now));
+        return Outcome<void>();
+    });
+    if (!read)
+        return read.error();
+    return list;
+}
+
+Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body) {
+    const auto email_text = text_field(body, "email");
+    const auto email = email_text ? normalize_email(*email_text) : std::nullopt;
+    if (!email)
+        return refuse(400, "Enter a valid email address.");
+    const auto role = text_field(body, "role");
+    if (!role || !is_assignable_role(*role))
+        return refuse(400, k_unknown_role);
+
+    const TimePoint now = m_context.clock.now();
+    InviteRow invite{random_id("inv_"),
+                     actor.company_id,
+                     *email,
+                     *role,
+                     actor.id,
+                     now,
+                     now + m_context.invite_lifetime};
+    std::string company_name;
+    auto written = m_context.store.write("invite", [&](CompanyAdminTransaction& tx) {
+        if (const auto company = tx.company_of_email(*email)) {
+            if (*company == actor.company_id)
+                return Outcome<void>(
+                    refuse(409, "Someone with that email address is already in your company."));
+            return Outcome<void>(
+                refuse(409, "Someone with that email address already belongs to another company."));
+        }
+        if (const auto earlier = tx.invite_for(actor.company_id, *email)) {
+            if (earlier->expires_at > now)
+                return Outcome<void>(refuse(409, "An invite to that address is already pending."));
+            tx.delete_invite(earlier->id);
+        }
+        tx.insert_invite(invite);
+        return Outcome<void>();
+    });
+    if (!written)
+        return written.error();
+
+    auto sent = m_context.mailer.send(MailMessage{
+        *email, "You're invited to Orvane Chat",
+        "Hi,\n\nYou have been invited to join your team on Orvane Chat as " + role_label(*role) +
+            ".\n\nTo accept, open Orvane Chat and sign in with this address (" + *email +
+            ") before " + date_text(invite.expires_at) +
+            ". We will mail you a sign-in code.\n\nIf you did not expect this, you can ignore "
+            "this mail.",
+        ""});
+    if (!sent) {
+        // An invitation nobody was told about is no invitation.
+        auto undone = m_context.store.write("undo invite", [&](CompanyAdminTransaction& tx) {
+            tx.delete_invite(invite.id);
+            return Outcome<void>();
+        });
+        if (!undone)
+            log_line("an invite whose mail failed could not be withdrawn: " + invite.id);
+        return refuse(502, "The invitation mail could not be sent. Please try again.");
+    }
+    return invite_json(invite, now);
+}
+
+Outcome<json> CompanyService::revoke_invite(const SessionUser& actor, std::string_view invite_id) {
+    auto written = m_context.store.write("revoke invite", [&](CompanyAdminTransaction& tx) {
+        const auto invite = tx.invite(invite_id);
+        if (!invite || invite->company_id != actor.company_id)
+            return Outcome<void>(refuse(404, k_invite_not_found));
+        tx.delete_invite(invite->id);
+        return Outcome<void>();
+    });
+    if (!written)
+        return written.error();
+    return json{{"revoked", true}};
+}
+
+Outcome<json> CompanyService::module_access(const SessionUser& actor) {
+    json reply;
+    auto read = m_context.store.read("module access", [&](CompanyAdminTransaction& tx) {
+        reply =
+            module_access_json(tx.company_modules(actor.company_id), tx.access(actor.company_id));
+        return Outcome<void>();
+    });
+    if (!read)
+        return read.error();
+    return reply;
+}
+
+Outcome<json> CompanyService::save_module_access(const SessionUser& actor, const json& body) {
+    struct Change {
+        std::string role;
+        std::string module;
+        bool allowed;
+    };
+    const auto list = body.find("access");
+    if (list == body.end() || !list->is_array())
+        return refuse(400, "Send the access changes as a list.");
+    std::vector<Change> changes;
+    for (const json& item : *list) {
+        if (!item.is_object() || !item.contains("allowed") || !item.at("allowed").is_boolean())
+            return refuse(400, "Each access change needs a role, a module and whether it is "
+                               "allowed.");
+        const auto role = text_field(item, "role");
+        const auto module = text_field(item, "module");
+        if (!role || !module)
+            return refuse(400, "Each access change needs a role, a module and whether it is "
+                               "allowed.");
+        if (!is_editable_role(*role))
+            return refuse(400, "Company Admins and Super Admins always have every module.");
+        changes.push_back({*role, *module, item.at("allowed").get<bool>()});
+    }
+
+    json reply;
+    std::vector<std::string> lost_chat;
+    auto written = m_context.store.write("save module access", [&](CompanyAdminTransaction& tx) {
+        const auto modules = tx.company_modules(actor.company_id);
+        std::vector<std::string> had_chat;
+        for (const std::string_view role : editable_roles())
+            if (opens_chat(tx, actor.company_id, role))
+                had_chat.emplace_back(role);
+        for (const Change& change : changes) {
+            if (std::find(modules.begin(), modules.end(), change.module) == modules.end())
+                return Outcome<void>(
+                    refuse(400, "Your company has no module " + change.module + "."));
+            tx.set_access(actor.company_id, change.role, change.module, change.allowed);
+        }
+        for (const std::string& role : had_chat)
+            if (!opens_chat(tx, actor.company_id, role))
+                for (const MemberRow& member : tx.members(actor.company_id))
+                    if (member.role == role)
+                        lost_chat.push_back(member.id);
+        reply = module_access_json(modules, tx.access(actor.company_id));
+        return Outcome<void>();
+    });
+    if (!written)
+        return written.error();
+    // Their open connections end now; reconnecting is refused without chat.
+    for (const std::string& id : lost_chat)
+        m_context.live.end_user(id);
+    return reply;
+}
+
+} // namespace orvane::server::company

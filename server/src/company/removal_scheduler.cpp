@@ -1,0 +1,106 @@
+#include "company/removal_scheduler.h"
+
+#include "core/log.h"
+
+#include <algorithm>
+
+namespace orvane::server::company {
+
+namespace {
+
+// However far the next date is, look again after this long: the clock may have been set.
+constexpr std::chrono::seconds k_longest_wait{30};
+
+} // namespace
+
+RemovalScheduler::RemovalScheduler(CompanyAdminStore& store, LiveConnections& live,
+                                   const Clock& clock)
+    : m_store(store), m_live(live), m_clock(clock) {}
+
+RemovalScheduler::~RemovalScheduler() {
+    {
+        std::scoped_lock lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+Outcome<void> RemovalScheduler::start() {
+    auto caught_up = run_due();
+    if (!caught_up)
+        return caught_up.error();
+    m_thread = std::thread([this] { watch(); });
+    return {};
+}
+
+Outcome<std::size_t> RemovalScheduler::run_due() {
+    std::vector<std::string> due;
+    const TimePoint now = m_clock.now();
+    auto found = m_store.read("due removals", [&](CompanyAdminTransaction& tx) -> Outcome<void> {
+        for (const MemberRow& member : tx.due_removals(now))
+            due.push_back(member.id);
+        return {};
+    });
+    if (!found)
+        return found.error();
+    if (due.empty())
+        return std::size_t{0};
+    auto removed = remove_members(m_store, m_live, due, now);
+    if (!removed)
+        return removed.error();
+    return due.size();
+}
+
+void RemovalScheduler::wake() {
+    {
+        std::scoped_lock lock(m_mutex);
+        m_woken = true;
+    }
+    m_changed.notify_all();
+}
+
+void RemovalScheduler::watch() {
+    bool failed = false;
+    for (;;) {
+        std::chrono::milliseconds wait = k_longest_wait;
+        std::optional<TimePoint> next;
+        auto looked = m_store.read("next removal", [&](CompanyAdminTransaction& tx) {
+            next = tx.next_scheduled_removal();
+            return Outcome<void>();
+        });
+        // After a failure, wait the full time rather than retry at once.
+        if (looked && next && !failed)
+            wait =
+                std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*next - m_clock.now()),
+                           std::chrono::milliseconds{0}, std::chrono::milliseconds{k_longest_wait});
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, wait, [this] { return m_stopping || m_woken; });
+            if (m_stopping)
+                return;
+            m_woken = false;
+        }
+        auto ran = run_due();
+        failed = !ran;
+        if (failed)
+            log_line("scheduled removals failed: " + ran.error().error);
+    }
+}
+
+Outcome<void> remove_members(CompanyAdminStore& store, LiveConnections& live,
+                             const std::vector<std::string>& user_ids, TimePoint now) {
+    auto removed = store.write("remove members", [&](CompanyAdminTransaction& tx) {
+        for (const std::string& id : user_ids)
+            tx.remove(id, now);
+        return Outcome<void>();
+    });
+    if (!removed)
+        return removed;
+    for (const std::string& id : user_ids)
+        live.end_user(id);
+    return {};
+}
+
+} // namespace orvane::server::company

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/live_connections.h"
+#include "core/outcome.h"
+#include "storage/company_admin_store.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace orvane::server::company {
+
+// Carries out scheduled removals when their time comes, by the injected clock: once at
+// start (for dates that passed while the service was down), then on its own thread.
+class RemovalScheduler {
+  public:
+    RemovalScheduler(CompanyAdminStore& store, LiveConnections& live, const Clock& clock);
+    ~RemovalScheduler();
+    RemovalScheduler(const RemovalScheduler&) = delete;
+    RemovalScheduler& operator=(const RemovalScheduler&) = delete;
+
+    // Catches up, then keeps watching until destroyed.
+    Outcome<void> start();
+
+    // Removes everyone due by now and ends their live connections; gives how many.
+    Outcome<std::size_t> run_due();
+
+    // A removal was scheduled or cancelled: look at the next date again.
+    void wake();
+
+  private:
+    void watch();
+
+    CompanyAdminStore& m_store;
+    LiveConnections& m_live;
+    const Clock& m_clock;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_woken = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+// Takes members out of their company now and closes their live connections, so their next
+// request and their socket are refused.
+Outcome<void> remove_members(CompanyAdminStore& store, LiveConnections& live,
+                             const std::vector<std::string>& user_ids, TimePoint now);
+
+} // namespace orvane::server::company
