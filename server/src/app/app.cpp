@@ -32,9 +32,12 @@ struct App::Parts {
           files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
           auth(signer, sessions, users, clock),
           sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
-          removals(company_admin, live, clock),
-          services{options, clock, users, companies, sessions, analytics, files, auth, events,
-                   live, *mailer, chat, company_admin, removals, scrum, projects, ""} {}
+          removals(company_admin, live, clock), services{options,       clock,    users,
+                                                         companies,     sessions, analytics,
+                                                         files,         auth,     events,
+                                                         live,          *mailer,  chat,
+                                                         company_admin, removals, scrum,
+                                                         projects,      ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
