@@ -36,7 +36,4 @@ export function ChatModal({ title, label, role = 'dialog', onClose, children }: 
   );
 }
 
-/** The message of a failed request, or the screen's own text when it has none. */
-export function failureText(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message !== '' ? error.message : fallback;
-}
+export { failureText } from '../core/api/failure';

@@ -1,9 +1,9 @@
 import { lazy, Suspense, type ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { ChatPage } from '../chat/ChatPage';
+import { api } from './api/client';
 import { AdminGuard } from './guards/AdminGuard';
 import { SignedInGuard } from './guards/SignedInGuard';
-import { UnavailablePage } from './guards/UnavailablePage';
 import { Layout } from './layout/Layout';
 import { CentredSpinner } from './ui/Spinner';
 
@@ -11,6 +11,12 @@ import { CentredSpinner } from './ui/Spinner';
 const LoginPage = lazy(() => import('./login/LoginPage').then((m) => ({ default: m.LoginPage })));
 const LibraryPage = lazy(() =>
   import('../chat/library/LibraryPage').then((m) => ({ default: m.LibraryPage })),
+);
+const ScrumPage = lazy(() => import('../boards/ScrumPage').then((m) => ({ default: m.ScrumPage })));
+const UsersRolesPage = lazy(() =>
+  import('../admin/UsersRolesPage').then((m) => ({
+    default: () => <m.UsersRolesPage api={api} />,
+  })),
 );
 const SettingsPage = lazy(() =>
   Promise.all([
@@ -44,12 +50,12 @@ export function AppRoutes() {
     <Routes>
       <Route path="/" element={signedIn(<ChatPage />)} />
       <Route path="/library" element={signedIn(<LibraryPage />)} />
-      <Route path="/scrum" element={signedIn(<UnavailablePage title="Scrum Board" />)} />
+      <Route path="/scrum" element={signedIn(<ScrumPage />)} />
       <Route path="/settings" element={signedIn(<SettingsPage />)} />
       <Route path="/login" element={onDemand(<LoginPage />)} />
       <Route
         path="/users-roles"
-        element={<AdminGuard>{signedIn(<UnavailablePage title="Users & Roles" />)}</AdminGuard>}
+        element={<AdminGuard>{signedIn(<UsersRolesPage />)}</AdminGuard>}
       />
       <Route path="*" element={<Navigate to="/" replace />} />
     </Routes>

@@ -5,7 +5,7 @@ import { BubblePage } from './BubblePage';
 import { bridge, emit, resetFakeBridge, subscriberCount } from './testing/fakeBridge';
 import { installPointerEvents } from './testing/pointerEvents';
 
-const motionState = vi.hoisted(() => ({ reduced: false, animate: vi.fn() }));
+const motionState = vi.hoisted(() => ({ reduced: false }));
 
 vi.mock('./bridge', () => import('./testing/fakeBridge'));
 vi.mock('motion/react', async (importOriginal) => {
@@ -13,18 +13,30 @@ vi.mock('motion/react', async (importOriginal) => {
   return {
     ...actual,
     useReducedMotion: () => motionState.reduced,
-    useAnimate: () => [{ current: null }, motionState.animate],
   };
 });
 
 // A loaded machine may need more than the default second to settle a render.
 configure({ asyncUtilTimeout: 5000 });
 
-beforeAll(installPointerEvents);
+// Each shake the page starts; a test ends one by setting its state.
+const shakes: Array<{ playState: AnimationPlayState }> = [];
+const animate = vi.fn(() => {
+  const shake = { playState: 'running' as AnimationPlayState };
+  shakes.push(shake);
+  return shake as unknown as Animation;
+});
+
+beforeAll(() => {
+  installPointerEvents();
+  // The shake's element only: motion checks Element itself for the animation interface.
+  HTMLDivElement.prototype.animate = animate;
+});
 beforeEach(() => {
   resetFakeBridge();
   motionState.reduced = false;
-  motionState.animate.mockClear();
+  animate.mockClear();
+  shakes.length = 0;
 });
 
 async function renderPage() {
@@ -56,20 +68,23 @@ describe('bubble page', () => {
     expect(bridge.togglePanel).toHaveBeenCalledTimes(1);
   });
 
-  it('shakes only when the count rises', async () => {
+  it('shakes only when the count rises, one shake at a time', async () => {
     await renderPage();
-    const shakes = () => motionState.animate.mock.calls.length;
-    const steps: Array<[number, number]> = [
-      [1, 1],
-      [5, 2],
-      [3, 2],
-      [3, 2],
-      [0, 2],
-      [2, 3],
+    // The count sent, whether the shake before it has ended, and the shakes started so far.
+    const steps: Array<[number, 'ended' | 'running', number]> = [
+      [1, 'ended', 1],
+      [5, 'ended', 2],
+      [3, 'ended', 2],
+      [3, 'ended', 2],
+      [0, 'ended', 2],
+      [2, 'ended', 3],
+      [4, 'running', 3],
+      [6, 'ended', 4],
     ];
-    for (const [count, expected] of steps) {
+    for (const [count, before, expected] of steps) {
+      if (before === 'ended') shakes.forEach((shake) => (shake.playState = 'finished'));
       sendUnread(count);
-      expect(shakes(), `after ${count}`).toBe(expected);
+      expect(shakes, `after ${count}`).toHaveLength(expected);
     }
   });
 
@@ -88,7 +103,7 @@ describe('bubble page', () => {
     motionState.reduced = true;
     const { container } = await renderPage();
     sendUnread(4);
-    expect(motionState.animate).not.toHaveBeenCalled();
+    expect(animate).not.toHaveBeenCalled();
     expect(container.querySelector('.bubble-ripple')).toBeNull();
     expect(container.querySelector('.bubble-shine')).toBeNull();
     expect(screen.getByRole('button')).toHaveTextContent('4');

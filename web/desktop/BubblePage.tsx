@@ -1,4 +1,4 @@
-import { useAnimate, useReducedMotion } from 'motion/react';
+import { useReducedMotion } from 'motion/react';
 import { useRef, useState, type CSSProperties } from 'react';
 import { BubbleButton } from './BubbleButton';
 import { bridge, useDesktopEvent } from './bridge';
@@ -7,11 +7,19 @@ import { unreadCount } from './unreadCount';
 import { useStoredAccent } from './useStoredAccent';
 import './bubblePage.css';
 
-const attention = {
-  rotate: [0, -16, 13, -9, 5, 0],
-  scale: [1, 1.14, 1.02, 1.08, 1, 1],
-};
-const attentionTransition = { duration: 0.7, ease: 'easeInOut' } as const;
+// The unread shake, eased between each pair of poses.
+const attention: Keyframe[] = [
+  [0, 1],
+  [-16, 1.14],
+  [13, 1.02],
+  [-9, 1.08],
+  [5, 1],
+  [0, 1],
+].map(([degrees, scale]) => ({
+  transform: `rotate(${degrees}deg) scale(${scale})`,
+  easing: 'ease-in-out',
+}));
+const attentionTiming: KeyframeAnimationOptions = { duration: 700 };
 
 /** The bubble window: the chat button on a stage of ripples, breathing and the unread shake. */
 export function BubblePage() {
@@ -19,13 +27,16 @@ export function BubblePage() {
   const accent = useStoredAccent();
   const [unread, setUnread] = useState(0);
   const previous = useRef(0);
-  const [attentionScope, animate] = useAnimate<HTMLDivElement>();
+  const attentionTarget = useRef<HTMLDivElement>(null);
+  // One shake at a time: a rise during a shake lets it run on. Shakes started over each other
+  // piled up in the web process by the thousand over a busy day.
+  const shake = useRef<Animation | undefined>(undefined);
 
   useDesktopEvent('unread', (payload) => {
     const count = unreadCount(payload);
     if (count === null) return;
-    if (count > previous.current && !reducedMotion) {
-      void animate(attentionScope.current, attention, attentionTransition);
+    if (count > previous.current && !reducedMotion && shake.current?.playState !== 'running') {
+      shake.current = attentionTarget.current?.animate(attention, attentionTiming);
     }
     previous.current = count;
     setUnread(count);
@@ -43,7 +54,7 @@ export function BubblePage() {
       {/* Breathing runs as a style sheet animation: this window is always on screen and a
           per-frame script would keep the page busy forever. */}
       <div className={reducedMotion ? undefined : 'bubble-breath'}>
-        <div ref={attentionScope}>
+        <div ref={attentionTarget}>
           <BubbleButton
             open={false}
             unread={unread}

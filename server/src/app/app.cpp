@@ -16,6 +16,8 @@
 #include "storage/sqlite/sqlite_company_admin_store.h"
 #include "storage/sqlite/sqlite_company_store.h"
 #include "storage/sqlite/sqlite_monitor_store.h"
+#include "storage/sqlite/sqlite_projects_store.h"
+#include "storage/sqlite/sqlite_scrum_store.h"
 #include "storage/sqlite/sqlite_session_store.h"
 #include "storage/sqlite/sqlite_user_store.h"
 
@@ -27,14 +29,16 @@ struct App::Parts {
           std::unique_ptr<sqlite::Database> database_in, FileStore files_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
-          company_admin(*database), monitor(*database), files(std::move(files_in)),
-          mailer(std::move(mailer_in)), signer(secret), auth(signer, sessions, users, clock),
+          company_admin(*database), scrum(*database), projects(*database), monitor(*database),
+          files(std::move(files_in)), mailer(std::move(mailer_in)), signer(secret),
+          auth(signer, sessions, users, clock),
           sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
-          removals(company_admin, live, clock), services{
-                                                    options,       clock,     users,   companies,
-                                                    sessions,      analytics, files,   auth,
-                                                    events,        live,      *mailer, chat,
-                                                    company_admin, removals,  monitor, ""} {}
+          removals(company_admin, live, clock), services{options,       clock,    users,
+                                                         companies,     sessions, analytics,
+                                                         files,         auth,     events,
+                                                         live,          *mailer,  chat,
+                                                         company_admin, removals, scrum,
+                                                         projects,      monitor,  ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -44,6 +48,8 @@ struct App::Parts {
     sqlite::SqliteAnalyticsStore analytics;
     chat::SqliteChatStore chat;
     sqlite::SqliteCompanyAdminStore company_admin;
+    sqlite::SqliteScrumStore scrum;
+    sqlite::SqliteProjectsStore projects;
     sqlite::SqliteMonitorStore monitor;
     FileStore files;
     std::unique_ptr<Mailer> mailer;

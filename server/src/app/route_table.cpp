@@ -7,6 +7,8 @@
 #include "files/file_routes.h"
 #include "monitor/monitor_routes.h"
 #include "profile/profile_routes.h"
+#include "projects/projects_routes.h"
+#include "scrum/scrum_routes.h"
 
 namespace orvane::server {
 
@@ -26,6 +28,9 @@ void add_all_routes(Router& router, Services& services, SignIn& sign_in) {
                                 {services.company_admin, services.live, services.mailer,
                                  services.removals, services.clock,
                                  std::chrono::hours(24 * services.options.invite_days)});
+    scrum::add_scrum_routes(router, services.auth,
+                            {services.scrum, services.users, services.clock, file_url});
+    projects::add_projects_routes(router, services.auth, services.projects, services.users);
 }
 
 } // namespace orvane::server

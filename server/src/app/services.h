@@ -24,6 +24,12 @@ class Mailer;
 namespace chat {
 class ChatStore;
 }
+namespace scrum {
+class ScrumStore;
+}
+namespace projects {
+class ProjectsStore;
+}
 
 // Everything the service is made of, owned by App; the route table hands each area the
 // few parts it works with.
@@ -42,6 +48,8 @@ struct Services {
     chat::ChatStore& chat;
     CompanyAdminStore& company_admin;
     company::RemovalScheduler& removals;
+    scrum::ScrumStore& scrum;
+    projects::ProjectsStore& projects;
     MonitorStore& monitor;
     // Where clients reach this server, without a trailing slash.
     std::string public_url;

@@ -26,3 +26,8 @@ export class NetworkFailure extends Error {
     this.name = 'NetworkFailure';
   }
 }
+
+/** The message of a failed request, or the screen's own text when it has none. */
+export function failureText(error: unknown, fallback: string): string {
+  return error instanceof Error && error.message !== '' ? error.message : fallback;
+}

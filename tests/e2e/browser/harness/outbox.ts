@@ -17,13 +17,13 @@ export function mailCount(outbox: string): number {
   return mails(outbox).length;
 }
 
-/** The code of the first mail to `email` written after the first `skip` mails. */
+/** The code of the first sign-in mail to `email` written after the first `skip` mails. */
 export async function waitForCode(outbox: string, email: string, skip = 0): Promise<string> {
   const deadline = Date.now() + 10_000;
   while (Date.now() < deadline) {
     const mail = mails(outbox)
       .slice(skip)
-      .find((entry) => entry.to === email);
+      .find((entry) => entry.to === email && entry.code !== '');
     if (mail) return mail.code;
     await new Promise((wait) => setTimeout(wait, 100));
   }

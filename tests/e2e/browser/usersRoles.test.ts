@@ -1,0 +1,156 @@
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DEMO, startStack, type Stack } from './harness/stack';
+
+/** The signed-in person's record as the service keeps it. */
+async function accountOf(stack: Stack, page: Page) {
+  const token = await page.evaluate(() => localStorage.getItem('orvane_token'));
+  const reply = await fetch(`${stack.service.url}/auth/me`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
+  return (await reply.json()) as { role: string; modules: string[] };
+}
+
+describe('the Users & Roles page in a browser', () => {
+  let stack: Stack;
+  let admin: Page;
+
+  async function openUsersRoles() {
+    await admin.goto(`${stack.web}/users-roles`);
+    await admin.getByRole('heading', { name: 'Team' }).waitFor();
+  }
+
+  const row = (name: string) => admin.getByRole('row').filter({ hasText: name });
+
+  beforeAll(async () => {
+    stack = await startStack();
+    admin = await stack.newPage();
+    await stack.signIn(admin, DEMO.companyAdmin);
+  });
+  afterAll(() => stack?.close());
+
+  it('invites an address that then joins with its role by signing in', async () => {
+    await openUsersRoles();
+    await admin.getByRole('heading', { name: 'Users & Roles' }).waitFor();
+    await admin.getByText('Orvane Demo', { exact: false }).first().waitFor();
+    await admin.getByLabel('Email address').fill('nina@orvane.test');
+    await admin.getByRole('combobox', { name: 'Role', exact: true }).selectOption('OJT_TRAINEE');
+    await admin.getByText('By default trainees can only open Projects').waitFor();
+    await admin.getByRole('combobox', { name: 'Role', exact: true }).selectOption('HR_MANAGER');
+    await admin.getByRole('button', { name: 'Send Invite' }).click();
+    await admin.getByText('Invite sent.').waitFor();
+    const pending = admin.getByRole('region', { name: 'Pending invites' });
+    await pending.getByText('nina@orvane.test').waitFor();
+    expect(await pending.getByText(/^Hr Manager · Expires /).count()).toBe(1);
+    expect(await admin.getByLabel('Email address').inputValue()).toBe('');
+
+    const invited = await stack.newPage();
+    await stack.signIn(invited, 'nina@orvane.test');
+    expect((await accountOf(stack, invited)).role).toBe('HR_MANAGER');
+
+    await openUsersRoles();
+    expect(await row('nina@orvane.test').getByRole('combobox').inputValue()).toBe('HR_MANAGER');
+    expect(await admin.getByRole('region', { name: 'Pending invites' }).count()).toBe(0);
+  });
+
+  it('revokes an invite only once confirmed', async () => {
+    await openUsersRoles();
+    await admin.getByLabel('Email address').fill('omar@orvane.test');
+    await admin.getByRole('button', { name: 'Send Invite' }).click();
+    const revoke = admin.getByRole('button', { name: 'Revoke invite to omar@orvane.test' });
+    await revoke.click();
+    const question = admin.getByRole('alertdialog', {
+      name: 'Revoke this invite? The link will stop working.',
+    });
+    await question.getByRole('button', { name: 'Cancel' }).click();
+    await openUsersRoles();
+    await revoke.click();
+    await question.getByRole('button', { name: 'Revoke' }).click();
+    await revoke.waitFor({ state: 'detached' });
+    await openUsersRoles();
+    expect(await revoke.count()).toBe(0);
+  });
+
+  it('changes a member’s role', async () => {
+    await openUsersRoles();
+    const saved = admin.waitForResponse(
+      (response) => response.request().method() === 'PATCH' && response.ok(),
+    );
+    await admin.getByRole('combobox', { name: 'Role of Leo Martins' }).selectOption('SALES_REP');
+    await saved;
+    await openUsersRoles();
+    expect(await admin.getByRole('combobox', { name: 'Role of Leo Martins' }).inputValue()).toBe(
+      'SALES_REP',
+    );
+    // A Super Admin's row offers neither a role choice nor a removal.
+    const superAdmin = row('Avery Stone');
+    await superAdmin.getByText('Super Admin', { exact: true }).waitFor();
+    expect(await superAdmin.getByRole('combobox').count()).toBe(0);
+    expect(await superAdmin.getByRole('button').count()).toBe(0);
+  });
+
+  it('schedules a removal from tomorrow at the earliest, and cancels it', async () => {
+    await openUsersRoles();
+    await admin.getByRole('button', { name: 'Remove Mina Park from company' }).click();
+    const panel = admin.getByRole('region', { name: 'Remove Mina Park from your company?' });
+    await panel.getByRole('button', { name: 'Remove Now' }).waitFor();
+    const date = panel.getByLabel('Removal date');
+    const earliest = new Date(Date.now() + 86_400_000).toISOString().slice(0, 10);
+    expect(await date.getAttribute('min')).toBe(earliest);
+    await date.focus();
+    expect(await panel.getByRole('button', { name: 'Schedule Removal' }).isDisabled()).toBe(true);
+    await date.fill(earliest);
+    const sent = admin.waitForRequest((request) => request.url().endsWith('/remove'));
+    await panel.getByRole('button', { name: 'Schedule Removal' }).click();
+    expect((await sent).postDataJSON()).toEqual({ scheduledFor: `${earliest}T00:00:00.000Z` });
+    await panel.waitFor({ state: 'detached' });
+
+    const mina = row('Mina Park');
+    await mina.getByRole('button', { name: 'Cancel' }).click();
+    await mina.getByRole('button', { name: 'Remove Mina Park from company' }).waitFor();
+    await openUsersRoles();
+    await row('Mina Park').getByRole('button', { name: 'Remove Mina Park from company' }).waitFor();
+  });
+
+  it('removes a member at once, whose open browser is signed out at its next request', async () => {
+    const member = await stack.newPage();
+    await stack.signIn(member, DEMO.user);
+
+    await openUsersRoles();
+    await admin.getByRole('button', { name: 'Remove Priya Shah from company' }).click();
+    await admin.getByRole('button', { name: 'Remove Now' }).click();
+    await row('Priya Shah').waitFor({ state: 'detached' });
+    // Her live connection is closed by the service at once.
+    await member.getByText('Offline — reconnecting…').waitFor();
+
+    await member.getByRole('navigation').getByRole('button', { name: 'Library' }).click();
+    await member.waitForURL(/\/login$/);
+  });
+
+  it('leaves no pending change after ticking and unticking a module', async () => {
+    await openUsersRoles();
+    const box = admin.getByRole('checkbox', { name: 'On the Job Training can use Chat' });
+    const save = admin.getByRole('button', { name: 'Save access' });
+    await box.check();
+    await admin.getByText('1 unsaved change', { exact: true }).waitFor();
+    expect(await save.isDisabled()).toBe(false);
+    await box.uncheck();
+    await admin.getByText('1 unsaved change', { exact: true }).waitFor({ state: 'detached' });
+    expect(await save.isDisabled()).toBe(true);
+    expect(await admin.getByRole('button', { name: 'Discard' }).isDisabled()).toBe(true);
+  });
+
+  it('takes Chat away from a role, whose members get the plan page on reload', async () => {
+    const member = await stack.newPage();
+    await stack.signIn(member, 'mina@orvane.test');
+
+    await openUsersRoles();
+    await admin.getByRole('checkbox', { name: 'User can use Chat' }).uncheck();
+    await admin.getByRole('button', { name: 'Save access' }).click();
+    await admin.getByText('Access saved.').waitFor();
+    expect((await accountOf(stack, member)).modules).not.toContain('TEAM_CHAT');
+
+    await member.reload();
+    await member.getByRole('heading', { name: "Team Chat isn't part of your plan" }).waitFor();
+  });
+});
