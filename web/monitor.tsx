@@ -1,9 +1,10 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { MonitorPage } from './desktop/MonitorPage';
 import './monitor.css';
 
-createRoot(document.getElementById('root')!).render(
+createRoot(document.getElementById('monitor-root')!).render(
   <StrictMode>
-    <div className="monitor-pill">Monitored by Orvane</div>
+    <MonitorPage />
   </StrictMode>,
 );

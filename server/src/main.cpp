@@ -36,7 +36,8 @@ int main(int argc, char* argv[], char* envp[]) {
     }
     if (options->seed == "demo") {
         Services& services = (*app)->services();
-        auto demo = seed_demo({services.companies, services.users, services.chat, services.clock});
+        auto demo = seed_demo({services.companies, services.users, services.chat, services.scrum,
+                               services.projects, services.clock});
         if (!demo) {
             log_line("cannot seed the demo data: " + demo.error().error);
             return 1;

@@ -9,6 +9,7 @@
 #include "core/command_channel.h"
 #include "core/embedded_assets.h"
 #include "core/error_line.h"
+#include "core/monitor_periods.h"
 #include "core/page_server.h"
 #include "core/single_instance.h"
 #include "core/window_catalogue.h"
@@ -37,6 +38,17 @@ constexpr auto developer_tools = gtk::DeveloperTools::on;
 constexpr std::string_view page_origin = kPageOrigin;
 constexpr auto developer_tools = gtk::DeveloperTools::off;
 #endif
+
+// Every page's start-up scripts; builds for testing may add the monitoring agent's periods.
+std::vector<std::string> start_up_scripts(std::string_view channel_key) {
+    std::vector<std::string> scripts = page_scripts(channel_key);
+#ifdef ORVANE_MONITOR_TEST_PERIODS
+    if (const char* setting = std::getenv("ORVANE_MONITOR_PERIODS_MS"))
+        if (auto script = monitor_periods_script(setting))
+            scripts.push_back(std::move(*script));
+#endif
+    return scripts;
+}
 
 int fatal(const std::string& cause) {
     std::fprintf(stderr, "failed to start Orvane Chat: %s\n", cause.c_str());
@@ -130,7 +142,7 @@ int run_shell(int argc, char** argv) {
 
     // When the loop is ready: the windows at their remembered places, then the set-up.
     platform.when_loop_ready([&] {
-        platform.create_windows(context, page_scripts(channel.channel_key()),
+        platform.create_windows(context, start_up_scripts(channel.channel_key()),
                                 std::string(page_origin), developer_tools);
         // Remembered places first, so no window is seen jumping.
         if (state_file) {

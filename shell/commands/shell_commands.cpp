@@ -1,23 +1,14 @@
 #include "commands/shell_commands.h"
 
 #include "commands/device_label.h"
+#include "commands/monitoring.h"
 #include "commands/resize_panel.h"
 #include "commands/save_download.h"
 #include "commands/set_unread.h"
 
-#include <string>
 #include <utility>
 
 namespace orvane {
-
-namespace {
-
-// The commands whose features have not landed yet say so instead of pretending to work.
-Error not_available(std::string_view command) {
-    return fail(std::string(command) + " is not available yet");
-}
-
-} // namespace
 
 ShellCommands::ShellCommands(Platform& platform, WindowManager& window_manager)
     : m_platform(platform), m_window_manager(window_manager) {}
@@ -57,15 +48,15 @@ std::string ShellCommands::device_label() {
 }
 
 Result<ActivityRecord> ShellCommands::collect_activity() {
-    return not_available("collect_activity");
+    return orvane::collect_activity(m_platform);
 }
 
-Result<void> ShellCommands::set_monitoring(bool) {
-    return not_available("set_monitoring");
+Result<void> ShellCommands::set_monitoring(bool active) {
+    return orvane::set_monitoring(m_platform, active);
 }
 
 Result<void> ShellCommands::flash_indicator() {
-    return not_available("flash_indicator");
+    return orvane::flash_indicator(m_platform);
 }
 
 } // namespace orvane

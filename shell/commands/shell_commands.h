@@ -8,8 +8,7 @@
 namespace orvane {
 
 // The eleven commands over the platform. Each method is a thin call into the function of
-// its own file; the ones whose features have not landed fail with "{name} is not available
-// yet".
+// its own file.
 class ShellCommands final : public CommandHandlers {
   public:
     ShellCommands(Platform& platform, WindowManager& window_manager);

@@ -254,18 +254,8 @@ std::string GtkPlatform::host_name() const {
     return name;
 }
 
-Result<std::uint64_t> GtkPlatform::idle_seconds() const {
-    auto display = default_display();
-    if (!display)
-        return display.error();
-    return x11_idle_seconds(*display);
-}
-
-Result<FrontWindow> GtkPlatform::front_window() const {
-    auto display = default_display();
-    if (!display)
-        return display.error();
-    return x11_front_window(*display);
+void GtkPlatform::read_activity(const std::function<void(ActivitySource&)>& read) {
+    read_x11_activity(gdk_display_get_default(), host_name(), read);
 }
 
 } // namespace orvane::gtk

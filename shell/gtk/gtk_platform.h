@@ -63,8 +63,7 @@ class GtkPlatform final : public Platform {
     Result<std::filesystem::path> config_dir() const override;
     Result<std::filesystem::path> downloads_dir() const override;
     std::string host_name() const override;
-    Result<std::uint64_t> idle_seconds() const override;
-    Result<FrontWindow> front_window() const override;
+    void read_activity(const std::function<void(ActivitySource&)>& read) override;
 
   private:
     std::vector<std::unique_ptr<WebWindow>> m_windows;

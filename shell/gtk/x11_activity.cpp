@@ -2,109 +2,220 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/scrnsaver.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane::gtk {
 
 namespace {
 
 struct XFreeDeleter {
-    void operator()(void* data) const { XFree(data); }
+    void operator()(void* data) const {
+        if (data != nullptr)
+            XFree(data);
+    }
 };
 
-// One window property's raw value; nothing when absent or of another format.
+// One window property's raw value; nothing when absent or of another type.
 struct Property {
     std::unique_ptr<unsigned char, XFreeDeleter> data;
     unsigned long items = 0;
     int format = 0;
+    Atom type = None;
 };
 
-std::optional<Property> read_property(Display* display, ::Window window, const char* name,
-                                      Atom type) {
-    Atom actual_type = None;
-    Property property;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const Atom atom = XInternAtom(display, name, False);
-    const int status = XGetWindowProperty(display, window, atom, 0, 4096, False, type, &actual_type,
-                                          &property.format, &property.items, &remaining, &data);
-    property.data.reset(data);
-    if (status != Success || actual_type == None || property.data == nullptr || property.items == 0)
-        return std::nullopt;
-    return property;
-}
+class X11ActivitySource final : public ActivitySource {
+  public:
+    X11ActivitySource(Display* display, double scale, std::string host_name)
+        : m_display(display), m_root(DefaultRootWindow(display)), m_scale(scale),
+          m_host_name(std::move(host_name)) {}
 
-std::optional<unsigned long> read_cardinal(Display* display, ::Window window, const char* name,
-                                           Atom type) {
-    auto property = read_property(display, window, name, type);
-    if (!property || property->format != 32)
-        return std::nullopt;
-    // 32-bit properties arrive as an array of long.
-    return *reinterpret_cast<unsigned long*>(property->data.get());
-}
+    std::optional<std::uint64_t> idle_milliseconds() override {
+        int event_base = 0;
+        int error_base = 0;
+        if (!XScreenSaverQueryExtension(m_display, &event_base, &error_base))
+            return std::nullopt;
+        std::unique_ptr<XScreenSaverInfo, XFreeDeleter> info(XScreenSaverAllocInfo());
+        if (!info || !XScreenSaverQueryInfo(m_display, m_root, info.get()))
+            return std::nullopt;
+        return static_cast<std::uint64_t>(info->idle);
+    }
 
-std::optional<std::string> read_title(Display* display, ::Window window) {
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    auto property = read_property(display, window, "_NET_WM_NAME", utf8);
-    if (!property)
-        property = read_property(display, window, "WM_NAME", AnyPropertyType);
-    if (!property || property->format != 8)
-        return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(property->data.get()), property->items);
-}
+    std::optional<DesktopWindowId> active_window() override {
+        const auto windows = read_windows(m_root, "_NET_ACTIVE_WINDOW");
+        if (windows.empty() || windows.front() == None)
+            return std::nullopt;
+        return windows.front();
+    }
 
-std::optional<std::string> command_name(unsigned long pid) {
-    std::ifstream stream("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    if (!std::getline(stream, name) || name.empty())
-        return std::nullopt;
-    return name;
-}
+    std::vector<DesktopWindowId> windows_front_first() override {
+        // The stacking list runs bottom to top.
+        auto stacking = read_windows(m_root, "_NET_CLIENT_LIST_STACKING");
+        std::reverse(stacking.begin(), stacking.end());
+        std::vector<DesktopWindowId> shown;
+        for (const ::Window window : stacking)
+            if (is_shown_application_window(window))
+                shown.push_back(window);
+        return shown;
+    }
 
-Result<Display*> xdisplay(GdkDisplay* display) {
-    if (display == nullptr || !GDK_IS_X11_DISPLAY(display))
-        return fail("not an X11 display");
-    return gdk_x11_display_get_xdisplay(display);
-}
+    std::optional<std::int64_t> owner(DesktopWindowId window) override {
+        // A process id means something only on the machine the client runs on.
+        if (const auto machine = read_text(window, "WM_CLIENT_MACHINE");
+            machine && *machine != m_host_name)
+            return std::nullopt;
+        const auto property = read_property(window, "_NET_WM_PID", XA_CARDINAL);
+        if (!property || property->format != 32)
+            return std::nullopt;
+        // 32-bit properties arrive as an array of long.
+        return static_cast<std::int64_t>(*reinterpret_cast<unsigned long*>(property->data.get()));
+    }
+
+    std::optional<PhysicalSize> logical_size(DesktopWindowId window) override {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return std::nullopt;
+        return PhysicalSize{logical(attributes.width), logical(attributes.height)};
+    }
+
+    std::optional<std::string> title(DesktopWindowId window) override {
+        const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        if (auto property = read_property(window, "_NET_WM_NAME", utf8);
+            property && property->format == 8)
+            return std::string(reinterpret_cast<const char*>(property->data.get()),
+                               property->items);
+        return read_text(window, "WM_NAME");
+    }
+
+    std::optional<std::string> app_name(DesktopWindowId window) override {
+        if (const auto pid = owner(window))
+            if (auto name = process_name(*pid))
+                return name;
+        XClassHint hint{};
+        if (!XGetClassHint(m_display, window, &hint))
+            return std::nullopt;
+        std::unique_ptr<char, XFreeDeleter> instance(hint.res_name);
+        std::unique_ptr<char, XFreeDeleter> app_class(hint.res_class);
+        if (app_class)
+            return std::string(app_class.get());
+        if (instance)
+            return std::string(instance.get());
+        return std::nullopt;
+    }
+
+  private:
+    std::optional<Property> read_property(::Window window, const char* name, Atom type) {
+        Property property;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        const Atom atom = XInternAtom(m_display, name, False);
+        const int status =
+            XGetWindowProperty(m_display, window, atom, 0, 65536, False, type, &property.type,
+                               &property.format, &property.items, &remaining, &data);
+        property.data.reset(data);
+        if (status != Success || property.type == None || !property.data || property.items == 0)
+            return std::nullopt;
+        return property;
+    }
+
+    std::vector<::Window> read_windows(::Window window, const char* name) {
+        const auto property = read_property(window, name, XA_WINDOW);
+        if (!property || property->format != 32)
+            return {};
+        const auto* ids = reinterpret_cast<const unsigned long*>(property->data.get());
+        return std::vector<::Window>(ids, ids + property->items);
+    }
+
+    // A text property in any of X's encodings (STRING, COMPOUND_TEXT, UTF8_STRING) as UTF-8.
+    std::optional<std::string> read_text(::Window window, const char* name) {
+        XTextProperty text{};
+        if (!XGetTextProperty(m_display, window, &text, XInternAtom(m_display, name, False)))
+            return std::nullopt;
+        std::unique_ptr<unsigned char, XFreeDeleter> value(text.value);
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(m_display, &text, &list, &count) < Success ||
+            list == nullptr)
+            return std::nullopt;
+        std::optional<std::string> result;
+        if (count > 0 && list[0] != nullptr)
+            result = std::string(list[0]);
+        XFreeStringList(list);
+        return result;
+    }
+
+    // Mapped, and not the desktop background or a panel.
+    bool is_shown_application_window(::Window window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(m_display, window, &attributes) ||
+            attributes.map_state != IsViewable)
+            return false;
+        const auto types = read_property(window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+        if (!types || types->format != 32)
+            return true;
+        const Atom desktop = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+        const Atom dock = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        const auto* atoms = reinterpret_cast<const unsigned long*>(types->data.get());
+        return std::none_of(atoms, atoms + types->items,
+                            [&](unsigned long type) { return type == desktop || type == dock; });
+    }
+
+    static std::optional<std::string> process_name(std::int64_t pid) {
+        if (pid <= 0)
+            return std::nullopt;
+        std::ifstream stream("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        if (!std::getline(stream, name) || name.empty())
+            return std::nullopt;
+        return name;
+    }
+
+    std::uint32_t logical(int pixels) const {
+        return static_cast<std::uint32_t>(std::max(0.0, std::floor(pixels / m_scale)));
+    }
+
+    Display* m_display;
+    ::Window m_root;
+    double m_scale;
+    std::string m_host_name;
+};
+
+// Stands in when the display is not X: nothing can be read.
+class NoActivitySource final : public ActivitySource {
+  public:
+    std::optional<std::uint64_t> idle_milliseconds() override { return std::nullopt; }
+    std::optional<DesktopWindowId> active_window() override { return std::nullopt; }
+    std::vector<DesktopWindowId> windows_front_first() override { return {}; }
+    std::optional<std::int64_t> owner(DesktopWindowId) override { return std::nullopt; }
+    std::optional<PhysicalSize> logical_size(DesktopWindowId) override { return std::nullopt; }
+    std::optional<std::string> title(DesktopWindowId) override { return std::nullopt; }
+    std::optional<std::string> app_name(DesktopWindowId) override { return std::nullopt; }
+};
 
 } // namespace
 
-Result<std::uint64_t> x11_idle_seconds(GdkDisplay* display) {
-    auto x = xdisplay(display);
-    if (!x)
-        return x.error();
-    int event_base = 0;
-    int error_base = 0;
-    if (!XScreenSaverQueryExtension(*x, &event_base, &error_base))
-        return fail("the X server has no screen saver extension");
-    std::unique_ptr<XScreenSaverInfo, XFreeDeleter> info(XScreenSaverAllocInfo());
-    if (!info || !XScreenSaverQueryInfo(*x, DefaultRootWindow(*x), info.get()))
-        return fail("cannot read the idle time");
-    return static_cast<std::uint64_t>(info->idle / 1000);
-}
-
-Result<FrontWindow> x11_front_window(GdkDisplay* display) {
-    auto x = xdisplay(display);
-    if (!x)
-        return x.error();
-    FrontWindow front;
-    // The active window may vanish between the reads; its errors must not end the program.
-    gdk_x11_display_error_trap_push(display);
-    const auto active = read_cardinal(*x, DefaultRootWindow(*x), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    if (active && *active != None) {
-        const auto window = static_cast<::Window>(*active);
-        front.title = read_title(*x, window);
-        if (const auto pid = read_cardinal(*x, window, "_NET_WM_PID", XA_CARDINAL))
-            front.app = command_name(*pid);
+void read_x11_activity(GdkDisplay* display, const std::string& host_name,
+                       const std::function<void(ActivitySource&)>& read) {
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        NoActivitySource nothing;
+        read(nothing);
+        return;
     }
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    const double scale = primary ? std::max(1, gdk_monitor_get_scale_factor(primary)) : 1;
+    X11ActivitySource source(gdk_x11_display_get_xdisplay(display), scale, host_name);
+    gdk_x11_display_error_trap_push(display);
+    read(source);
     gdk_x11_display_error_trap_pop_ignored(display);
-    return front;
 }
 
 } // namespace orvane::gtk

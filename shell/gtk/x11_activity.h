@@ -1,18 +1,18 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/activity_source.h"
 
 #include <gdk/gdk.h>
 
-#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace orvane::gtk {
 
-// Seconds since the last keyboard or pointer input, from the X screen saver extension.
-Result<std::uint64_t> x11_idle_seconds(GdkDisplay* display);
-
-// The window the window manager reports active (_NET_ACTIVE_WINDOW): its title and the
-// command name of the process that owns it.
-Result<FrontWindow> x11_front_window(GdkDisplay* display);
+// Hands `read` a view of the X display's windows and idle time (XScreenSaver and the window
+// manager's EWMH lists), with X errors trapped for the whole reading: a window may vanish
+// between two reads. Off X, every reading gives nothing.
+void read_x11_activity(GdkDisplay* display, const std::string& host_name,
+                       const std::function<void(ActivitySource&)>& read);
 
 } // namespace orvane::gtk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activity_source.h"
 #include "geometry.h"
 #include "result.h"
 
@@ -65,11 +66,6 @@ struct NotificationContent {
     std::string body;
 };
 
-struct FrontWindow {
-    std::optional<std::string> app;
-    std::optional<std::string> title;
-};
-
 // What the portable shell needs from the windowing system and the desktop around it.
 class Platform {
   public:
@@ -116,8 +112,9 @@ class Platform {
     virtual Result<std::filesystem::path> downloads_dir() const = 0;
 
     virtual std::string host_name() const = 0;
-    virtual Result<std::uint64_t> idle_seconds() const = 0;
-    virtual Result<FrontWindow> front_window() const = 0;
+    // Hands `read` a view of the desktop for one activity reading; the view is valid only
+    // during the call.
+    virtual void read_activity(const std::function<void(ActivitySource&)>& read) = 0;
 };
 
 } // namespace orvane

@@ -4,7 +4,6 @@ import { ChatPage } from '../chat/ChatPage';
 import { api } from './api/client';
 import { AdminGuard } from './guards/AdminGuard';
 import { SignedInGuard } from './guards/SignedInGuard';
-import { UnavailablePage } from './guards/UnavailablePage';
 import { Layout } from './layout/Layout';
 import { CentredSpinner } from './ui/Spinner';
 
@@ -13,6 +12,7 @@ const LoginPage = lazy(() => import('./login/LoginPage').then((m) => ({ default:
 const LibraryPage = lazy(() =>
   import('../chat/library/LibraryPage').then((m) => ({ default: m.LibraryPage })),
 );
+const ScrumPage = lazy(() => import('../boards/ScrumPage').then((m) => ({ default: m.ScrumPage })));
 const UsersRolesPage = lazy(() =>
   import('../admin/UsersRolesPage').then((m) => ({
     default: () => <m.UsersRolesPage api={api} />,
@@ -22,8 +22,14 @@ const SettingsPage = lazy(() =>
   Promise.all([
     import('./settings/SettingsPage'),
     import('../chat/notifications/NotificationsCard'),
-  ]).then(([settings, chat]) => ({
-    default: () => <settings.SettingsPage notifications={<chat.NotificationsCard />} />,
+    import('../desktop/monitoring/MonitoringCard'),
+  ]).then(([settings, chat, monitoring]) => ({
+    default: () => (
+      <settings.SettingsPage
+        notifications={<chat.NotificationsCard />}
+        monitoring={<monitoring.MonitoringCard />}
+      />
+    ),
   })),
 );
 
@@ -44,7 +50,7 @@ export function AppRoutes() {
     <Routes>
       <Route path="/" element={signedIn(<ChatPage />)} />
       <Route path="/library" element={signedIn(<LibraryPage />)} />
-      <Route path="/scrum" element={signedIn(<UnavailablePage title="Scrum Board" />)} />
+      <Route path="/scrum" element={signedIn(<ScrumPage />)} />
       <Route path="/settings" element={signedIn(<SettingsPage />)} />
       <Route path="/login" element={onDemand(<LoginPage />)} />
       <Route

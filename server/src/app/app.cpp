@@ -15,6 +15,9 @@
 #include "storage/sqlite/sqlite_chat_store.h"
 #include "storage/sqlite/sqlite_company_admin_store.h"
 #include "storage/sqlite/sqlite_company_store.h"
+#include "storage/sqlite/sqlite_monitor_store.h"
+#include "storage/sqlite/sqlite_projects_store.h"
+#include "storage/sqlite/sqlite_scrum_store.h"
 #include "storage/sqlite/sqlite_session_store.h"
 #include "storage/sqlite/sqlite_user_store.h"
 
@@ -27,14 +30,16 @@ struct App::Parts {
           std::filesystem::path uploads_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
-          company_admin(*database), files(std::move(files_in)), uploads(std::move(uploads_in)),
-          mailer(std::move(mailer_in)), signer(secret), auth(signer, sessions, users, clock),
+          company_admin(*database), scrum(*database), projects(*database), monitor(*database),
+          files(std::move(files_in)), uploads(std::move(uploads_in)), mailer(std::move(mailer_in)),
+          signer(secret), auth(signer, sessions, users, clock),
           sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
           removals(company_admin, live, clock), services{options,       clock,    users,
                                                          companies,     sessions, analytics,
                                                          files,         auth,     events,
                                                          live,          *mailer,  chat,
-                                                         company_admin, removals, ""} {}
+                                                         company_admin, removals, scrum,
+                                                         projects,      monitor,  ""} {}
 
     ServerOptions options;
     std::unique_ptr<sqlite::Database> database;
@@ -44,6 +49,9 @@ struct App::Parts {
     sqlite::SqliteAnalyticsStore analytics;
     chat::SqliteChatStore chat;
     sqlite::SqliteCompanyAdminStore company_admin;
+    sqlite::SqliteScrumStore scrum;
+    sqlite::SqliteProjectsStore projects;
+    sqlite::SqliteMonitorStore monitor;
     FileStore files;
     // Uploads arriving, each in a temporary file until stored; beside the stored files, so
     // storing one is a rename.

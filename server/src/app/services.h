@@ -10,6 +10,7 @@
 #include "storage/company_admin_store.h"
 #include "storage/company_store.h"
 #include "storage/file_store.h"
+#include "storage/monitor_store.h"
 #include "storage/session_store.h"
 #include "storage/user_store.h"
 
@@ -22,6 +23,12 @@ class Mailer;
 
 namespace chat {
 class ChatStore;
+}
+namespace scrum {
+class ScrumStore;
+}
+namespace projects {
+class ProjectsStore;
 }
 
 // Everything the service is made of, owned by App; the route table hands each area the
@@ -41,6 +48,9 @@ struct Services {
     chat::ChatStore& chat;
     CompanyAdminStore& company_admin;
     company::RemovalScheduler& removals;
+    scrum::ScrumStore& scrum;
+    projects::ProjectsStore& projects;
+    MonitorStore& monitor;
     // Where clients reach this server, without a trailing slash.
     std::string public_url;
 

@@ -1,6 +1,7 @@
 #include "seed/demo_seed.h"
 
 #include "core/roles.h"
+#include "seed/seed_boards.h"
 #include "seed/seed_chat.h"
 
 namespace orvane::server {
@@ -51,6 +52,9 @@ Outcome<DemoPeople> seed_demo(const DemoStores& stores) {
     }
     if (auto chat = chat::seed_demo_chat(stores.chat, stores.clock, demo); !chat)
         return chat.error();
+    if (auto boards = scrum::seed_demo_boards(stores.scrum, stores.projects, stores.clock, demo);
+        !boards)
+        return boards.error();
     return demo;
 }
 

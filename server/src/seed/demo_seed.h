@@ -5,6 +5,8 @@
 #include "core/outcome.h"
 #include "storage/chat_store.h"
 #include "storage/company_store.h"
+#include "storage/projects_store.h"
+#include "storage/scrum_store.h"
 #include "storage/user_store.h"
 
 #include <vector>
@@ -22,6 +24,8 @@ struct DemoStores {
     CompanyStore& companies;
     UserStore& users;
     chat::ChatStore& chat;
+    scrum::ScrumStore& scrum;
+    projects::ProjectsStore& projects;
     const Clock& clock;
 };
 

@@ -333,18 +333,6 @@ Result<std::filesystem::path> FakePlatform::downloads_dir() const {
     return downloads_path;
 }
 
-Result<std::uint64_t> FakePlatform::idle_seconds() const {
-    if (auto error = failure(PlatformOp::idle_seconds))
-        return *error;
-    return idle;
-}
-
-Result<FrontWindow> FakePlatform::front_window() const {
-    if (auto error = failure(PlatformOp::front_window))
-        return *error;
-    return front;
-}
-
 void FakePlatform::record_event(std::string_view window, std::string_view event,
                                 const nlohmann::json& payload) {
     std::lock_guard lock(m_mutex);

@@ -4,6 +4,7 @@
 // settable, and any operation can be made to fail with a chosen text.
 
 #include "platform/platform.h"
+#include "support/fake_desktop.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,8 +44,6 @@ enum class PlatformOp {
     set_autostart_enabled,
     config_dir,
     downloads_dir,
-    idle_seconds,
-    front_window,
 };
 
 struct EmittedEvent {
@@ -140,8 +139,7 @@ class FakePlatform final : public Platform {
     Result<std::filesystem::path> config_dir() const override;
     Result<std::filesystem::path> downloads_dir() const override;
     std::string host_name() const override { return host; }
-    Result<std::uint64_t> idle_seconds() const override;
-    Result<FrontWindow> front_window() const override;
+    void read_activity(const std::function<void(ActivitySource&)>& read) override { read(desktop); }
 
     void fail(PlatformOp op, std::string message);
     void clear_failure(PlatformOp op);
@@ -163,8 +161,7 @@ class FakePlatform final : public Platform {
     std::filesystem::path config_path = "/nonexistent/config";
     std::filesystem::path downloads_path = "/nonexistent/Downloads";
     std::string host = "testhost";
-    std::uint64_t idle = 0;
-    FrontWindow front;
+    FakeDesktop desktop;
     NotificationPermission notifications = NotificationPermission::granted;
 
     // Recorded effects.

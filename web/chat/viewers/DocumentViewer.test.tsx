@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AttachmentDownloader } from '../attachments/useAttachmentDownloader';
@@ -42,7 +42,8 @@ describe('document viewer', () => {
     expect(
       await screen.findByText('Preparing slides… the first time can take a few seconds.'),
     ).toBeInTheDocument();
-    expect(screen.getByRole('button', { name: 'Close viewer' })).toHaveFocus();
+    // The close button takes the focus in an effect, which may run after the text shows.
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Close viewer' })).toHaveFocus());
   });
 
   it('offers the download when the service has no preview', async () => {

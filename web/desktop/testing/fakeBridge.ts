@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { vi } from 'vitest';
+import type { ActivityRecord } from '../bridge';
 
 // Stands in for './bridge' (through vi.mock) as the desktop shell would answer it.
 type Handler = (payload: unknown) => void;
@@ -28,6 +29,12 @@ export const bridge = {
   resizePanel: command(),
   openExternal: command(),
   startDragging: command(),
+  setMonitoring: command(),
+  flashIndicator: command(),
+  deviceLabel: vi.fn((): Promise<string> => Promise.resolve('desk-7 (linux)')),
+  collectActivity: vi.fn((): Promise<ActivityRecord | null> =>
+    Promise.resolve({ activeApp: 'mail', windowTitle: 'Inbox', idleSeconds: 3 }),
+  ),
   notificationPermissionGranted: vi.fn((): Promise<boolean> => Promise.resolve(false)),
   on: vi.fn(async (event: string, handler: Handler) => {
     await confirmSubscriptions;

@@ -2,6 +2,8 @@
 #include "storage/sqlite/company_schema.h"
 #include "storage/sqlite/core_migrations.h"
 #include "storage/sqlite/migrations.h"
+#include "storage/sqlite/monitor_schema.h"
+#include "storage/sqlite/work_schema.h"
 
 namespace orvane::server::sqlite {
 
@@ -11,6 +13,10 @@ std::vector<Migration> all_migrations() {
     migrations.insert(migrations.end(), company.begin(), company.end());
     auto chat = chat::chat_migrations();
     migrations.insert(migrations.end(), chat.begin(), chat.end());
+    auto monitor = monitor_migrations();
+    migrations.insert(migrations.end(), monitor.begin(), monitor.end());
+    for (auto area : {projects_migrations(), scrum_migrations()})
+        migrations.insert(migrations.end(), area.begin(), area.end());
     return migrations;
 }
 

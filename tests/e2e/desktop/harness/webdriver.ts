@@ -21,10 +21,11 @@ export class ShellDriver {
     private readonly sessionId: string,
   ) {}
 
-  static async start(session: DesktopSession): Promise<ShellDriver> {
+  /** `env` adds settings for the program (WebKitWebDriver passes its own on). */
+  static async start(session: DesktopSession, env: NodeJS.ProcessEnv = {}): Promise<ShellDriver> {
     const port = await freePort();
     const driver = start('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-      env: session.environment(),
+      env: session.environment(env),
     });
     const base = `http://127.0.0.1:${port}`;
     try {

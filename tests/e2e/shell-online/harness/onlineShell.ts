@@ -36,9 +36,9 @@ export class OnlineDesktop {
     return this.session.environment();
   }
 
-  /** Starts the real shell, signed out, with no saved state. */
-  async startShell(): Promise<OnlineShell> {
-    const driver = await ShellDriver.start(this.session);
+  /** Starts the real shell, signed out, with no saved state; `env` adds settings. */
+  async startShell(env: NodeJS.ProcessEnv = {}): Promise<OnlineShell> {
+    const driver = await ShellDriver.start(this.session, env);
     try {
       const pid = await waitFor('the bubble window', () => windowPid(this.environment(), BUBBLE));
       return new OnlineShell(this, driver, pid);

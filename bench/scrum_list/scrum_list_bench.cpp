@@ -1,0 +1,120 @@
+// The item list of a sprint with 1,000 items: the service's whole answer (routing, the
+// signed-in check, the company check, the joins for assignee and ticket, the JSON) against a
+// bare SELECT of the same rows on its own connection, serialised by the same JSON library.
+// Both run side by side in one process on the same database file; medians are reported.
+#include "storage/scrum_store.h"
+#include "support/service_fixture.h"
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace orvane::server;
+using namespace orvane::server::testing;
+using SteadyClock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int k_items = 1000;
+constexpr int k_rounds = 60;
+
+double median_ms(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+template <typename Body> double time_ms(Body body) {
+    const auto start = SteadyClock::now();
+    body();
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// The rows as a plain program would read them: every column of the table, no joins.
+std::string bare_select(sqlite3* db, const std::string& board_id, const std::string& sprint_id) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT id, title, description, status, priority, due_date, story_points,"
+                       " sort_order, sprint_id, assignee_id FROM scrum_items"
+                       " WHERE board_id = ? AND sprint_id = ? ORDER BY sort_order",
+                       -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, board_id.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, sprint_id.c_str(), -1, SQLITE_TRANSIENT);
+    nlohmann::json rows = nlohmann::json::array();
+    const char* names[] = {"id",      "title",       "description", "status",   "priority",
+                           "dueDate", "storyPoints", "sortOrder",   "sprintId", "assigneeId"};
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        nlohmann::json row;
+        for (int column = 0; column < 10; ++column) {
+            switch (sqlite3_column_type(statement, column)) {
+            case SQLITE_NULL:
+                row[names[column]] = nullptr;
+                break;
+            case SQLITE_INTEGER:
+                row[names[column]] = sqlite3_column_int64(statement, column);
+                break;
+            case SQLITE_FLOAT:
+                row[names[column]] = sqlite3_column_double(statement, column);
+                break;
+            default:
+                row[names[column]] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    return nlohmann::json{{"data", rows}}.dump();
+}
+
+} // namespace
+
+int main() {
+    ServiceFixture service;
+    const std::string token = service.sign_in("priya@test");
+    auto& scrum = service.app().services().scrum;
+    const std::string company =
+        (*service.app().services().users.find(service.user_id("priya@test")))->company_id;
+
+    auto board = scrum.create_board(company, "Bench", std::nullopt);
+    auto sprint = scrum.create_sprint(company, board->id, "Sprint 1");
+    const char* statuses[] = {"TODO", "IN_PROGRESS", "DONE"};
+    for (int i = 0; i < k_items; ++i) {
+        auto item = scrum.create_item(company, board->id,
+                                      {"Task " + std::to_string(i), statuses[i % 3], sprint->id});
+        scrum::ItemChange change;
+        change.story_points = std::optional<std::int64_t>(i % 8);
+        change.assignee_id = std::optional<std::string>(service.user_id("priya@test"));
+        (void)scrum.update_item(company, item->id, change);
+    }
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((service.folder() / "orvane.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string target = "/api/scrum/boards/" + board->id + "/items?sprintId=" + sprint->id;
+
+    std::vector<double> service_ms;
+    std::vector<double> bare_ms;
+    std::size_t service_bytes = 0;
+    std::size_t bare_bytes = 0;
+    for (int round = 0; round < k_rounds; ++round) {
+        service_ms.push_back(time_ms([&] {
+            service_bytes = service.call(http::verb::get, target, nullptr, token).body.size();
+        }));
+        bare_ms.push_back(
+            time_ms([&] { bare_bytes = bare_select(db, board->id, sprint->id).size(); }));
+    }
+    sqlite3_close(db);
+
+    const double service_median = median_ms(service_ms);
+    const double bare_median = median_ms(bare_ms);
+    std::printf("items listed: %d (service %zu bytes, bare %zu bytes), %d rounds\n", k_items,
+                service_bytes, bare_bytes, k_rounds);
+    std::printf("service GET items: median %.2f ms\n", service_median);
+    std::printf("bare SELECT + JSON: median %.2f ms\n", bare_median);
+    std::printf("ratio service / bare: %.2f\n", service_median / bare_median);
+    return 0;
+}

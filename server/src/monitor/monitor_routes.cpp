@@ -1,0 +1,94 @@
+#include "monitor/monitor_routes.h"
+
+#include "http/replies.h"
+#include "http/signed_in_route.h"
+
+#include <charconv>
+#include <memory>
+
+namespace orvane::server {
+
+namespace {
+
+using Monitoring = std::shared_ptr<MonitorService>;
+
+constexpr std::int64_t k_default_page_size = 50;
+constexpr std::int64_t k_largest_page_size = 200;
+
+Response monitor_reply(const Outcome<nlohmann::json>& outcome) {
+    if (!outcome)
+        return refusal_reply(outcome.error());
+    return api_reply(*outcome);
+}
+
+// A JSON body handed to `action(actor, body)`.
+template <typename Action> RouteHandler with_body(const Authenticator& auth, Action action) {
+    return signed_in(auth, [action](const SessionUser& actor, const RouteRequest& route) {
+        auto body = parse_json_object(route.request);
+        if (!body)
+            return refusal_reply(body.error());
+        return monitor_reply(action(actor, *body));
+    });
+}
+
+// A whole number from `lowest` to `highest`, or `fallback` when the query leaves it out.
+std::optional<std::int64_t> query_number(const RouteRequest& route, std::string_view name,
+                                         std::int64_t fallback, std::int64_t lowest,
+                                         std::int64_t highest) {
+    const auto text = route.query_value(name);
+    if (!text)
+        return fallback;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size() || value < lowest ||
+        value > highest)
+        return std::nullopt;
+    return value;
+}
+
+Response member_activity(MonitorService& monitoring, const SessionUser& actor,
+                         const RouteRequest& route) {
+    const auto page = query_number(route, "page", 1, 1, 1'000'000);
+    const auto page_size =
+        query_number(route, "pageSize", k_default_page_size, 1, k_largest_page_size);
+    if (!page || !page_size)
+        return refusal_reply(http::status::bad_request,
+                             "Pages are numbered from 1 and hold 1 to 200 readings.");
+    auto listing = monitoring.member_activity(actor, route.param("id"), *page, *page_size);
+    if (!listing)
+        return refusal_reply(listing.error());
+    return api_reply(std::move(listing->samples), std::move(listing->meta));
+}
+
+} // namespace
+
+void add_monitor_routes(Router& router, const Authenticator& auth, MonitorContext context) {
+    using http::verb;
+    auto monitoring = std::make_shared<MonitorService>(context);
+    router.add(verb::get, "/api/monitor/policy",
+               signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest&) {
+                   return monitor_reply(monitoring->policy(actor));
+               }));
+    router.add(verb::put, "/api/monitor/policy",
+               with_body(auth, [monitoring](const SessionUser& actor, const nlohmann::json& body) {
+                   return monitoring->set_policy(actor, body);
+               }));
+    router.add(verb::post, "/api/monitor/consent",
+               with_body(auth, [monitoring](const SessionUser& actor, const nlohmann::json& body) {
+                   return monitoring->consent(actor, body);
+               }));
+    router.add(verb::post, "/api/monitor/activity",
+               with_body(auth, [monitoring](const SessionUser& actor, const nlohmann::json& body) {
+                   return monitoring->upload(actor, body);
+               }));
+    router.add(verb::get, "/api/monitor/members/{id}/activity",
+               signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
+                   return member_activity(*monitoring, actor, route);
+               }));
+    router.add(verb::get, "/api/monitor/members/{id}/consents",
+               signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
+                   return monitor_reply(monitoring->member_consents(actor, route.param("id")));
+               }));
+}
+
+} // namespace orvane::server

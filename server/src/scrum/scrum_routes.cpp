@@ -1,0 +1,139 @@
+#include "scrum/scrum_routes.h"
+
+#include "core/iso_time.h"
+#include "http/outcome_replies.h"
+#include "http/signed_in_route.h"
+#include "scrum/scrum_json.h"
+#include "scrum/scrum_requests.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace orvane::server::scrum {
+
+namespace {
+
+using Context = std::shared_ptr<const ScrumContext>;
+
+Response done_reply(const Outcome<void>& outcome) {
+    if (!outcome)
+        return refusal_reply(outcome.error());
+    return api_reply({{"deleted", true}});
+}
+
+bool has_projects(UserStore& users, const std::string& user_id) {
+    auto profile = users.profile(user_id);
+    return profile && std::find(profile->modules.begin(), profile->modules.end(), "PROJECTS") !=
+                          profile->modules.end();
+}
+
+void add_board_routes(Router& router, const Authenticator& auth, const Context& context) {
+    router.add(http::verb::get, "/api/scrum/boards",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest&) {
+                   return list_reply(context->store.boards(user.company_id), board_json);
+               }));
+    router.add(http::verb::post, "/api/scrum/boards",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+                   return with_body(route, read_new_board, [&](const NewBoard& board) {
+                       return outcome_reply(context->store.create_board(user.company_id, board.name,
+                                                                        board.project_id),
+                                            board_json, http::status::created);
+                   });
+               }));
+    router.add(http::verb::delete_, "/api/scrum/boards/{id}",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+                   return done_reply(
+                       context->store.delete_board(user.company_id, route.param("id")));
+               }));
+    router.add(http::verb::post, "/api/scrum/boards/{id}/connect",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+                   return with_body(route, read_project_choice, [&](const ProjectChoice& choice) {
+                       return outcome_reply(
+                           context->store.connect(user.company_id, route.param("id"), choice),
+                           board_json);
+                   });
+               }));
+    router.add(http::verb::post, "/api/scrum/boards/{id}/disconnect",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+                   return outcome_reply(
+                       context->store.disconnect(user.company_id, route.param("id")), board_json);
+               }));
+    router.add(http::verb::get, "/api/scrum/project-options",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest&) {
+                   const bool available = has_projects(context->users, user.id);
+                   return outcome_reply(context->store.project_options(user.company_id),
+                                        [&](const ProjectOptions& options) {
+                                            return project_options_json(available, options);
+                                        });
+               }));
+}
+
+void add_sprint_routes(Router& router, const Authenticator& auth, const Context& context) {
+    router.add(http::verb::get, "/api/scrum/boards/{id}/sprints",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+                   return list_reply(context->store.sprints(user.company_id, route.param("id")),
+                                     sprint_json);
+               }));
+    router.add(http::verb::post, "/api/scrum/boards/{id}/sprints",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+                   return with_body(route, read_sprint_name, [&](const std::string& name) {
+                       return outcome_reply(
+                           context->store.create_sprint(user.company_id, route.param("id"), name),
+                           sprint_json, http::status::created);
+                   });
+               }));
+    router.add(http::verb::patch, "/api/scrum/sprints/{id}",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+                   return with_body(route, read_sprint_status, [&](const std::string& status) {
+                       return outcome_reply(context->store.set_sprint_status(
+                                                user.company_id, route.param("id"), status,
+                                                to_iso8601(context->clock.now())),
+                                            sprint_json);
+                   });
+               }));
+}
+
+void add_item_routes(Router& router, const Authenticator& auth, const Context& context) {
+    auto to_json = [context](const ItemRow& item) { return item_json(item, context->file_url); };
+    router.add(
+        http::verb::get, "/api/scrum/boards/{id}/items",
+        signed_in(auth, [context, to_json](const SessionUser& user, const RouteRequest& route) {
+            return list_reply(context->store.items(user.company_id, route.param("id"),
+                                                   item_filter(route.query_value("sprintId"))),
+                              to_json);
+        }));
+    router.add(
+        http::verb::post, "/api/scrum/boards/{id}/items",
+        signed_in(auth, [context, to_json](const SessionUser& user, const RouteRequest& route) {
+            return with_body(route, read_new_item, [&](const NewItem& item) {
+                return outcome_reply(
+                    context->store.create_item(user.company_id, route.param("id"), item), to_json,
+                    http::status::created);
+            });
+        }));
+    router.add(
+        http::verb::patch, "/api/scrum/items/{id}",
+        signed_in(auth, [context, to_json](const SessionUser& user, const RouteRequest& route) {
+            return with_body(route, read_item_change, [&](const ItemChange& change) {
+                return outcome_reply(
+                    context->store.update_item(user.company_id, route.param("id"), change),
+                    to_json);
+            });
+        }));
+    router.add(http::verb::delete_, "/api/scrum/items/{id}",
+               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+                   return done_reply(
+                       context->store.delete_item(user.company_id, route.param("id")));
+               }));
+}
+
+} // namespace
+
+void add_scrum_routes(Router& router, const Authenticator& auth, ScrumContext context) {
+    auto shared = std::make_shared<const ScrumContext>(std::move(context));
+    add_board_routes(router, auth, shared);
+    add_sprint_routes(router, auth, shared);
+    add_item_routes(router, auth, shared);
+}
+
+} // namespace orvane::server::scrum
