@@ -253,17 +253,23 @@ Result<std::optional<Monitor>> WebWindow::current_monitor() const {
 }
 
 Result<void> WebWindow::set_ignore_cursor_events(bool ignore) {
+    m_ignores_cursor = ignore;
+    // The window manager frames the window and copies to the frame only the shape changes it
+    // sees while it manages the window: a window not on screen yet gets its shape when mapped.
+    if (gtk_widget_get_mapped(m_window.get()))
+        apply_cursor_shape();
+    return {};
+}
+
+void WebWindow::apply_cursor_shape() {
     GdkWindow* native = gtk_widget_get_window(m_window.get());
-    if (native == nullptr)
-        return not_realized();
-    if (!ignore) {
+    if (!m_ignores_cursor) {
         gdk_window_input_shape_combine_region(native, nullptr, 0, 0);
-        return {};
+        return;
     }
     // An empty input region lets every click through to the window beneath.
     CairoRegionPtr empty(cairo_region_create(), &cairo_region_destroy);
     gdk_window_input_shape_combine_region(native, empty.get(), 0, 0);
-    return {};
 }
 
 Result<void> WebWindow::set_input_region(const std::vector<PhysicalRect>& region) {
@@ -349,6 +355,8 @@ gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean WebWindow::on_map(GtkWidget*, GdkEvent*, gpointer data) {
     auto* self = static_cast<WebWindow*>(data);
+    if (self->m_ignores_cursor)
+        self->apply_cursor_shape();
     // An undecorated window is its own frame. Configure events from before it reached the
     // screen may carry a placeholder size; from here on they follow the window.
     if (!self->m_record.decorations) {

@@ -72,6 +72,7 @@ class WebWindow final : public Window {
 
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self);
+    void apply_cursor_shape();
     static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
@@ -88,6 +89,8 @@ class WebWindow final : public Window {
     // The window's place while it is on screen, kept by its configure events: asking the X
     // server for the frame takes several round trips, and the pass-through asks every 33 ms.
     std::optional<GdkRectangle> m_on_screen;
+    // Whether clicks pass through the whole window.
+    bool m_ignores_cursor = false;
     // Where the window goes when it is shown again after being hidden.
     std::optional<GdkPoint> m_place_on_show;
 };

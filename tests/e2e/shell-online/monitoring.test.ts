@@ -13,6 +13,7 @@ const run = promisify(execFile);
 // Policy checks every 1.5 s and a reading every second, instead of 120 s and 60 s.
 const PERIODS = { ORVANE_MONITOR_PERIODS_MS: '1500,1000' };
 const BENEATH = 'Quarterly figures';
+const UNDER = 'Notes under the indicator';
 
 interface StoredSample {
   activeApp: string | null;
@@ -96,13 +97,41 @@ describe('company monitoring in the real shell', () => {
     );
   });
 
-  it('shows the indicator centred at the top of every workspace, above other windows', async () => {
+  it('shows the indicator centred at the top of every workspace, letting clicks through', async () => {
     const shown = await waitFor('the indicator', indicator);
     const area = await workArea(env());
     expect(shown.x).toBe(area.x + Math.trunc((area.width - shown.width) / 2));
     expect(shown.y).toBe(area.y + 8);
     expect(shown.desktop).toBe(0xffffffff);
     expect(shown.states).toContain('_NET_WM_STATE_ABOVE');
+
+    // Over the pill the pointer is over the window beneath (or its frame): no click lands on
+    // the indicator.
+    const under = start(
+      'xmessage',
+      ['-title', UNDER, '-geometry', `600x200+${shown.x - 100}+${shown.y}`, 'Notes'],
+      { env: env() },
+    );
+    try {
+      const underId = Number(await windowId(UNDER));
+      const frameId = Number(
+        /Parent window id: (0x[0-9a-f]+)/.exec(
+          (await run('xwininfo', ['-id', String(underId), '-children'], { env: env() })).stdout,
+        )?.[1],
+      );
+      await xdotool(
+        env(),
+        'mousemove',
+        '--sync',
+        String(shown.x + Math.trunc(shown.width / 2)),
+        String(shown.y + Math.trunc(shown.height / 2)),
+      );
+      const pointer = (await run('xdotool', ['getmouselocation', '--shell'], { env: env() }))
+        .stdout;
+      expect([underId, frameId]).toContain(Number(/WINDOW=(\d+)/.exec(pointer)?.[1]));
+    } finally {
+      await under.stop();
+    }
   });
 
   it('uploads readings that name the front window, which an administrator can list', async () => {
