@@ -18,9 +18,7 @@ constexpr TextRule k_description{"The description", 20000, Nullable::Yes};
 
 Outcome<std::string> required_text(const nlohmann::json& body, std::string_view key,
                                    const TextRule& rule, std::string_view missing) {
-    auto text = text_change(body, key, rule);
-    if (!text)
-        return text.error();
+    ORVANE_TRY(text, text_change(body, key, rule));
     if (!*text || !**text)
         return refuse(400, std::string(missing));
     return ***text;
@@ -43,9 +41,7 @@ Outcome<std::string> read_space_name(const nlohmann::json& body) {
 }
 
 Outcome<NewProject> read_new_project(const nlohmann::json& body) {
-    auto name = required_text(body, "name", k_name, "Give the project a name.");
-    if (!name)
-        return name.error();
+    ORVANE_TRY(name, required_text(body, "name", k_name, "Give the project a name."));
     auto key = body.find("key");
     if (key == body.end() || key->is_null())
         return NewProject{*name, ""};
@@ -61,31 +57,20 @@ Outcome<std::string> read_task_title(const nlohmann::json& body) {
 
 Outcome<TaskChange> read_task_change(const nlohmann::json& body) {
     TaskChange change;
-    auto title = text_change(body, "title", k_title);
-    if (!title)
-        return title.error();
+    ORVANE_TRY(title, text_change(body, "title", k_title));
     if (*title)
         change.title = **title;
-    auto description = text_change(body, "description", k_description);
-    if (!description)
-        return description.error();
+    ORVANE_TRY(description, text_change(body, "description", k_description));
     change.description = *description;
-    auto status = code_change(body, "status", k_statuses, "The status", Nullable::No);
-    if (!status)
-        return status.error();
+    ORVANE_TRY(status, code_change(body, "status", k_statuses, "The status", Nullable::No));
     if (*status)
         change.status = **status;
-    auto priority = code_change(body, "priority", k_priorities, "The priority", Nullable::Yes);
-    if (!priority)
-        return priority.error();
+    ORVANE_TRY(priority,
+               code_change(body, "priority", k_priorities, "The priority", Nullable::Yes));
     change.priority = *priority;
-    auto due_date = date_change(body, "dueDate", "The due date");
-    if (!due_date)
-        return due_date.error();
+    ORVANE_TRY(due_date, date_change(body, "dueDate", "The due date"));
     change.due_date = *due_date;
-    auto assignee = id_change(body, "assigneeId", "The assignee", Nullable::Yes);
-    if (!assignee)
-        return assignee.error();
+    ORVANE_TRY(assignee, id_change(body, "assigneeId", "The assignee", Nullable::Yes));
     change.assignee_id = *assignee;
     return change;
 }

@@ -30,22 +30,14 @@ template <typename T> Outcome<T> required(Outcome<Change<T>> member, std::string
 } // namespace
 
 Outcome<NewBoard> read_new_board(const nlohmann::json& body) {
-    auto name = required(text_change(body, "name", k_board_name), "Give the board a name.");
-    if (!name)
-        return name.error();
-    auto project = id_change(body, "projectId", "The project", Nullable::Yes);
-    if (!project)
-        return project.error();
+    ORVANE_TRY(name, required(text_change(body, "name", k_board_name), "Give the board a name."));
+    ORVANE_TRY(project, id_change(body, "projectId", "The project", Nullable::Yes));
     return NewBoard{*name, project->value_or(std::nullopt)};
 }
 
 Outcome<ProjectChoice> read_project_choice(const nlohmann::json& body) {
-    auto project = id_change(body, "projectId", "The project", Nullable::Yes);
-    if (!project)
-        return project.error();
-    auto space = id_change(body, "newProjectSpaceId", "The space", Nullable::Yes);
-    if (!space)
-        return space.error();
+    ORVANE_TRY(project, id_change(body, "projectId", "The project", Nullable::Yes));
+    ORVANE_TRY(space, id_change(body, "newProjectSpaceId", "The space", Nullable::Yes));
     ProjectChoice choice{project->value_or(std::nullopt), space->value_or(std::nullopt)};
     if (choice.project_id.has_value() == choice.new_project_space_id.has_value())
         return refuse(400, "Choose either a project or a space for a new project.");
@@ -63,58 +55,36 @@ Outcome<std::string> read_sprint_status(const nlohmann::json& body) {
 }
 
 Outcome<NewItem> read_new_item(const nlohmann::json& body) {
-    auto title = required(text_change(body, "title", k_title), "Give the task a name.");
-    if (!title)
-        return title.error();
-    auto status = required(code_change(body, "status", k_item_statuses, "The status", Nullable::No),
-                           "Say which status the task starts in.");
-    if (!status)
-        return status.error();
-    auto sprint = id_change(body, "sprintId", "The sprint", Nullable::Yes);
-    if (!sprint)
-        return sprint.error();
+    ORVANE_TRY(title, required(text_change(body, "title", k_title), "Give the task a name."));
+    ORVANE_TRY(status,
+               required(code_change(body, "status", k_item_statuses, "The status", Nullable::No),
+                        "Say which status the task starts in."));
+    ORVANE_TRY(sprint, id_change(body, "sprintId", "The sprint", Nullable::Yes));
     return NewItem{*title, *status, sprint->value_or(std::nullopt)};
 }
 
 Outcome<ItemChange> read_item_change(const nlohmann::json& body) {
     ItemChange change;
-    auto title = text_change(body, "title", k_title);
-    if (!title)
-        return title.error();
+    ORVANE_TRY(title, text_change(body, "title", k_title));
     if (*title)
         change.title = **title;
-    auto description = text_change(body, "description", k_description);
-    if (!description)
-        return description.error();
+    ORVANE_TRY(description, text_change(body, "description", k_description));
     change.description = *description;
-    auto status = code_change(body, "status", k_item_statuses, "The status", Nullable::No);
-    if (!status)
-        return status.error();
+    ORVANE_TRY(status, code_change(body, "status", k_item_statuses, "The status", Nullable::No));
     if (*status)
         change.status = **status;
-    auto priority = code_change(body, "priority", k_priorities, "The priority", Nullable::Yes);
-    if (!priority)
-        return priority.error();
+    ORVANE_TRY(priority,
+               code_change(body, "priority", k_priorities, "The priority", Nullable::Yes));
     change.priority = *priority;
-    auto due_date = date_change(body, "dueDate", "The due date");
-    if (!due_date)
-        return due_date.error();
+    ORVANE_TRY(due_date, date_change(body, "dueDate", "The due date"));
     change.due_date = *due_date;
-    auto points = whole_number_change(body, "storyPoints", 0, 1000, "Story points");
-    if (!points)
-        return points.error();
+    ORVANE_TRY(points, whole_number_change(body, "storyPoints", 0, 1000, "Story points"));
     change.story_points = *points;
-    auto sprint = id_change(body, "sprintId", "The sprint", Nullable::Yes);
-    if (!sprint)
-        return sprint.error();
+    ORVANE_TRY(sprint, id_change(body, "sprintId", "The sprint", Nullable::Yes));
     change.sprint_id = *sprint;
-    auto assignee = id_change(body, "assigneeId", "The assignee", Nullable::Yes);
-    if (!assignee)
-        return assignee.error();
+    ORVANE_TRY(assignee, id_change(body, "assigneeId", "The assignee", Nullable::Yes));
     change.assignee_id = *assignee;
-    auto sort_order = number_member(body, "sortOrder", "The sort order");
-    if (!sort_order)
-        return sort_order.error();
+    ORVANE_TRY(sort_order, number_member(body, "sortOrder", "The sort order"));
     change.sort_order = *sort_order;
     return change;
 }
