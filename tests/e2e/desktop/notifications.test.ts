@@ -107,9 +107,11 @@ describe('notifications and links in the real shell', () => {
        link.remove();
        done();`,
     );
-    const lines = await waitFor('the browser started', () =>
-      existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : undefined,
-    );
+    // The recorder's shell creates the file before it writes the line: wait for a whole line.
+    const lines = await waitFor('the browser started', () => {
+      const written = existsSync(opened) ? readFileSync(opened, 'utf8') : '';
+      return written.endsWith('\n') ? written.split('\n').filter(Boolean) : undefined;
+    });
     expect(lines).toEqual(['https://example.com/a%20b?q=1;touch%20/tmp/x']);
     expect(await driver.currentUrl()).toBe(before);
   });
