@@ -17,8 +17,9 @@ export function ScrumDialog({ title, onCancel, onSubmit, children, buttons }: Pr
       event.preventDefault();
       onCancel();
     };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    // Heard before the page's own Escape handlers, which see it handled and leave it.
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
   }, [onCancel]);
 
   const submit = (event: FormEvent) => {

@@ -29,8 +29,9 @@ export function DialogCard({ dialog, onSettled }: Props) {
       event.preventDefault();
       cancel();
     };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    // Heard before the page's own Escape handlers, which see it handled and leave it.
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
   });
 
   const submit = (event: FormEvent) => {

@@ -1,0 +1,70 @@
+import { render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { describe, expect, it, vi } from 'vitest';
+import { useDialogs } from '../core/dialogs/dialogContext';
+import { DialogProvider } from '../core/dialogs/DialogProvider';
+import { TaskPanel } from './TaskPanel';
+import type { Person, Task } from './types';
+
+const me: Person = { id: 'u1', fullName: 'Priya Shah', avatarUrl: null };
+const task: Task = {
+  id: 't1',
+  title: 'Write the release notes',
+  description: null,
+  status: 'TODO',
+  priority: null,
+  dueDate: null,
+  storyPoints: null,
+  sortOrder: 0,
+  sprintId: null,
+  assignee: null,
+};
+
+/** The panel as the scrum page shows it: deleting asks through the page's dialogs first. */
+function PanelAskingBeforeDelete({
+  onClose,
+  onAnswer,
+}: {
+  onClose: () => void;
+  onAnswer: (confirmed: boolean) => void;
+}) {
+  const dialogs = useDialogs();
+  const onDelete = async () =>
+    onAnswer(await dialogs.confirm({ title: 'Delete this task?', confirmLabel: 'Delete' }));
+  return (
+    <TaskPanel
+      task={task}
+      me={me}
+      members={[me]}
+      sprints={[]}
+      onChange={vi.fn()}
+      onDelete={() => void onDelete()}
+      onClose={onClose}
+    />
+  );
+}
+
+describe('task panel', () => {
+  it('lets Escape dismiss the delete confirmation alone, and only then the panel', async () => {
+    const user = userEvent.setup();
+    const onClose = vi.fn();
+    const onAnswer = vi.fn();
+    render(
+      <DialogProvider>
+        <PanelAskingBeforeDelete onClose={onClose} onAnswer={onAnswer} />
+      </DialogProvider>,
+    );
+
+    await user.click(screen.getByRole('button', { name: 'Delete task' }));
+    expect(screen.getByRole('alertdialog', { name: 'Delete this task?' })).toBeInTheDocument();
+    await user.keyboard('{Escape}');
+
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(onAnswer).toHaveBeenCalledWith(false);
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole('dialog', { name: `Task: ${task.title}` })).toBeInTheDocument();
+
+    await user.keyboard('{Escape}');
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
