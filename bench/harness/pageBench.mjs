@@ -1,6 +1,7 @@
 /* global window */
 // Builds a bench page folder with Vite, serves it and opens it in Chromium (a fresh profile
-// of its own); resolves with what the page leaves in `window.benchResults`.
+// of its own); resolves with what the page leaves in `window.benchResults`. Files in
+// `publicDir`, when given, are served beside the page.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -8,7 +9,7 @@ import react from '@vitejs/plugin-react';
 import { launchBrowser } from '../../tests/e2e/browser/harness/browser.mjs';
 import { build, preview } from 'vite';
 
-export async function runPageBench(root, { name, timeoutMs }) {
+export async function runPageBench(root, { name, timeoutMs, publicDir }) {
   const outDir = mkdtempSync(join(tmpdir(), `orvane-bench-${name}-`));
   let server;
   let browser;
@@ -19,6 +20,7 @@ export async function runPageBench(root, { name, timeoutMs }) {
       base: './',
       logLevel: 'warn',
       plugins: [react()],
+      ...(publicDir ? { publicDir } : {}),
       build: { outDir, emptyOutDir: true },
     });
     server = await preview({
