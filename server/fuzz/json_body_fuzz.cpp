@@ -43,7 +43,8 @@ struct Harness {
         app->router().handle(request_code, "192.0.2.1");
         Request verify(http::verb::post, "/auth/otp/verify", 11);
         verify.body() = nlohmann::json{{"email", "fuzz@test"}, {"otp", mailer->last_code}}.dump();
-        token = nlohmann::json::parse(app->router().handle(verify, "192.0.2.1").body())["token"];
+        token =
+            nlohmann::json::parse(app->router().handle(verify, "192.0.2.1").body().text())["token"];
         std::atexit([] { std::filesystem::remove_all(instance().folder); });
     }
 
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A new client address per input keeps the rate limits out of the way.
     const std::string peer = "fuzz-" + std::to_string(harness.inputs++);
     const Response response = harness.app->router().handle(request, peer);
-    if (response.result_int() >= 500 || !nlohmann::json::accept(response.body()))
+    if (response.result_int() >= 500 || !nlohmann::json::accept(response.body().text()))
         std::abort();
     return 0;
 }

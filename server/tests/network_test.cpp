@@ -6,6 +6,7 @@
 #include "support/live_server.h"
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <gtest/gtest.h>
@@ -148,6 +149,82 @@ TEST_F(Network, UploadsStreamToDiskAndAreRefusedOverTheLimitBeforeTheirBodyEnds)
     EXPECT_EQ(declared.json["error"],
               "This upload is 50.0 MB — attachments are limited to 25.0 MB.");
     EXPECT_TRUE(std::filesystem::is_empty(uploads));
+}
+
+// Text of `size` bytes in which no two pieces of a reply's file body are alike, so a piece
+// lost, repeated or sent out of order shows.
+std::string patterned_text(std::size_t size) {
+    std::string text(size, ' ');
+    for (std::size_t at = 0; at < size; ++at)
+        text[at] = at % 81 == 80 ? '\n' : static_cast<char>('a' + at % 26);
+    return text;
+}
+
+TEST_F(Network, StoredFilesAreSentWholeFromDiskAndAMissingOneIsANotFound) {
+    const std::string token = server.service().sign_in("priya@test");
+    const std::string content = patterned_text(2 * ReplyBody::k_file_piece + 17);
+    const Reply stored = raw_http_call(server.port(), raw_upload(token, "long.txt", content));
+    ASSERT_EQ(stored.status, 201) << stored.body;
+    const std::string download =
+        "/api/chat/attachments/" + stored.json["data"]["id"].get<std::string>() + "/download";
+    const std::string file_url = stored.json["data"]["fileUrl"];
+    const std::string stored_name = file_url.substr(file_url.rfind('/') + 1);
+    http::fields signed_in;
+    signed_in.set(http::field::authorization, "Bearer " + token);
+
+    for (const std::string& target : {download, "/files/" + stored_name}) {
+        const Reply sent = http_call(server.port(), verb::get, target, nullptr, signed_in);
+        EXPECT_EQ(sent.status, 200) << target;
+        EXPECT_TRUE(sent.body == content) << target << " sent " << sent.body.size() << " bytes";
+        EXPECT_EQ(sent.headers[http::field::content_length], std::to_string(content.size()));
+    }
+
+    std::filesystem::remove(server.service().folder() / "files" / stored_name);
+    const Reply gone = http_call(server.port(), verb::get, download, nullptr, signed_in);
+    EXPECT_EQ(gone.status, 404);
+    EXPECT_EQ(gone.json["error"], "The file is no longer available.");
+    EXPECT_EQ(http_call(server.port(), verb::get, "/files/" + stored_name).status, 404);
+}
+
+TEST_F(Network, AnUploadAskingToContinueHearsSoOnlyWhenItsBodyIsWelcome) {
+    const std::string token = server.service().sign_in("priya@test");
+    // The request split where a waiting client stops: its headers, asking to continue, and
+    // then its body.
+    const auto split = [](std::string request) {
+        const std::size_t end = request.find("\r\n\r\n") + 2;
+        request.insert(end, "Expect: 100-continue\r\n");
+        const std::size_t body = request.find("\r\n\r\n") + 4;
+        return std::pair{request.substr(0, body), request.substr(body)};
+    };
+    const auto connect = [this](tcp::socket& socket) {
+        socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), server.port()));
+        // A reply that never comes fails the test instead of hanging it.
+        timeval timeout{5, 0};
+        ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    };
+    net::io_context io;
+    boost::beast::flat_buffer buffer;
+
+    tcp::socket welcome(io);
+    connect(welcome);
+    const auto [headers, body] = split(raw_upload(token, "notes.txt", "hello"));
+    net::write(welcome, net::buffer(headers));
+    http::response<http::string_body> interim;
+    http::read(welcome, buffer, interim);
+    EXPECT_EQ(interim.result(), http::status::continue_);
+    net::write(welcome, net::buffer(body));
+    http::response<http::string_body> stored;
+    http::read(welcome, buffer, stored);
+    EXPECT_EQ(stored.result(), http::status::created) << stored.body();
+
+    // Too large by its declared length: refused at once, never told to go on.
+    tcp::socket refused(io);
+    connect(refused);
+    net::write(refused, net::buffer(split(raw_upload(token, "huge.txt", "", 52'428'800)).first));
+    http::response<http::string_body> refusal;
+    buffer.clear();
+    http::read(refused, buffer, refusal);
+    EXPECT_EQ(refusal.result(), http::status::payload_too_large);
 }
 
 class LiveClient {

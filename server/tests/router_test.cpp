@@ -37,7 +37,7 @@ TEST_P(RouterMatching, FindsTheRouteWithItsParametersAndQuery) {
     Request request(c.method, c.target, 11);
     const Response response = router.handle(request);
     EXPECT_EQ(response.result_int(), static_cast<unsigned>(c.status)) << c.target;
-    const auto body = nlohmann::json::parse(response.body());
+    const auto body = nlohmann::json::parse(response.body().text());
     if (c.status == 200) {
         EXPECT_EQ(body.at("data").at("params"), c.params) << c.target;
         EXPECT_EQ(body.at("data").at("query"), c.query) << c.target;
@@ -106,19 +106,19 @@ TEST(Router, RepliesKeepTheRequestVersionAndKeepAlive) {
 }
 
 TEST(Replies, HaveTheEnvelopeOfTheirArea) {
-    EXPECT_EQ(api_reply({1, 2}).body(), R"({"data":[1,2]})");
-    EXPECT_EQ(api_reply(nlohmann::json::array(), {{"hasMore", true}}).body(),
+    EXPECT_EQ(api_reply({1, 2}).body().text(), R"({"data":[1,2]})");
+    EXPECT_EQ(api_reply(nlohmann::json::array(), {{"hasMore", true}}).body().text(),
               R"({"data":[],"meta":{"hasMore":true}})");
-    EXPECT_EQ(auth_reply({{"token", "t"}}).body(), R"({"token":"t"})");
+    EXPECT_EQ(auth_reply({{"token", "t"}}).body().text(), R"({"token":"t"})");
     const Response refusal = refusal_reply(refuse(403, "Not yours."));
     EXPECT_EQ(refusal.result_int(), 403u);
-    EXPECT_EQ(refusal.body(), R"({"error":"Not yours."})");
+    EXPECT_EQ(refusal.body().text(), R"({"error":"Not yours."})");
     EXPECT_EQ(refusal[http::field::content_type], "application/json; charset=utf-8");
 }
 
 TEST(Replies, InvalidUtf8FromStorageDoesNotBreakTheReply) {
     const Response response = api_reply({{"name", std::string("bad \xff byte")}});
-    EXPECT_TRUE(nlohmann::json::accept(response.body()));
+    EXPECT_TRUE(nlohmann::json::accept(response.body().text()));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "chat/attachment_service.h"
 
-#include <fstream>
 #include <set>
 
 #include "chat/access.h"
@@ -65,28 +64,17 @@ Outcome<std::string> store_upload(FileStore& files, UploadedFile& file,
     return stored;
 }
 
-// The whole file in one read; a byte at a time would make large downloads crawl.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return std::nullopt;
-    return bytes;
-}
-
-Outcome<std::string> read_stored(const FileStore& files, const StoredFile& file) {
+// A stored file is sent from disk as it is read, never held whole in memory.
+Outcome<ReplyContent> open_stored(const FileStore& files, const StoredFile& file) {
     auto path = files.find(file.stored_name);
     if (!path) {
         log_line("stored file missing: " + file.stored_name);
         return refuse(404, "The file is no longer available.");
     }
-    auto bytes = read_whole_file(*path);
-    if (!bytes)
+    auto content = ReplyContent::open_file(*path);
+    if (!content)
         return internal_failure();
-    return std::move(*bytes);
+    return std::move(*content);
 }
 
 // After a file is removed, each message that showed it is either edited (something is
@@ -127,11 +115,11 @@ std::string pdf_name(std::string_view file_name) {
 }
 
 // A presentation's PDF: converted once, then kept beside the stored file.
-Outcome<std::string> slides_preview(FileStore& files, const StoredFile& file,
-                                    std::string_view extension) {
+Outcome<ReplyContent> slides_preview(FileStore& files, const StoredFile& file,
+                                     std::string_view extension) {
     if (auto cached = files.find_preview(file.stored_name)) {
-        if (auto bytes = read_whole_file(*cached))
-            return std::move(*bytes);
+        if (auto content = ReplyContent::open_file(*cached))
+            return std::move(*content);
     }
     auto source = files.find(file.stored_name);
     if (!source)
@@ -141,7 +129,7 @@ Outcome<std::string> slides_preview(FileStore& files, const StoredFile& file,
         return pdf.error();
     // A preview that could not be kept is made again next time.
     (void)files.put_preview(file.stored_name, *pdf);
-    return pdf;
+    return ReplyContent(std::move(*pdf));
 }
 
 } // namespace
@@ -268,14 +256,16 @@ Outcome<StoredFile> AttachmentService::visible_file(const Actor& actor,
     return std::move(*file);
 }
 
-Outcome<FileBytes> AttachmentService::download(const Actor& actor, std::string_view attachment_id) {
+Outcome<FileDownload> AttachmentService::download(const Actor& actor,
+                                                  std::string_view attachment_id) {
     ORVANE_TRY(file, visible_file(actor, attachment_id));
-    ORVANE_TRY(bytes, read_stored(m_context.files, *file));
-    return FileBytes{std::move(*bytes), file->mime_type,
-                     download_name(file->file_name, file->mime_type)};
+    ORVANE_TRY(content, open_stored(m_context.files, *file));
+    return FileDownload{std::move(*content), file->mime_type,
+                        download_name(file->file_name, file->mime_type)};
 }
 
-Outcome<FileBytes> AttachmentService::preview(const Actor& actor, std::string_view attachment_id) {
+Outcome<FileDownload> AttachmentService::preview(const Actor& actor,
+                                                 std::string_view attachment_id) {
     auto file = visible_file(actor, attachment_id);
     if (!file)
         return file.error();
@@ -287,7 +277,7 @@ Outcome<FileBytes> AttachmentService::preview(const Actor& actor, std::string_vi
     auto pdf = slides_preview(m_context.files, *file, *extension);
     if (!pdf)
         return pdf.error();
-    return FileBytes{std::move(*pdf), "application/pdf", pdf_name(file->file_name)};
+    return FileDownload{std::move(*pdf), "application/pdf", pdf_name(file->file_name)};
 }
 
 } // namespace orvane::server::chat

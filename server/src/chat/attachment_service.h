@@ -6,15 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "http/reply_body.h"
 #include "http/uploaded_file.h"
 
 namespace orvane::server::chat {
 
 enum class UploadTarget { Chat, Library };
 
-// A stored file's bytes as a download or preview reply carries them.
-struct FileBytes {
-    std::string bytes;
+// A stored file as a download or preview reply carries it.
+struct FileDownload {
+    ReplyContent content;
     std::string mime_type;
     std::string download_name;
 };
@@ -36,11 +37,11 @@ class AttachmentService {
     Outcome<nlohmann::json> share(const Actor& actor, std::string_view attachment_id,
                                   const nlohmann::json& body);
     Outcome<nlohmann::json> remove(const Actor& actor, std::string_view attachment_id);
-    Outcome<FileBytes> download(const Actor& actor, std::string_view attachment_id);
+    Outcome<FileDownload> download(const Actor& actor, std::string_view attachment_id);
     // PDFs preview as themselves and presentations as PDFs made from them (kept for next
     // time); nothing else has a preview (404), nor has a presentation that cannot be
     // converted.
-    Outcome<FileBytes> preview(const Actor& actor, std::string_view attachment_id);
+    Outcome<FileDownload> preview(const Actor& actor, std::string_view attachment_id);
 
   private:
     Outcome<StoredFile> visible_file(const Actor& actor, std::string_view attachment_id);

@@ -65,10 +65,10 @@ std::string percent_encoded(std::string_view text) {
 
 enum class Disposition { Attachment, Inline };
 
-Response file_reply(Outcome<FileBytes> file, Disposition disposition) {
+Response file_reply(Outcome<FileDownload> file, Disposition disposition) {
     if (!file)
         return refusal_reply(file.error());
-    Response response = bytes_reply(std::move(file->bytes), file->mime_type);
+    Response response = bytes_reply(std::move(file->content), file->mime_type);
     std::string ascii_name;
     for (char c : file->download_name)
         ascii_name.push_back(

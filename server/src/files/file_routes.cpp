@@ -2,9 +2,6 @@
 
 #include "http/replies.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace orvane::server {
 
 namespace {
@@ -14,12 +11,10 @@ Response serve_file(const RouteRequest& route, const FileStore& files) {
     const auto path = files.find(name);
     if (!path)
         return refusal_reply(http::status::not_found, "Not found.");
-    std::ifstream in(*path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in)
+    auto content = ReplyContent::open_file(*path);
+    if (!content)
         return refusal_reply(http::status::not_found, "Not found.");
-    Response response = bytes_reply(std::move(bytes).str(), FileStore::content_type(name));
+    Response response = bytes_reply(std::move(*content), FileStore::content_type(name));
     // A name never gets other content, so the file may be cached for good.
     response.set(http::field::cache_control, "private, max-age=31536000, immutable");
     return response;

@@ -11,7 +11,8 @@ Response json_reply(const nlohmann::json& body, http::status status) {
     response.set(http::field::content_type, "application/json; charset=utf-8");
     response.set(http::field::cache_control, "no-store");
     // Invalid UTF-8 from storage must not abort the reply.
-    response.body() = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    response.body() =
+        ReplyContent(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     response.prepare_payload();
     return response;
 }
@@ -40,7 +41,7 @@ Response refusal_reply(http::status status, std::string_view error) {
     return json_reply(nlohmann::json{{"error", error}}, status);
 }
 
-Response bytes_reply(std::string body, std::string_view content_type) {
+Response bytes_reply(ReplyContent body, std::string_view content_type) {
     Response response(http::status::ok, 11);
     response.set(http::field::content_type, content_type);
     response.set("X-Content-Type-Options", "nosniff");

@@ -20,7 +20,7 @@ Response refusal_reply(const Refusal& refusal);
 Response refusal_reply(http::status status, std::string_view error);
 
 // Raw bytes (downloads, stored files) with their content type.
-Response bytes_reply(std::string body, std::string_view content_type);
+Response bytes_reply(ReplyContent body, std::string_view content_type);
 
 // The request's body as a JSON object; an empty body counts as `{}`. Anything else, a body
 // that is not JSON, or one nested deeper than 64 levels, is refused with 400.

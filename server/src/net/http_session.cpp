@@ -9,6 +9,7 @@
 #include "net/websocket_session.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <limits>
 
@@ -78,6 +79,9 @@ void HttpSession::on_read_header(beast::error_code error, std::size_t) {
     if (beast::websocket::is_upgrade(header) && path_of(header.target()) == k_live_path)
         return upgrade();
 
+    // Only an HTTP/1.1 client may be told to go on; it hears so after the checks below.
+    const bool wants_continue =
+        header.version() == 11 && beast::iequals(header[http::field::expect], "100-continue");
     const Route* route = m_context.handler.find(header.method(), header.target());
     const std::size_t limit =
         route ? m_context.handler.body_limit(*route, header) : limits::k_json_body_bytes;
@@ -92,7 +96,8 @@ void HttpSession::on_read_header(beast::error_code error, std::size_t) {
         m_header_parser.reset();
         m_upload_parser->body_limit(limit);
         m_stream.expires_after(limits::k_upload_timeout);
-        return read_upload_chunk();
+        return wants_continue ? continue_then(&HttpSession::read_upload_chunk)
+                              : read_upload_chunk();
     }
 
     m_parser.emplace(std::move(*m_header_parser));
@@ -102,6 +107,21 @@ void HttpSession::on_read_header(beast::error_code error, std::size_t) {
                     true);
     m_parser->body_limit(limit);
     m_stream.expires_after(limits::k_request_timeout);
+    return wants_continue ? continue_then(&HttpSession::read_body) : read_body();
+}
+
+void HttpSession::continue_then(void (HttpSession::*read)()) {
+    static constexpr std::string_view k_continue = "HTTP/1.1 100 Continue\r\n\r\n";
+    boost::asio::async_write(
+        m_stream, boost::asio::buffer(k_continue),
+        [self = shared_from_this(), read](beast::error_code error, std::size_t) {
+            if (error)
+                return fail(error, "write continue");
+            ((*self).*read)();
+        });
+}
+
+void HttpSession::read_body() {
     http::async_read(m_stream, m_buffer, *m_parser,
                      beast::bind_front_handler(&HttpSession::on_read_body, shared_from_this()));
 }

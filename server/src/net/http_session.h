@@ -24,6 +24,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   private:
     void do_read_header();
     void on_read_header(boost::beast::error_code error, std::size_t bytes);
+    // Answers `Expect: 100-continue` once the body is known to be welcome, then reads it.
+    void continue_then(void (HttpSession::*read)());
+    void read_body();
     void on_read_body(boost::beast::error_code error, std::size_t bytes);
     // Upload bodies: read a chunk at a time and handed to the form reader as they come.
     void read_upload_chunk();

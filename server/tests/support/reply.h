@@ -18,6 +18,12 @@ struct Reply {
     std::string content_type() const { return std::string(headers[http::field::content_type]); }
 };
 
-Reply reply_of(const Response& response);
+// A reply read from a socket.
+Reply reply_of(const http::response<http::string_body>& response);
+// A reply from the router; its body is read as a connection would send it.
+Reply reply_of(Response response);
+
+// The bytes a connection would send as `response`'s body.
+std::string sent_body(Response& response);
 
 } // namespace orvane::server::testing
