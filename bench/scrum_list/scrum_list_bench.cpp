@@ -1,5 +1,5 @@
 // The item list of a sprint with 1,000 items: the service's whole answer (routing, the
-// signed-in check, the company check, the joins for assignee and ticket, the JSON) against a
+// signed-in check, the company check, the joins for assignee and ticket, the JSON text) against a
 // bare SELECT of the same rows on its own connection, serialised by the same JSON library.
 // Both run side by side in one process on the same database file; medians are reported.
 #include "storage/scrum_store.h"
@@ -68,7 +68,7 @@ std::string bare_select(sqlite3* db, const std::string& board_id, const std::str
         rows.push_back(std::move(row));
     }
     sqlite3_finalize(statement);
-    return nlohmann::json{{"data", rows}}.dump();
+    return nlohmann::json{{"data", std::move(rows)}}.dump();
 }
 
 } // namespace
@@ -96,18 +96,28 @@ int main() {
     sqlite3_open_v2((service.folder() / "orvane.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     const std::string target = "/api/scrum/boards/" + board->id + "/items?sprintId=" + sprint->id;
 
+    // The request as a connection hands it to the service; the answer is timed up to its JSON
+    // text, as the bare side's is (a client reading it back is no part of either).
+    Request request(http::verb::get, target, 11);
+    request.set(http::field::authorization, "Bearer " + token);
+
     std::vector<double> service_ms;
     std::vector<double> bare_ms;
     std::size_t service_bytes = 0;
     std::size_t bare_bytes = 0;
     for (int round = 0; round < k_rounds; ++round) {
         service_ms.push_back(time_ms([&] {
-            service_bytes = service.call(http::verb::get, target, nullptr, token).body.size();
+            const Response answer = service.app().router().handle(request);
+            service_bytes = answer.body().size();
         }));
         bare_ms.push_back(
             time_ms([&] { bare_bytes = bare_select(db, board->id, sprint->id).size(); }));
     }
     sqlite3_close(db);
+    if (service_bytes < bare_bytes) {
+        std::printf("the service refused the list (%zu bytes)\n", service_bytes);
+        return 1;
+    }
 
     const double service_median = median_ms(service_ms);
     const double bare_median = median_ms(bare_ms);

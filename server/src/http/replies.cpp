@@ -19,13 +19,19 @@ Response json_reply(const nlohmann::json& body, http::status status) {
 
 } // namespace
 
+// The envelope takes its members by move: a brace-built object would copy the whole value,
+// which for a long list costs as much as writing it out.
 Response api_reply(nlohmann::json data, http::status status) {
-    return json_reply(nlohmann::json{{"data", std::move(data)}}, status);
+    nlohmann::json envelope = nlohmann::json::object();
+    envelope["data"] = std::move(data);
+    return json_reply(envelope, status);
 }
 
 Response api_reply(nlohmann::json data, nlohmann::json meta) {
-    return json_reply(nlohmann::json{{"data", std::move(data)}, {"meta", std::move(meta)}},
-                      http::status::ok);
+    nlohmann::json envelope = nlohmann::json::object();
+    envelope["data"] = std::move(data);
+    envelope["meta"] = std::move(meta);
+    return json_reply(envelope, http::status::ok);
 }
 
 Response auth_reply(nlohmann::json body, http::status status) {

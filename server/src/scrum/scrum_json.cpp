@@ -36,25 +36,30 @@ nlohmann::json sprint_json(const SprintRow& sprint) {
             {"endDate", or_null(sprint.end_date)}};
 }
 
+// A board lists a thousand of these at a time: members are set one by one, which costs far
+// less than building each object from nested brace lists.
 nlohmann::json item_json(const ItemRow& item, const FileUrl& file_url) {
     nlohmann::json assignee = nullptr;
-    if (item.assignee)
-        assignee = {{"id", item.assignee->id},
-                    {"fullName", item.assignee->full_name},
-                    {"avatarUrl", item.assignee->avatar_file
-                                      ? nlohmann::json(file_url(*item.assignee->avatar_file))
-                                      : nlohmann::json(nullptr)}};
-    nlohmann::json json = {{"id", item.id},
-                           {"boardId", item.board_id},
-                           {"title", item.title},
-                           {"description", or_null(item.description)},
-                           {"status", item.status},
-                           {"priority", or_null(item.priority)},
-                           {"dueDate", or_null(item.due_date)},
-                           {"storyPoints", or_null(item.story_points)},
-                           {"sortOrder", sort_order_json(item.sort_order)},
-                           {"sprintId", or_null(item.sprint_id)},
-                           {"assignee", assignee}};
+    if (item.assignee) {
+        assignee = nlohmann::json::object();
+        assignee["id"] = item.assignee->id;
+        assignee["fullName"] = item.assignee->full_name;
+        assignee["avatarUrl"] = item.assignee->avatar_file
+                                    ? nlohmann::json(file_url(*item.assignee->avatar_file))
+                                    : nlohmann::json(nullptr);
+    }
+    nlohmann::json json = nlohmann::json::object();
+    json["id"] = item.id;
+    json["boardId"] = item.board_id;
+    json["title"] = item.title;
+    json["description"] = or_null(item.description);
+    json["status"] = item.status;
+    json["priority"] = or_null(item.priority);
+    json["dueDate"] = or_null(item.due_date);
+    json["storyPoints"] = or_null(item.story_points);
+    json["sortOrder"] = sort_order_json(item.sort_order);
+    json["sprintId"] = or_null(item.sprint_id);
+    json["assignee"] = std::move(assignee);
     if (item.ticket)
         json["ticket"] = *item.ticket;
     return json;
