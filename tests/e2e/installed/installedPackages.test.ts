@@ -1,9 +1,11 @@
 import { execFileSync } from 'node:child_process';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO } from '../browser/harness/stack';
 import { windowIcons } from '../desktop/harness/x11';
 import { waitFor } from '../harness/processes';
-import { OnlineDesktop, type OnlineShell } from '../shell-online/harness/onlineShell';
+import { OnlineDesktop, PANEL_PAGE, type OnlineShell } from '../shell-online/harness/onlineShell';
 
 function setting(name: string): string {
   const value = process.env[name];
@@ -34,8 +36,11 @@ describe('the installed client against the installed service', () => {
       outbox: setting('ORVANE_INSTALLED_OUTBOX'),
     });
   });
-  afterAll(async () => {
+  afterEach(async () => {
     await shell?.stop();
+    shell = undefined;
+  });
+  afterAll(async () => {
     await desktop?.dispose();
   });
 
@@ -54,5 +59,19 @@ describe('the installed client against the installed service', () => {
       return count > 0 ? count : undefined;
     });
     expect(rows).toBeGreaterThan(0);
+  });
+
+  it('takes the service from its configuration file when the environment names none', async () => {
+    const { configDir } = desktop.session;
+    mkdirSync(configDir, { recursive: true });
+    writeFileSync(
+      join(configDir, 'config.json'),
+      JSON.stringify({ serviceUrl: 'https://chat.example.com/' }),
+    );
+    shell = await desktop.startShell();
+    await shell.driver.switchToPage(PANEL_PAGE);
+    expect(await shell.driver.execute<string>('return window.__orvane.serviceUrl;')).toBe(
+      'https://chat.example.com',
+    );
   });
 });
