@@ -16,14 +16,16 @@ Response outcome_reply(const Outcome<T>& outcome, ToJson to_json,
     return api_reply(to_json(*outcome), status);
 }
 
+// The rows reach `to_json` as rvalues, so it may move their texts into the JSON instead of
+// copying them.
 template <typename T, typename ToJson>
-Response list_reply(const Outcome<std::vector<T>>& outcome, ToJson to_json) {
-    return outcome_reply(outcome, [&](const std::vector<T>& rows) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const T& row : rows)
-            list.push_back(to_json(row));
-        return list;
-    });
+Response list_reply(Outcome<std::vector<T>> outcome, ToJson to_json) {
+    if (!outcome)
+        return refusal_reply(outcome.error());
+    nlohmann::json list = nlohmann::json::array();
+    for (T& row : *outcome)
+        list.push_back(to_json(std::move(row)));
+    return api_reply(std::move(list));
 }
 
 // Reads the JSON body with `read` (a refusal answers 400) and answers with `then(fields)`.

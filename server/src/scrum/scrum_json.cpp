@@ -6,8 +6,8 @@ namespace orvane::server::scrum {
 
 namespace {
 
-template <typename T> nlohmann::json or_null(const std::optional<T>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+template <typename T> nlohmann::json or_null(std::optional<T> value) {
+    return value ? nlohmann::json(std::move(*value)) : nlohmann::json(nullptr);
 }
 
 // Whole sort orders travel as integers (the client numbers columns 0, 1, 2 …).
@@ -37,31 +37,31 @@ nlohmann::json sprint_json(const SprintRow& sprint) {
 }
 
 // A board lists a thousand of these at a time: members are set one by one, which costs far
-// less than building each object from nested brace lists.
-nlohmann::json item_json(const ItemRow& item, const FileUrl& file_url) {
+// less than building each object from nested brace lists, and the texts are moved in.
+nlohmann::json item_json(ItemRow item, const FileUrl& file_url) {
     nlohmann::json assignee = nullptr;
     if (item.assignee) {
         assignee = nlohmann::json::object();
-        assignee["id"] = item.assignee->id;
-        assignee["fullName"] = item.assignee->full_name;
+        assignee["id"] = std::move(item.assignee->id);
+        assignee["fullName"] = std::move(item.assignee->full_name);
         assignee["avatarUrl"] = item.assignee->avatar_file
                                     ? nlohmann::json(file_url(*item.assignee->avatar_file))
                                     : nlohmann::json(nullptr);
     }
     nlohmann::json json = nlohmann::json::object();
-    json["id"] = item.id;
-    json["boardId"] = item.board_id;
-    json["title"] = item.title;
-    json["description"] = or_null(item.description);
-    json["status"] = item.status;
-    json["priority"] = or_null(item.priority);
-    json["dueDate"] = or_null(item.due_date);
+    json["id"] = std::move(item.id);
+    json["boardId"] = std::move(item.board_id);
+    json["title"] = std::move(item.title);
+    json["description"] = or_null(std::move(item.description));
+    json["status"] = std::move(item.status);
+    json["priority"] = or_null(std::move(item.priority));
+    json["dueDate"] = or_null(std::move(item.due_date));
     json["storyPoints"] = or_null(item.story_points);
     json["sortOrder"] = sort_order_json(item.sort_order);
-    json["sprintId"] = or_null(item.sprint_id);
+    json["sprintId"] = or_null(std::move(item.sprint_id));
     json["assignee"] = std::move(assignee);
     if (item.ticket)
-        json["ticket"] = *item.ticket;
+        json["ticket"] = std::move(*item.ticket);
     return json;
 }
 

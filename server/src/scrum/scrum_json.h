@@ -9,7 +9,7 @@ namespace orvane::server::scrum {
 
 nlohmann::json board_json(const BoardRow& board);
 nlohmann::json sprint_json(const SprintRow& sprint);
-nlohmann::json item_json(const ItemRow& item, const FileUrl& file_url);
+nlohmann::json item_json(ItemRow item, const FileUrl& file_url);
 nlohmann::json project_options_json(bool available, const ProjectOptions& options);
 
 } // namespace orvane::server::scrum

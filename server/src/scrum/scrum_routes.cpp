@@ -94,7 +94,9 @@ void add_sprint_routes(Router& router, const Authenticator& auth, const Context&
 }
 
 void add_item_routes(Router& router, const Authenticator& auth, const Context& context) {
-    auto to_json = [context](const ItemRow& item) { return item_json(item, context->file_url); };
+    auto to_json = [context](ItemRow item) {
+        return item_json(std::move(item), context->file_url);
+    };
     router.add(
         http::verb::get, "/api/scrum/boards/{id}/items",
         signed_in(auth, [context, to_json](const SessionUser& user, const RouteRequest& route) {
