@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup web native build test-native test-web test-style test-e2e bench clean
+.PHONY: run test setup web native build package test-native test-web test-style test-e2e test-package bench clean
 
 run: build
 	scripts/run
@@ -23,6 +23,10 @@ native: setup web
 
 build: native
 
+# The Debian packages orvane-chat and orvane-devserver, in $(BUILD_DIR)/packages.
+package: build
+	BUILD_DIR=$(BUILD_DIR) scripts/package
+
 # The steps of `make test` (scripts/test runs them in order); each expects `make build` done.
 test-native:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -39,6 +43,10 @@ test-style:
 
 test-e2e:
 	scripts/test-e2e
+
+# Installs the packages, signs the installed client in to the installed service, purges.
+test-package:
+	BUILD_DIR=$(BUILD_DIR) scripts/test-package
 
 bench: build
 	scripts/bench

@@ -7,10 +7,12 @@
 #include "core/bridge_script.h"
 #include "core/channel_check.h"
 #include "core/command_channel.h"
+#include "core/csp.h"
 #include "core/embedded_assets.h"
 #include "core/error_line.h"
 #include "core/monitor_periods.h"
 #include "core/page_server.h"
+#include "core/service_address.h"
 #include "core/single_instance.h"
 #include "core/window_catalogue.h"
 #include "core/window_events.h"
@@ -39,9 +41,14 @@ constexpr std::string_view page_origin = kPageOrigin;
 constexpr auto developer_tools = gtk::DeveloperTools::off;
 #endif
 
+#ifndef ORVANE_DEFAULT_SERVICE_URL
+#error "ORVANE_DEFAULT_SERVICE_URL must name the service the pages talk to by default"
+#endif
+
 // Every page's start-up scripts; builds for testing may add the monitoring agent's periods.
-std::vector<std::string> start_up_scripts(std::string_view channel_key) {
-    std::vector<std::string> scripts = page_scripts(channel_key);
+std::vector<std::string> start_up_scripts(std::string_view channel_key,
+                                          const ServiceAddress& service) {
+    std::vector<std::string> scripts = page_scripts(channel_key, service.origin);
 #ifdef ORVANE_MONITOR_TEST_PERIODS
     if (const char* setting = std::getenv("ORVANE_MONITOR_PERIODS_MS"))
         if (auto script = monitor_periods_script(setting))
@@ -79,6 +86,21 @@ std::optional<std::filesystem::path> window_state_file(const Platform& platform)
     if (!folder)
         return std::nullopt;
     return *folder / window_state_file_name;
+}
+
+// The service set at run time, else the built-in one; a refused setting is said once.
+Result<ServiceAddress> service_in_force(const Platform& platform) {
+    ORVANE_TRY(built_in, parse_service_address(ORVANE_DEFAULT_SERVICE_URL));
+    const char* variable = std::getenv(std::string(service_address_variable).c_str());
+    std::optional<std::filesystem::path> config_file;
+    if (auto folder = platform.config_dir())
+        config_file = *folder / service_config_file_name;
+    auto choice =
+        choose_service_address(variable ? std::optional<std::string_view>(variable) : std::nullopt,
+                               config_file, *built_in);
+    if (choice.refusal)
+        write_error_line(*choice.refusal);
+    return std::move(choice.address);
 }
 
 } // namespace
@@ -120,8 +142,11 @@ int run_shell(int argc, char** argv) {
          .moved = [&window_manager] { return window_manager.panel_moved(); }},
         [&desktop_panel] { desktop_panel.floating_window_changed(); }));
 
-    // 9. The built-in configuration and pages.
-    const PageServer pages(embedded_assets(), content_security_policy());
+    // 9. The built-in configuration and pages, admitting the service in force.
+    const auto service = service_in_force(platform);
+    if (!service)
+        return fatal(service.error().message);
+    const PageServer pages(embedded_assets(), admit_service(content_security_policy(), *service));
     gtk::WebContext context([&pages](std::string_view path) { return pages.serve(path); },
                             std::bind_front(&CommandChannel::handle, &channel), automation_mode());
 
@@ -142,7 +167,7 @@ int run_shell(int argc, char** argv) {
 
     // When the loop is ready: the windows at their remembered places, then the set-up.
     platform.when_loop_ready([&] {
-        platform.create_windows(context, start_up_scripts(channel.channel_key()),
+        platform.create_windows(context, start_up_scripts(channel.channel_key(), *service),
                                 std::string(page_origin), developer_tools);
         // Remembered places first, so no window is seen jumping.
         if (state_file) {

@@ -39,6 +39,9 @@ std::string autostart_entry(std::string_view program) {
            "Exec=" +
            desktop_exec_argument(program) +
            "\n"
+           "Icon=" +
+           std::string(kIdentifier) +
+           "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }

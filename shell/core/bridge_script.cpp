@@ -10,19 +10,27 @@ extern const std::string_view kNotificationScriptSource;
 namespace {
 
 constexpr std::string_view kKeyPlaceholder = "__CHANNEL_KEY__";
+constexpr std::string_view kServiceUrlPlaceholder = "'__SERVICE_URL__'";
+
+void replace_once(std::string& script, std::string_view placeholder, std::string_view value) {
+    if (const auto at = script.find(placeholder); at != std::string::npos)
+        script.replace(at, placeholder.size(), value);
+}
 
 } // namespace
 
-std::string bridge_script(std::string_view channel_key) {
+std::string bridge_script(std::string_view channel_key, std::string_view service_url) {
     std::string script(kBridgeScriptSource);
-    if (const auto at = script.find(kKeyPlaceholder); at != std::string::npos) {
-        script.replace(at, kKeyPlaceholder.size(), channel_key);
-    }
+    replace_once(script, kKeyPlaceholder, channel_key);
+    // A JSON string is a script string literal; ASCII only, so no line separator ends it.
+    replace_once(script, kServiceUrlPlaceholder,
+                 nlohmann::json(std::string(service_url))
+                     .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
     return script;
 }
 
-std::vector<std::string> page_scripts(std::string_view channel_key) {
-    return {bridge_script(channel_key), std::string(kLinkOpenerScriptSource),
+std::vector<std::string> page_scripts(std::string_view channel_key, std::string_view service_url) {
+    return {bridge_script(channel_key, service_url), std::string(kLinkOpenerScriptSource),
             std::string(kNotificationScriptSource)};
 }
 

@@ -15,13 +15,14 @@ namespace orvane {
 //   invokeRaw(command, bytes, headers) POST with a raw body (Blob and File are read into an
 //                                      ArrayBuffer first: a Blob body crashes WebKitGTK)
 //   listen(event, handler)            resolves with an unlisten function
+//   serviceUrl                        the chat service's origin the pages talk to
 // Calls reject with the shell's failure text.
-std::string bridge_script(std::string_view channel_key);
+std::string bridge_script(std::string_view channel_key, std::string_view service_url);
 
 // Every script a page gets at document start, in order: the bridge, then the two that use
 // it, the link opener (links for a new window, and Control or Shift clicks, go to the
 // system's handlers) and the page's Notification served by desktop notifications.
-std::vector<std::string> page_scripts(std::string_view channel_key);
+std::vector<std::string> page_scripts(std::string_view channel_key, std::string_view service_url);
 
 // Events reach a window's page through one function body, the same for every event, so the
 // page compiles it once however many events arrive; its one argument, `message`, is the text

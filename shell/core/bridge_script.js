@@ -5,6 +5,8 @@
   'use strict';
   const KEY = '__CHANNEL_KEY__';
   const ENDPOINT = 'ipc://localhost/';
+  // The chat service's address in force, set at run time or built in.
+  const SERVICE_URL = '__SERVICE_URL__';
   // Captured before any page script runs, so a page cannot wrap it and read the key.
   const send = window.fetch.bind(window);
   const listeners = new Map();
@@ -78,7 +80,7 @@
   }
 
   Object.defineProperty(window, '__orvane', {
-    value: Object.freeze({ invoke, invokeRaw, listen, deliver }),
+    value: Object.freeze({ invoke, invokeRaw, listen, deliver, serviceUrl: SERVICE_URL }),
     writable: false,
     configurable: false,
     enumerable: false,

@@ -1,47 +1,16 @@
 #include "gtk/product_icon.h"
 
-#include <cairo.h>
-#include <gdk/gdk.h>
+#include <gio/gio.h>
 
-#include <memory>
-#include <numbers>
+#include <string>
 #include <vector>
+
+// The rendered icons compiled in at build time (a GResource).
+extern "C" GResource* orvane_icons_get_resource(void);
 
 namespace orvane::gtk {
 
 namespace {
-
-// The drawing is laid out on a 32 x 32 grid and scaled to each size.
-constexpr double grid_size = 32;
-
-struct SurfaceDestroy {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDestroy {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-
-void draw(cairo_t* cr) {
-    constexpr double pi = std::numbers::pi;
-    // The disc, in the product's blue.
-    cairo_arc(cr, 16, 16, 15, 0, 2 * pi);
-    cairo_set_source_rgb(cr, 0.15, 0.39, 0.92);
-    cairo_fill(cr);
-
-    // A rounded speech bubble with a tail at its lower left.
-    const double left = 8, top = 9, right = 24, bottom = 20, radius = 4;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, right - radius, top + radius, radius, -pi / 2, 0);
-    cairo_arc(cr, right - radius, bottom - radius, radius, 0, pi / 2);
-    cairo_line_to(cr, 14, bottom);
-    cairo_line_to(cr, 10, 24);
-    cairo_line_to(cr, 11, bottom);
-    cairo_arc(cr, left + radius, bottom - radius, radius, pi / 2, pi);
-    cairo_arc(cr, left + radius, top + radius, radius, pi, 3 * pi / 2);
-    cairo_close_path(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
-}
 
 // One icon as a StatusNotifierItem pixmap, (iiay).
 GVariant* icon_pixmap(GdkPixbuf* icon) {
@@ -69,22 +38,20 @@ GVariant* icon_pixmap(GdkPixbuf* icon) {
         g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), sizeof(guint8)));
 }
 
-GObjectPtr<GdkPixbuf> draw_at(int size) {
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
-    {
-        std::unique_ptr<cairo_t, ContextDestroy> context(cairo_create(surface.get()));
-        cairo_scale(context.get(), size / grid_size, size / grid_size);
-        draw(context.get());
-    }
-    cairo_surface_flush(surface.get());
-    return GObjectPtr<GdkPixbuf>(gdk_pixbuf_get_from_surface(surface.get(), 0, 0, size, size));
+GObjectPtr<GdkPixbuf> load_at(int size) {
+    const std::string path = "/solutions/orvane/chat/icons/" + std::to_string(size) + "x" +
+                             std::to_string(size) + ".png";
+    GObjectPtr<GInputStream> stream(g_resource_open_stream(
+        orvane_icons_get_resource(), path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
+    if (!stream)
+        return {};
+    return GObjectPtr<GdkPixbuf>(gdk_pixbuf_new_from_stream(stream.get(), nullptr, nullptr));
 }
 
-ProductIcons draw_product_icons() {
+ProductIcons load_product_icons() {
     ProductIcons icons;
     for (const int size : product_icon_sizes) {
-        if (auto icon = draw_at(size))
+        if (auto icon = load_at(size))
             icons.push_back(std::move(icon));
     }
     return icons;
@@ -93,7 +60,7 @@ ProductIcons draw_product_icons() {
 } // namespace
 
 const ProductIcons& product_icons() {
-    static const ProductIcons icons = draw_product_icons();
+    static const ProductIcons icons = load_product_icons();
     return icons;
 }
 

@@ -11,14 +11,15 @@
 
 namespace orvane::gtk {
 
-// 32 x 32 for taskbars and larger ones for window switchers and tray hosts that want them.
+// 32 x 32 for taskbars and larger ones for window switchers and tray hosts that want them;
+// the sizes compiled into the program (ORVANE_WINDOW_ICON_SIZES in the build).
 inline constexpr std::array product_icon_sizes{32, 48, 64, 128};
 
 using ProductIcons = std::vector<GObjectPtr<GdkPixbuf>>;
 
-// The product icon at each size, smallest first: a white speech bubble on a round blue disc.
-// The one source of the windows' and the tray's icon, drawn on first use; main thread only.
-// Empty when it could not be drawn.
+// The application icon at each size, smallest first, as rendered from its SVG at build time.
+// The one source of the windows' and the tray's icon, loaded on first use; main thread only.
+// Empty when it could not be read.
 const ProductIcons& product_icons();
 
 // Gives the window the product icon at every size.

@@ -3,8 +3,11 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include "core/app_config.h"
+
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 namespace orvane::gtk {
 
@@ -22,11 +25,16 @@ void prepare_environment() {
     // do not animate in 3D.
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", /*overwrite=*/0);
     gdk_set_allowed_backends("x11");
+    g_set_prgname(std::string(kIdentifier).c_str());
 }
 
 Result<void> open_display(int& argc, char**& argv) {
     if (!gtk_init_check(&argc, &argv))
         return fail("cannot open the X11 display");
+    // Both parts of the windows' WM_CLASS name the desktop entry (its StartupWMClass), so
+    // launchers and window switchers show the entry's name and icon for them. GTK makes the
+    // class from the program name at start, with a capital, so it is set after.
+    gdk_set_program_class(std::string(kIdentifier).c_str());
     return {};
 }
 

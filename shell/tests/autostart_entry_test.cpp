@@ -34,6 +34,7 @@ TEST(AutostartEntry, StartsTheProgramWithNoArguments) {
     EXPECT_NE(entry.find("\nExec=\"/usr/bin/orvane-chat\"\n"), std::string::npos);
     EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
     EXPECT_NE(entry.find("\nName=Orvane Chat\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=solutions.orvane.chat\n"), std::string::npos);
 }
 
 } // namespace

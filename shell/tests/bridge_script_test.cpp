@@ -5,11 +5,18 @@
 namespace orvane {
 namespace {
 
-TEST(BridgeScript, CarriesTheChannelKeyAndTheChannelAddress) {
-    const std::string script = bridge_script("feedc0de");
+TEST(BridgeScript, CarriesTheChannelKeyTheChannelAddressAndTheServiceAddress) {
+    const std::string script = bridge_script("feedc0de", "https://chat.example.com:8443");
     EXPECT_NE(script.find("const KEY = 'feedc0de';"), std::string::npos);
     EXPECT_EQ(script.find("__CHANNEL_KEY__"), std::string::npos);
     EXPECT_NE(script.find("'ipc://localhost/'"), std::string::npos);
+    EXPECT_NE(script.find(R"(const SERVICE_URL = "https://chat.example.com:8443";)"),
+              std::string::npos);
+}
+
+TEST(BridgeScript, ServiceAddressIsAStringLiteralWhateverItHolds) {
+    const std::string script = bridge_script("k", "x\"; alert(1); \"\u2028");
+    EXPECT_NE(script.find(R"(const SERVICE_URL = "x\"; alert(1); \"\u2028";)"), std::string::npos);
 }
 
 TEST(EventDeliveryMessage, CarriesNameAndPayloadAsJson) {

@@ -14,8 +14,9 @@ export default defineConfig({
     ...endToEnd,
     root: import.meta.dirname,
     include: ['**/*.test.ts'],
-    // Those need a private network namespace: scripts/test-e2e-online runs them.
-    exclude: [...configDefaults.exclude, 'shell-online/**'],
+    // Those need a private network namespace (scripts/test-e2e-online runs them) and the
+    // installed packages (scripts/test-package).
+    exclude: [...configDefaults.exclude, 'shell-online/**', 'installed/**'],
     globalSetup: ['browser/pagesSetup.ts'],
   },
 });

@@ -1,10 +1,14 @@
 // Service and site addresses are build settings; the defaults point at the local service.
+// Inside the desktop shell the service is the one the shell is set to, which may be chosen
+// at run time.
 function withoutTrailingSlash(address: string): string {
   return address.replace(/\/+$/, '');
 }
 
+const shellServiceUrl = typeof window === 'undefined' ? undefined : window.__orvane?.serviceUrl;
+
 export const API_BASE = withoutTrailingSlash(
-  import.meta.env.VITE_API_BASE ?? 'http://localhost:3001',
+  shellServiceUrl ?? import.meta.env.VITE_API_BASE ?? 'http://localhost:3001',
 );
 export const WEB_SITE = withoutTrailingSlash(
   import.meta.env.VITE_WEB_SITE ?? 'https://orvane.solutions',

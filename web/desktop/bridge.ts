@@ -9,6 +9,8 @@ export interface ShellInterface {
     headers: Record<string, string>,
   ): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
+  /** The chat service's origin the shell is set to talk to. */
+  readonly serviceUrl?: string;
 }
 
 declare global {

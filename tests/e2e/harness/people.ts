@@ -1,5 +1,5 @@
 import { mailCount, waitForCode } from '../browser/harness/outbox';
-import type { Service } from './service';
+import type { ServiceEndpoint } from './service';
 
 /** One signed-in person of the demo company, talking to the service over loopback. */
 export interface Person {
@@ -9,7 +9,7 @@ export interface Person {
 }
 
 async function call<T>(
-  service: Service,
+  service: ServiceEndpoint,
   token: string,
   method: string,
   path: string,
@@ -26,7 +26,7 @@ async function call<T>(
 }
 
 /** Signs in through the one-time code the service writes to its outbox. */
-export async function signIn(service: Service, email: string): Promise<Person> {
+export async function signIn(service: ServiceEndpoint, email: string): Promise<Person> {
   const before = mailCount(service.outbox);
   await call(service, '', 'POST', '/auth/otp/request', { email });
   const otp = await waitForCode(service.outbox, email, before);
@@ -40,7 +40,7 @@ export async function signIn(service: Service, email: string): Promise<Person> {
 
 /** Creates a group of all `members` run by `admin`; its id. */
 export async function createGroup(
-  service: Service,
+  service: ServiceEndpoint,
   admin: Person,
   name: string,
   members: Person[],
@@ -60,7 +60,7 @@ export async function createGroup(
 }
 
 export async function postMessage(
-  service: Service,
+  service: ServiceEndpoint,
   author: Person,
   channelId: string,
   body: string,
@@ -82,7 +82,7 @@ export interface Attachment {
 
 /** Uploads one file as a chat attachment of `author`; the record to send with a message. */
 export async function uploadAttachment(
-  service: Service,
+  service: ServiceEndpoint,
   author: Person,
   name: string,
   type: string,
@@ -104,7 +104,7 @@ export async function uploadAttachment(
 export const TOUR_IDS = ['team-chat', 'chat-page', 'scrum-page-v2', 'team-chat-settings'];
 
 /** Records every tour as seen in the account of the session's person. */
-export async function markToursSeen(service: Service, token: string): Promise<void> {
+export async function markToursSeen(service: ServiceEndpoint, token: string): Promise<void> {
   for (const id of TOUR_IDS)
     await call(service, token, 'POST', `/auth/me/tours/${id}/complete`, {});
 }

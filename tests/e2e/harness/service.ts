@@ -9,6 +9,12 @@ export function devserverPath(): string {
   return resolve(REPO, process.env.ORVANE_BUILD_DIR ?? 'build', 'server', 'orvane-devserver');
 }
 
+/** Where a running service answers, and the outbox file it writes its sign-in mails to. */
+export interface ServiceEndpoint {
+  readonly url: string;
+  readonly outbox: string;
+}
+
 export interface ServiceOptions {
   port: number;
   /** Origins of the pages that call the service. */
@@ -16,7 +22,7 @@ export interface ServiceOptions {
 }
 
 /** orvane-devserver with a fresh data folder and the demo seed. */
-export class Service {
+export class Service implements ServiceEndpoint {
   readonly dataDir = mkdtempSync(join(tmpdir(), 'orvane-e2e-data-'));
   private child: Child | null = null;
 

@@ -119,6 +119,8 @@ export interface WindowIcon {
   height: number;
   /** Whether any pixel of the image is opaque. */
   drawn: boolean;
+  /** The pixels row by row, each an ARGB number. */
+  argb: number[];
 }
 
 /** The images of the window's _NET_WM_ICON, mapped or not, found by its exact title. */
@@ -140,7 +142,7 @@ export async function windowIcons(env: NodeJS.ProcessEnv, title: string): Promis
   for (let at = 0; at + 2 <= values.length;) {
     const [width, height] = [values[at]!, values[at + 1]!];
     const pixels = values.slice(at + 2, at + 2 + width * height);
-    icons.push({ width, height, drawn: pixels.some((argb) => argb >>> 24 === 0xff) });
+    icons.push({ width, height, drawn: pixels.some((argb) => argb >>> 24 === 0xff), argb: pixels });
     at += 2 + width * height;
   }
   return icons;

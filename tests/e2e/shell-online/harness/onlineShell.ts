@@ -5,7 +5,7 @@ import { ShellDriver } from '../../desktop/harness/webdriver';
 import { windowPid } from '../../desktop/harness/x11';
 import { markToursSeen, signIn as signInByCode } from '../../harness/people';
 import { waitFor } from '../../harness/processes';
-import { Service } from '../../harness/service';
+import { Service, type ServiceEndpoint } from '../../harness/service';
 
 // The shell's pages are built to call the service here. These tests run in a network
 // namespace of their own (scripts/test-e2e-online), where the port is free and private.
@@ -17,19 +17,25 @@ export const PANEL_PAGE = /^app:\/\/localhost\/(?!bubble\.html|monitor\.html)/;
 /** orvane-devserver on the pages' own port with a fresh demo company, and a private desktop. */
 export class OnlineDesktop {
   private constructor(
-    readonly service: Service,
+    readonly service: ServiceEndpoint,
     readonly session: DesktopSession,
+    private readonly ownService?: Service,
   ) {}
 
   static async start(): Promise<OnlineDesktop> {
     const service = new Service({ port: SERVICE_PORT, allowOrigins: ['app://localhost'] });
     try {
       await service.start();
-      return new OnlineDesktop(service, await DesktopSession.start());
+      return new OnlineDesktop(service, await DesktopSession.start(), service);
     } catch (failure) {
       await service.dispose();
       throw failure;
     }
+  }
+
+  /** A private desktop for a service that runs already (and keeps running afterwards). */
+  static async attach(service: ServiceEndpoint): Promise<OnlineDesktop> {
+    return new OnlineDesktop(service, await DesktopSession.start());
   }
 
   environment(): NodeJS.ProcessEnv {
@@ -50,7 +56,7 @@ export class OnlineDesktop {
 
   async dispose(): Promise<void> {
     await this.session.dispose();
-    await this.service.dispose();
+    await this.ownService?.dispose();
   }
 }
 
