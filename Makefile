@@ -29,7 +29,8 @@ package: build
 
 # The steps of `make test` (scripts/test runs them in order); each expects `make build` done.
 test-native:
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE postgres
+	BUILD_DIR=$(BUILD_DIR) scripts/test-postgres
 
 test-web:
 	npm run typecheck

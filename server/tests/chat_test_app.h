@@ -33,6 +33,7 @@ class ChatTestApp {
     ChatTestApp() {
         m_folder = std::filesystem::temp_directory_path() / ("orvane-chat-test-" + random_id(""));
         m_options.data_dir = m_folder;
+        m_database.use_in(m_options);
         auto app = App::open(m_options, m_clock, m_events, m_events,
                              make_mailer("log", m_options.mail_from, m_folder, m_clock));
         if (!app)
@@ -128,6 +129,7 @@ class ChatTestApp {
     }
 
     std::filesystem::path m_folder;
+    server::testing::TestDatabase m_database;
     ServerOptions m_options;
     SystemClock m_clock;
     RecordingEvents m_events;

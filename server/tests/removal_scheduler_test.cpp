@@ -14,7 +14,10 @@ using namespace std::chrono_literals;
 
 class RemovalSchedule : public ::testing::Test {
   protected:
-    RemovalSchedule() { options.data_dir = folder.path(); }
+    RemovalSchedule() {
+        options.data_dir = folder.path();
+        database.use_in(options);
+    }
 
     std::unique_ptr<App> open_app() {
         auto app = App::open(options, clock, events, events, std::make_unique<RecordingMailer>());
@@ -43,6 +46,7 @@ class RemovalSchedule : public ::testing::Test {
     }
 
     TempFolder folder;
+    TestDatabase database;
     ServerOptions options;
     FakeClock clock;
     RecordingEvents events;

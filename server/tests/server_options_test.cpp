@@ -25,17 +25,19 @@ TEST(ServerOptions, DefaultsServeTheDesktopAndTheDevelopmentPages) {
 }
 
 TEST(ServerOptions, FlagsOverrideTheEnvironment) {
-    const auto options = parse({"--port", "0", "--data-dir=/tmp/x", "--seed", "demo",
-                                "--allow-origin", "http://a.test", "--allow-origin",
-                                "http://b.test", "--mailer", "smtp://mail.test:25"},
-                               {"ORVANE_PORT=4000", "ORVANE_HOST=0.0.0.0",
-                                "ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
+    const auto options =
+        parse({"--port", "0", "--data-dir=/tmp/x", "--seed", "demo", "--allow-origin",
+               "http://a.test", "--allow-origin", "http://b.test", "--mailer",
+               "smtp://mail.test:25", "--database", "postgresql://orvane@db.test/chat"},
+              {"ORVANE_PORT=4000", "ORVANE_HOST=0.0.0.0",
+               "ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
     ASSERT_TRUE(options) << options.error().error;
     EXPECT_EQ(options->port, 0);
     EXPECT_EQ(options->host, "0.0.0.0");
     EXPECT_EQ(options->data_dir, "/tmp/x");
     EXPECT_EQ(options->seed, "demo");
     EXPECT_EQ(options->mailer, "smtp://mail.test:25");
+    EXPECT_EQ(options->database, "postgresql://orvane@db.test/chat");
     EXPECT_EQ(options->allowed_origins,
               (std::vector<std::string>{"http://a.test", "http://b.test"}));
 
@@ -49,6 +51,8 @@ TEST(ServerOptions, RefusesBadValues) {
                                                        {"--port", "x"},
                                                        {"--seed", "everything"},
                                                        {"--mailer", "ftp://x"},
+                                                       {"--database", "mysql://db.test/chat"},
+                                                       {"--database", "orvane.db"},
                                                        {"--unknown", "1"},
                                                        {"--port"},
                                                        {"stray"},

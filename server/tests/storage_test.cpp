@@ -1,19 +1,32 @@
 #include "storage/file_store.h"
+#include "storage/postgres/migration_list.h"
+#include "storage/postgres/pg_database.h"
+#include "storage/postgres/placeholders.h"
 #include "storage/sqlite/database.h"
-#include "storage/sqlite/migrations.h"
+#include "storage/sqlite/migration_list.h"
 #include "support/service_fixture.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
 namespace orvane::server::testing {
 namespace {
 
-using sqlite::Connection;
-using sqlite::Database;
-using sqlite::Migration;
+using sql::Connection;
+using sql::Database;
+using sql::Migration;
 
-std::unique_ptr<Database> open_database(const TempFolder& folder) {
-    auto database = Database::open(folder.path() / "test.db", sqlite::Synchronous::Full);
+// A database of the engine the run is for (see TestDatabase): SQLite in `folder`, or the
+// PostgreSQL schema of `shared`.
+std::unique_ptr<Database> open_database(const TempFolder& folder, const TestDatabase& shared) {
+    if (!shared.url().empty()) {
+        auto database = postgres::PgDatabase::open(shared.url(), 2);
+        if (!database)
+            throw std::runtime_error(database.error().error);
+        return std::move(*database);
+    }
+    auto database =
+        sqlite::SqliteDatabase::open(folder.path() / "test.db", sqlite::Synchronous::Full);
     if (!database)
         throw std::runtime_error(database.error().error);
     return std::move(*database);
@@ -29,7 +42,10 @@ std::int64_t count_rows(Database& database, const char* table) {
 
 TEST(Database, OpensInWalWithForeignKeysAndFullSync) {
     TempFolder folder;
-    auto database = open_database(folder);
+    TestDatabase shared;
+    if (!shared.url().empty())
+        GTEST_SKIP() << "SQLite's settings";
+    auto database = open_database(folder, shared);
     const auto pragma = [&](const char* name) {
         return *database->read("pragma", [&](Connection& connection) {
             auto row = connection.prepare(std::string("PRAGMA ") + name);
@@ -44,7 +60,8 @@ TEST(Database, OpensInWalWithForeignKeysAndFullSync) {
 
 TEST(Database, ARefusalOrAFailureRollsTheWholeTransactionBack) {
     TempFolder folder;
-    auto database = open_database(folder);
+    TestDatabase shared;
+    auto database = open_database(folder, shared);
     ASSERT_TRUE(database->write("create", [](Connection& connection) {
         connection.execute_script("CREATE TABLE t (v TEXT NOT NULL UNIQUE)");
         return Outcome<void>();
@@ -81,14 +98,15 @@ TEST(Migrations, ApplyEachStepOnceAndRefuseANewerFolder) {
         {"core", 1, "CREATE TABLE a (x INTEGER)"},
         {"core", 2, "ALTER TABLE a ADD COLUMN z TEXT; CREATE INDEX a_z ON a(z)"},
         {"extra", 1, "CREATE TABLE b (y INTEGER)"}};
+    TestDatabase shared;
     {
-        auto database = open_database(folder);
+        auto database = open_database(folder, shared);
         ASSERT_TRUE(apply_migrations(*database, first));
         ASSERT_TRUE(apply_migrations(*database, first)) << "a second start changes nothing";
         ASSERT_TRUE(apply_migrations(*database, second));
         EXPECT_EQ(count_rows(*database, "schema_migrations"), 3);
     }
-    auto database = open_database(folder);
+    auto database = open_database(folder, shared);
     const auto refused = apply_migrations(*database, first);
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.error().error.find("newer build"), std::string::npos);
@@ -96,7 +114,8 @@ TEST(Migrations, ApplyEachStepOnceAndRefuseANewerFolder) {
 
 TEST(Migrations, AFailingStepLeavesNoTraceAndStopsTheRest) {
     TempFolder folder;
-    auto database = open_database(folder);
+    TestDatabase shared;
+    auto database = open_database(folder, shared);
     const Migration steps[] = {
         {"core", 1, "CREATE TABLE a (x INTEGER)"},
         {"core", 2, "CREATE TABLE c (x INTEGER); CREATE TABLE a (x INTEGER)"},
@@ -111,8 +130,79 @@ TEST(Migrations, AFailingStepLeavesNoTraceAndStopsTheRest) {
 
 TEST(Migrations, EveryAreaAppliesToAFreshFolder) {
     TempFolder folder;
-    auto database = open_database(folder);
-    EXPECT_TRUE(apply_migrations(*database, sqlite::all_migrations()));
+    TestDatabase shared;
+    auto database = open_database(folder, shared);
+    const auto migrations =
+        shared.url().empty() ? sqlite::all_migrations() : postgres::all_migrations();
+    EXPECT_TRUE(apply_migrations(*database, migrations));
+}
+
+TEST(Database, EitherEngineReadsTheSameValuesBack) {
+    TempFolder folder;
+    TestDatabase shared;
+    auto database = open_database(folder, shared);
+    ASSERT_TRUE(database->write("create", [](Connection& connection) {
+        connection.execute_script(
+            "CREATE TABLE v (t TEXT, i BIGINT, r DOUBLE PRECISION, n TEXT, seq BIGINT)");
+        return Outcome<void>();
+    }));
+    const std::string text = "it's \"quoted\" ? ?1 -- not a comment\n\xc3\xa9";
+    const double real = 0.1 + 0.2;
+    const std::int64_t big = 1'772'323'200'123'456;
+    auto stored = database->write("insert", [&](Connection& connection) {
+        connection.execute("INSERT INTO v (t, i, r, n, seq) VALUES (?, ?2, ?, ?, 1)", text, big,
+                           real, sql::Null{});
+        connection.execute("UPDATE v SET seq = seq + 1 WHERE i = ?", big);
+        return Outcome<int>(connection.changes());
+    });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, 1);
+    auto row = database->read("select", [](Connection& connection) {
+        auto row = connection.prepare("SELECT t, i, r, n, seq, i > 0 FROM v WHERE t LIKE '%?%'");
+        EXPECT_TRUE(row.step());
+        auto values = std::make_tuple(row.text(0), row.integer(1), row.real(2),
+                                      row.optional_text(3), row.integer(4), row.integer(5));
+        EXPECT_FALSE(row.step());
+        return Outcome<decltype(values)>(values);
+    });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row, std::make_tuple(text, big, real, std::optional<std::string>(), std::int64_t{2},
+                                    std::int64_t{1}));
+}
+
+TEST(Placeholders, NumberedForPostgresOutsideQuotesAndComments) {
+    struct Case {
+        std::string_view sql;
+        std::string_view numbered;
+        int parameters;
+    };
+    const Case cases[] = {
+        {"SELECT 1", "SELECT 1", 0},
+        {"a = ? AND b = ?", "a = $1 AND b = $2", 2},
+        {"a = ?2 OR b = ?1 OR c = ?2", "a = $2 OR b = $1 OR c = $2", 2},
+        {"a = ?3 AND b = ?", "a = $3 AND b = $4", 4},
+        {"a = '?' AND b = ?", "a = '?' AND b = $1", 1},
+        {"a = 'it''s ?' AND \"we?ird\" = ?", "a = 'it''s ?' AND \"we?ird\" = $1", 1},
+        {"a = ? -- why?\n AND b = ? /* ? */", "a = $1 -- why?\n AND b = $2 /* ? */", 2},
+        {"a = 'unterminated ?", "a = 'unterminated ?", 0},
+    };
+    for (const Case& test : cases) {
+        const auto numbered = postgres::number_placeholders(test.sql);
+        EXPECT_EQ(numbered.text, test.numbered) << test.sql;
+        EXPECT_EQ(numbered.parameters, test.parameters) << test.sql;
+    }
+}
+
+TEST(PostgresDatabase, ABadOrUnreachableUrlIsAClearRefusal) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"postgresql://db.test/chat?no_such_setting=1", "bad database URL"},
+        {"postgresql://127.0.0.1:1/chat?connect_timeout=2", "cannot connect to the database"},
+    };
+    for (const auto& [url, reason] : cases) {
+        const auto opened = postgres::PgDatabase::open(std::string(url), 1);
+        ASSERT_FALSE(opened) << url;
+        EXPECT_NE(opened.error().error.find(reason), std::string::npos) << opened.error().error;
+    }
 }
 
 TEST(FileStore, NamesAreOursAndWritesAreWhole) {

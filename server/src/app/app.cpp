@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/database_choice.h"
 #include "app/route_table.h"
 #include "auth/mailer.h"
 #include "auth/secret_file.h"
@@ -9,24 +10,22 @@
 #include "chat/access.h"
 #include "core/roles.h"
 #include "http/limits.h"
-#include "storage/sqlite/database.h"
-#include "storage/sqlite/migrations.h"
-#include "storage/sqlite/sqlite_analytics_store.h"
-#include "storage/sqlite/sqlite_chat_store.h"
-#include "storage/sqlite/sqlite_company_admin_store.h"
-#include "storage/sqlite/sqlite_company_store.h"
-#include "storage/sqlite/sqlite_monitor_store.h"
-#include "storage/sqlite/sqlite_projects_store.h"
-#include "storage/sqlite/sqlite_scrum_store.h"
-#include "storage/sqlite/sqlite_session_store.h"
-#include "storage/sqlite/sqlite_user_store.h"
+#include "storage/sql/sql_analytics_store.h"
+#include "storage/sql/sql_chat_store.h"
+#include "storage/sql/sql_company_admin_store.h"
+#include "storage/sql/sql_company_store.h"
+#include "storage/sql/sql_monitor_store.h"
+#include "storage/sql/sql_projects_store.h"
+#include "storage/sql/sql_scrum_store.h"
+#include "storage/sql/sql_session_store.h"
+#include "storage/sql/sql_user_store.h"
 
 namespace orvane::server {
 
 struct App::Parts {
     Parts(const ServerOptions& options_in, const Clock& clock, EventPublisher& events,
           LiveConnections& live, std::unique_ptr<Mailer> mailer_in,
-          std::unique_ptr<sqlite::Database> database_in, FileStore files_in,
+          std::unique_ptr<sql::Database> database_in, FileStore files_in,
           std::filesystem::path uploads_in, std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
@@ -42,16 +41,16 @@ struct App::Parts {
                                                          projects,      monitor,  ""} {}
 
     ServerOptions options;
-    std::unique_ptr<sqlite::Database> database;
-    sqlite::SqliteUserStore users;
-    sqlite::SqliteCompanyStore companies;
-    sqlite::SqliteSessionStore sessions;
-    sqlite::SqliteAnalyticsStore analytics;
-    chat::SqliteChatStore chat;
-    sqlite::SqliteCompanyAdminStore company_admin;
-    sqlite::SqliteScrumStore scrum;
-    sqlite::SqliteProjectsStore projects;
-    sqlite::SqliteMonitorStore monitor;
+    std::unique_ptr<sql::Database> database;
+    sql::SqlUserStore users;
+    sql::SqlCompanyStore companies;
+    sql::SqlSessionStore sessions;
+    sql::SqlAnalyticsStore analytics;
+    chat::SqlChatStore chat;
+    sql::SqlCompanyAdminStore company_admin;
+    sql::SqlScrumStore scrum;
+    sql::SqlProjectsStore projects;
+    sql::SqlMonitorStore monitor;
     FileStore files;
     // Uploads arriving, each in a temporary file until stored; beside the stored files, so
     // storing one is a rename.
@@ -73,9 +72,7 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     if (error)
         return refuse(500, "cannot create the data folder " + options.data_dir.string() + ": " +
                                error.message());
-    ORVANE_TRY(database,
-               sqlite::Database::open(options.data_dir / "orvane.db", sqlite::Synchronous::Full));
-    ORVANE_TRY(migrated, sqlite::apply_migrations(**database, sqlite::all_migrations()));
+    ORVANE_TRY(database, open_database(options));
     ORVANE_TRY(secret, load_or_create_secret(options.data_dir / "token-secret"));
     ORVANE_TRY(files, FileStore::open(options.data_dir / "files"));
     // Whatever is left in it was cut off by a stop.

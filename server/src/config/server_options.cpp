@@ -46,7 +46,11 @@ bool apply(ServerOptions& options, std::string_view name, std::string_view value
         return parse_number<std::uint16_t>(value, options.port, 0, 65535);
     else if (name == "data-dir")
         options.data_dir = std::string(value);
-    else if (name == "seed") {
+    else if (name == "database") {
+        if (!value.starts_with("postgresql://") && !value.starts_with("postgres://"))
+            return false;
+        options.database = value;
+    } else if (name == "seed") {
         if (value != "demo")
             return false;
         options.seed = value;
@@ -79,6 +83,7 @@ const std::map<std::string_view, std::string_view>& environment_names() {
         {"ORVANE_HOST", "host"},
         {"ORVANE_PORT", "port"},
         {"ORVANE_DATA_DIR", "data-dir"},
+        {"ORVANE_DATABASE", "database"},
         {"ORVANE_SEED", "seed"},
         {"ORVANE_MAILER", "mailer"},
         {"ORVANE_MAIL_FROM", "mail-from"},
@@ -94,6 +99,7 @@ const std::map<std::string_view, std::string_view>& environment_names() {
 
 std::string server_usage() {
     return "usage: orvane-devserver [--host 127.0.0.1] [--port 3001] [--data-dir DIR]\n"
+           "                        [--database postgresql://USER@HOST:PORT/NAME]\n"
            "                        [--seed demo] [--mailer log|smtp://host:port]\n"
            "                        [--mail-from ADDRESS] [--allow-origin ORIGIN]...\n"
            "                        [--public-url URL] [--connections-per-user N] [--threads N]\n"

@@ -15,6 +15,9 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 3001; // 0 picks a free port
     std::filesystem::path data_dir = "data";
+    // Empty: SQLite in the data folder. Otherwise a postgresql:// URL of a database shared by
+    // every service process.
+    std::string database;
     // `demo` or empty.
     std::string seed;
     // `log`, or an smtp:// or smtps:// URL.
@@ -32,7 +35,7 @@ struct ServerOptions {
     unsigned invite_days = 7;
 };
 
-// Reads `--host`, `--port`, `--data-dir`, `--seed`, `--mailer`, `--mail-from`,
+// Reads `--host`, `--port`, `--data-dir`, `--database`, `--seed`, `--mailer`, `--mail-from`,
 // `--allow-origin` (repeatable; the first replaces the defaults), `--public-url`,
 // `--connections-per-user`, `--threads`, `--invite-days`; each also as ORVANE_<NAME> in the
 // environment (ORVANE_ALLOW_ORIGINS comma-separated). Refuses unknown flags and bad values.

@@ -46,6 +46,7 @@ ServiceFixture::ServiceFixture() : ServiceFixture(m_events, m_events) {}
 ServiceFixture::ServiceFixture(EventPublisher& events, LiveConnections& live) {
     ServerOptions options;
     options.data_dir = m_folder.path();
+    m_database.use_in(options);
     auto mailer = std::make_unique<RecordingMailer>();
     m_mailer = mailer.get();
     auto app = App::open(options, m_clock, events, live, std::move(mailer));

@@ -9,6 +9,7 @@
 #include "core/event_publisher.h"
 #include "core/live_connections.h"
 #include "support/reply.h"
+#include "support/test_database.h"
 
 #include <chrono>
 #include <filesystem>
@@ -105,6 +106,7 @@ class ServiceFixture {
 
   private:
     TempFolder m_folder;
+    TestDatabase m_database;
     FakeClock m_clock;
     RecordingEvents m_events;
     RecordingMailer* m_mailer = nullptr;

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "storage/sqlite/migrations.h"
+#include "storage/sqlite/migration_list.h"
 
 namespace orvane::server::chat {
 

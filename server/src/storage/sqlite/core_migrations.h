@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/sqlite/migrations.h"
+#include "storage/sqlite/migration_list.h"
 
 #include <vector>
 

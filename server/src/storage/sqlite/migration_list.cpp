@@ -1,7 +1,7 @@
+#include "storage/sqlite/migration_list.h"
 #include "storage/sqlite/chat_schema.h"
 #include "storage/sqlite/company_schema.h"
 #include "storage/sqlite/core_migrations.h"
-#include "storage/sqlite/migrations.h"
 #include "storage/sqlite/monitor_schema.h"
 #include "storage/sqlite/work_schema.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "storage/sql/migrations.h"
+
+#include <vector>
+
+namespace orvane::server::postgres {
+
+using sql::Migration;
+
+// Every area's steps for PostgreSQL, in the same areas, versions and order as SQLite's.
+std::vector<Migration> all_migrations();
+
+} // namespace orvane::server::postgres

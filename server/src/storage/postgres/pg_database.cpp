@@ -1,0 +1,78 @@
+#include "storage/postgres/pg_database.h"
+
+#include "core/log.h"
+
+namespace orvane::server::postgres {
+
+namespace {
+
+// The key of the writers' lock ("orvane" in ASCII).
+constexpr std::string_view k_begin_write = "BEGIN; SELECT pg_advisory_xact_lock(122524897734245)";
+constexpr std::string_view k_begin_read = "BEGIN ISOLATION LEVEL REPEATABLE READ";
+
+} // namespace
+
+Outcome<std::unique_ptr<PgDatabase>> PgDatabase::open(std::string url, std::size_t connections) {
+    ORVANE_TRY(first, PgConnection::connect(url));
+    std::unique_ptr<PgDatabase> database(new PgDatabase(std::move(url), connections));
+    database->m_open = 1;
+    database->m_idle.push_back(std::move(*first));
+    return database;
+}
+
+Outcome<std::unique_ptr<PgConnection>> PgDatabase::take() {
+    std::unique_lock lock(m_mutex);
+    m_returned.wait(lock, [&] { return !m_idle.empty() || m_open < m_limit; });
+    if (!m_idle.empty()) {
+        auto connection = std::move(m_idle.back());
+        m_idle.pop_back();
+        return connection;
+    }
+    ++m_open;
+    lock.unlock();
+    auto connection = PgConnection::connect(m_url);
+    if (!connection) {
+        lock.lock();
+        --m_open;
+        m_returned.notify_one();
+    }
+    return connection;
+}
+
+void PgDatabase::give_back(std::unique_ptr<PgConnection> connection) {
+    std::scoped_lock lock(m_mutex);
+    if (connection->usable())
+        m_idle.push_back(std::move(connection));
+    else
+        --m_open;
+    m_returned.notify_one();
+}
+
+bool PgDatabase::transact(Mode mode, std::string_view what,
+                          const std::function<bool(sql::Connection&)>& body) {
+    auto taken = take();
+    if (!taken) {
+        log_line("database failure in " + std::string(what) + ": " + taken.error().error);
+        return false;
+    }
+    std::unique_ptr<PgConnection> connection = std::move(*taken);
+    bool done = true;
+    try {
+        connection->execute_script(mode == Mode::Write ? k_begin_write : k_begin_read);
+        connection->execute_script(body(*connection) ? "COMMIT" : "ROLLBACK");
+    } catch (const sql::Error& error) {
+        log_line("database failure in " + std::string(what) + ": " + error.what());
+        if (connection->usable()) {
+            try {
+                connection->execute_script("ROLLBACK");
+            } catch (const sql::Error&) {
+                // The connection is dropped below when the server is gone.
+            }
+        }
+        done = false;
+    }
+    give_back(std::move(connection));
+    return done;
+}
+
+} // namespace orvane::server::postgres
