@@ -90,7 +90,10 @@ export async function runLongSession(meminfo: string): Promise<void> {
     const shellPid = await waitFor('orvane-chat', () => findBelow(process.pid, 'orvane-chat'));
     const user = new ShellUser(session, driver, shellPid);
     await user.signIn(viewer!.token);
-    await user.setPanelShown(false);
+    // The start figure is taken with the panel shown, as it is after signing in and as it
+    // is at the end of the run: drawing the panel costs the same on the first morning as
+    // at night, and is not what a long day adds.
+    await user.setPanelShown(true);
 
     const measure = async (label: string): Promise<Figure> => {
       await sleep(SETTLE_MS);
@@ -102,6 +105,7 @@ export async function runLongSession(meminfo: string): Promise<void> {
       console.log(describe(figure, figures[0]!));
     };
     console.log(describe(figures[0]!, figures[0]!));
+    await user.setPanelShown(false);
 
     // Half of the messages arrive while only the bubble shows. The first few make the page
     // run its message paths once (code compiled, caches filled): growth past that point is
