@@ -137,6 +137,14 @@ export async function runLongSession(meminfo: string): Promise<void> {
       `growth after the run and a memory-pressure release: ${growth(figures[0]!)} % of the ` +
         `start (goal ≤ 10 %), ${growth(figures[1]!)} % of the warmed-up figure`,
     );
+    // Shared library pages are split among every process mapping them, so the tree's PSS
+    // moves when other programs start or end; its anonymous memory is its own.
+    const start = figures[0]!;
+    const anonymousGrowthKb = figures.at(-1)!.anonKb - start.anonKb;
+    console.log(
+      `anonymous memory growth: ${(anonymousGrowthKb / 1024).toFixed(1)} MB, ` +
+        `${((anonymousGrowthKb / totalKb(start.pss)) * 100).toFixed(1)} % of the start PSS`,
+    );
   } finally {
     readings.restore();
     await driver?.stop();
