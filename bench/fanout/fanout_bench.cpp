@@ -100,20 +100,6 @@ class Receivers {
     std::thread m_thread;
 };
 
-std::string sign_in(const ServerProcess& server, const std::filesystem::path& data,
-                    const std::string& email) {
-    http_call(server.port(), http::verb::post, "/auth/otp/request", {{"email", email}});
-    return http_call(server.port(), http::verb::post, "/auth/otp/verify",
-                     {{"email", email}, {"otp", outbox_code(data, email)}})
-        .json.at("token");
-}
-
-http::fields bearer(const std::string& token) {
-    http::fields headers;
-    headers.set(http::field::authorization, "Bearer " + token);
-    return headers;
-}
-
 bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto end = SteadyClock::now() + limit;
     while (!done()) {

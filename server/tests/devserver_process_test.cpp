@@ -16,23 +16,6 @@ namespace {
 using http::verb;
 using namespace std::chrono_literals;
 
-std::string sign_in(const ServerProcess& server, const std::filesystem::path& data_dir,
-                    const std::string& email) {
-    const Reply requested =
-        http_call(server.port(), verb::post, "/auth/otp/request", {{"email", email}});
-    EXPECT_EQ(requested.status, 200);
-    const Reply verified = http_call(server.port(), verb::post, "/auth/otp/verify",
-                                     {{"email", email}, {"otp", outbox_code(data_dir, email)}});
-    EXPECT_EQ(verified.status, 200) << verified.body;
-    return verified.json.value("token", "");
-}
-
-http::fields bearer(const std::string& token) {
-    http::fields headers;
-    headers.set(http::field::authorization, "Bearer " + token);
-    return headers;
-}
-
 TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
     TempFolder data;
     std::string token;

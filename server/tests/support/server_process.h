@@ -37,4 +37,8 @@ class ServerProcess {
 // The code of the newest line for `email` in the outbox of `data_dir`; "" when none.
 std::string outbox_code(const std::filesystem::path& data_dir, const std::string& email);
 
+// Signs in to `server` with the code from the outbox of `data_dir`; gives the token.
+std::string sign_in(const ServerProcess& server, const std::filesystem::path& data_dir,
+                    const std::string& email);
+
 } // namespace orvane::server::testing
