@@ -1,4 +1,5 @@
 #include "support/http_client.h"
+#include "support/live_client.h"
 #include "support/server_process.h"
 #include "support/service_fixture.h"
 
@@ -14,6 +15,7 @@ namespace orvane::server::testing {
 namespace {
 
 using http::verb;
+namespace websocket = boost::beast::websocket;
 using namespace std::chrono_literals;
 
 TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
@@ -40,6 +42,20 @@ TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
     const Reply trainee = http_call(again.port(), verb::get, "/auth/me", nullptr,
                                     bearer(sign_in(again, data.path(), "theo@orvane.test")));
     EXPECT_EQ(trainee.json.at("modules"), nlohmann::json({"PROJECTS"}));
+}
+
+TEST(DevserverProcess, ARollingRestartAsksLiveConnectionsToReconnectAndEndsCleanly) {
+    TempFolder data;
+    ServerProcess server(data.path(), {"--seed", "demo"});
+    const std::string token = sign_in(server, data.path(), "priya@orvane.test");
+    LiveClient live(server.port(), token);
+    const unsigned short port = server.port();
+
+    std::thread stopping([&] { EXPECT_EQ(server.terminate(), 0) << "a clean exit"; });
+    EXPECT_EQ(live.close_code_after_read(), websocket::close_code::service_restart);
+    stopping.join();
+    EXPECT_THROW(http_call(port, verb::get, "/auth/me", nullptr, bearer(token)), std::exception)
+        << "nothing listens any more";
 }
 
 TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {

@@ -89,6 +89,16 @@ void ServerProcess::kill_hard() {
     m_pid = -1;
 }
 
+int ServerProcess::terminate() {
+    int status = -1;
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+    return status;
+}
+
 std::string outbox_code(const std::filesystem::path& data_dir, const std::string& email) {
     std::ifstream outbox(data_dir / "outbox.jsonl");
     std::string line;

@@ -26,6 +26,10 @@ class ServerProcess {
     // Ends the program at once, as a crash or power loss would.
     void kill_hard();
 
+    // Asks the program to stop, as a rolling restart does, and gives its exit status once
+    // it has ended.
+    int terminate();
+
   private:
     pid_t m_pid = -1;
     int m_stdout = -1;
