@@ -90,7 +90,10 @@ export async function runLongSession(meminfo: string): Promise<void> {
     const shellPid = await waitFor('orvane-chat', () => findBelow(process.pid, 'orvane-chat'));
     const user = new ShellUser(session, driver, shellPid);
     await user.signIn(viewer!.token);
-    await user.setPanelShown(false);
+    // The start figure is taken with the panel shown, as it is after signing in and as it
+    // is at the end of the run: drawing the panel costs the same on the first morning as
+    // at night, and is not what a long day adds.
+    await user.setPanelShown(true);
 
     const measure = async (label: string): Promise<Figure> => {
       await sleep(SETTLE_MS);
@@ -102,6 +105,7 @@ export async function runLongSession(meminfo: string): Promise<void> {
       console.log(describe(figure, figures[0]!));
     };
     console.log(describe(figures[0]!, figures[0]!));
+    await user.setPanelShown(false);
 
     // Half of the messages arrive while only the bubble shows. The first few make the page
     // run its message paths once (code compiled, caches filled): growth past that point is
@@ -132,6 +136,14 @@ export async function runLongSession(meminfo: string): Promise<void> {
     console.log(
       `growth after the run and a memory-pressure release: ${growth(figures[0]!)} % of the ` +
         `start (goal ≤ 10 %), ${growth(figures[1]!)} % of the warmed-up figure`,
+    );
+    // Shared library pages are split among every process mapping them, so the tree's PSS
+    // moves when other programs start or end; its anonymous memory is its own.
+    const start = figures[0]!;
+    const anonymousGrowthKb = figures.at(-1)!.anonKb - start.anonKb;
+    console.log(
+      `anonymous memory growth: ${(anonymousGrowthKb / 1024).toFixed(1)} MB, ` +
+        `${((anonymousGrowthKb / totalKb(start.pss)) * 100).toFixed(1)} % of the start PSS`,
     );
   } finally {
     readings.restore();

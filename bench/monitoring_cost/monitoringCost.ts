@@ -8,7 +8,8 @@ import { OnlineDesktop, PANEL_PAGE } from '../../tests/e2e/shell-online/harness/
 import { processTree } from '../long_session/memory';
 
 const SPAN_MS = Number(process.env.BENCH_MINUTES ?? '10') * 60_000;
-const CALLS = 200;
+// Enough calls for the CPU clock's 10 ms ticks to resolve a hundredth of a millisecond each.
+const CALLS = 1000;
 // Kernel clock ticks per second for /proc/<pid>/stat times.
 const TICKS_PER_SECOND = 100;
 
@@ -75,8 +76,11 @@ export async function runMonitoringCost(): Promise<void> {
     );
     const off = await cpuOver(shell.pid, SPAN_MS);
 
-    const timeCalls = (command: string) =>
-      shell.driver.executeAsync<number>(
+    // Wall time swings with the machine's load; the client's CPU time per call is the
+    // repeatable figure.
+    const timeCalls = async (command: string) => {
+      const cpuBefore = treeCpuSeconds(shell.pid);
+      const wallMs = await shell.driver.executeAsync<number>(
         `const done = arguments[arguments.length - 1];
          (async () => {
            const start = performance.now();
@@ -84,6 +88,8 @@ export async function runMonitoringCost(): Promise<void> {
            done((performance.now() - start) / ${CALLS});
          })();`,
       );
+      return { wallMs, cpuMs: ((treeCpuSeconds(shell.pid) - cpuBefore) * 1000) / CALLS };
+    };
     const label = await timeCalls('device_label');
     const collect = await timeCalls('collect_activity');
 
@@ -91,8 +97,19 @@ export async function runMonitoringCost(): Promise<void> {
     console.log(`client CPU over ${minutes} min, monitoring on:  ${on.toFixed(2)} s`);
     console.log(`client CPU over ${minutes} min, monitoring off: ${off.toFixed(2)} s`);
     console.log(`difference: ${(on - off).toFixed(2)} s (${minutes} readings)`);
-    console.log(`collect_activity, one call through the page channel: ${collect.toFixed(3)} ms`);
-    console.log(`device_label, the same channel's floor:              ${label.toFixed(3)} ms`);
+    const perCall = ({ wallMs, cpuMs }: { wallMs: number; cpuMs: number }) =>
+      `${wallMs.toFixed(3)} ms wall, ${cpuMs.toFixed(3)} ms client CPU`;
+    console.log(`one call through the page channel (${CALLS} calls each):`);
+    console.log(`  collect_activity: ${perCall(collect)}`);
+    console.log(`  device_label, the channel's floor: ${perCall(label)}`);
+    // The idle client keeps drawing the bubble meanwhile: what it spends in a call's wall time
+    // is not the call's.
+    const idleCpuPerMs = off / SPAN_MS;
+    const own = ({ wallMs, cpuMs }: { wallMs: number; cpuMs: number }) =>
+      cpuMs - wallMs * idleCpuPerMs;
+    console.log(
+      `  one reading's own CPU beyond the idle client and the floor: ${(own(collect) - own(label)).toFixed(3)} ms`,
+    );
   } finally {
     await shell.stop();
     await desktop.dispose();

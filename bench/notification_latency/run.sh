@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Notification latency in the real orvane-chat: from a message sent to the service to its
+# Notification latency in the real orvane-chat: from the service accepting a message to its
 # notification on the session bus, against the same message's live event reaching the page.
 # It runs in a private network namespace: the pages' built-in service port is free there.
 set -euo pipefail

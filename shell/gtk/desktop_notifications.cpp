@@ -39,6 +39,13 @@ GdkPixbuf* notification_icon() {
     return icons.empty() ? nullptr : icons.back().get();
 }
 
+// A refusal the service itself answered (too many notifications open, say) means the same
+// service still runs; the bus's own errors mean it went away or never answered.
+bool refused_by_running_service(const GError* error) {
+    g_autofree char* name = g_dbus_error_get_remote_error(error);
+    return name != nullptr && !g_str_has_prefix(name, "org.freedesktop.DBus.Error.");
+}
+
 } // namespace
 
 DesktopNotifications::DesktopNotifications(std::function<void()> on_click)
@@ -98,8 +105,10 @@ Result<std::uint32_t> DesktopNotifications::show(const NotificationContent& cont
     g_autoptr(GError) error = nullptr;
     if (!notify_notification_show(notification.get(), &error)) {
         g_signal_handlers_disconnect_by_data(notification.get(), this);
-        // The service went away; the next one may read markup differently.
-        m_reads_markup.reset();
+        // Only a service that went away is asked again: the next one may read markup
+        // differently. Asking is a round trip on the main thread before every notification.
+        if (!refused_by_running_service(error))
+            m_reads_markup.reset();
         return fail(std::string("cannot show the notification: ") + error->message);
     }
     m_shown.emplace(id, std::move(notification));

@@ -88,6 +88,28 @@ describe('bubble page', () => {
     }
   });
 
+  it('draws nothing while hidden, then the latest count without a shake when shown', async () => {
+    await renderPage();
+    const setVisibility = (state: DocumentVisibilityState) =>
+      Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+    setVisibility('hidden');
+    try {
+      sendUnread(2);
+      sendUnread(7);
+      expect(screen.getByRole('button', { name: 'Open chat' })).toBeInTheDocument();
+      setVisibility('visible');
+      act(() => {
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      expect(screen.getByRole('button', { name: 'Open chat, 7 unread' })).toBeInTheDocument();
+      expect(animate).not.toHaveBeenCalled();
+      sendUnread(8);
+      expect(animate).toHaveBeenCalledTimes(1);
+    } finally {
+      setVisibility('visible');
+    }
+  });
+
   it('follows the count with the badge and the ripple rhythm', async () => {
     const { container } = await renderPage();
     const stage = container.querySelector('.bubble-stage')!;

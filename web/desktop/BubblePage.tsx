@@ -1,9 +1,9 @@
 import { useReducedMotion } from 'motion/react';
-import { useRef, useState, type CSSProperties } from 'react';
+import { useRef, type CSSProperties } from 'react';
 import { BubbleButton } from './BubbleButton';
-import { bridge, useDesktopEvent } from './bridge';
+import { bridge } from './bridge';
 import { reportFailure } from '../core/reportFailure';
-import { unreadCount } from './unreadCount';
+import { useShownUnread } from './useShownUnread';
 import { useStoredAccent } from './useStoredAccent';
 import './bubblePage.css';
 
@@ -25,21 +25,15 @@ const attentionTiming: KeyframeAnimationOptions = { duration: 700 };
 export function BubblePage() {
   const reducedMotion = useReducedMotion() ?? false;
   const accent = useStoredAccent();
-  const [unread, setUnread] = useState(0);
-  const previous = useRef(0);
   const attentionTarget = useRef<HTMLDivElement>(null);
   // One shake at a time: a rise during a shake lets it run on. Shakes started over each other
   // piled up in the web process by the thousand over a busy day.
   const shake = useRef<Animation | undefined>(undefined);
 
-  useDesktopEvent('unread', (payload) => {
-    const count = unreadCount(payload);
-    if (count === null) return;
-    if (count > previous.current && !reducedMotion && shake.current?.playState !== 'running') {
+  const unread = useShownUnread(() => {
+    if (!reducedMotion && shake.current?.playState !== 'running') {
       shake.current = attentionTarget.current?.animate(attention, attentionTiming);
     }
-    previous.current = count;
-    setUnread(count);
   });
 
   const stageClass = unread > 0 ? 'bubble-stage bubble-stage-unread' : 'bubble-stage';

@@ -158,10 +158,17 @@ describe('PanelFrame in the desktop', () => {
     expect(bridge.setPanelExpanded).toHaveBeenLastCalledWith(false);
   });
 
-  it('shows the unread count on the in-panel bubble', async () => {
+  it('draws the unread count on the in-panel bubble only while the page shows', async () => {
     renderPanel();
     await waitFor(() => expect(subscriberCount('unread')).toBe(1));
     act(() => emit('unread', 120));
+    expect(screen.getByRole('button', { name: 'Open chat' })).toBeInTheDocument();
+    setVisibility('visible');
+    act(() => {
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
     expect(screen.getByRole('button', { name: 'Open chat, 120 unread' })).toHaveTextContent('99+');
+    act(() => emit('unread', 3));
+    expect(screen.getByRole('button', { name: 'Open chat, 3 unread' })).toBeInTheDocument();
   });
 });

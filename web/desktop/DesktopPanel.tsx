@@ -9,7 +9,7 @@ import {
 } from 'react';
 import { readToken } from '../core/session/token';
 import { BubbleButton } from './BubbleButton';
-import { bridge, setPanelOpen, useDesktopEvent } from './bridge';
+import { bridge, setPanelOpen } from './bridge';
 import { cardVariants, type CardVariant } from './cardVariants';
 import { listenForCloseShortcut } from './closeShortcut';
 import { listenForExternalLinks } from './externalLinks';
@@ -22,7 +22,7 @@ import {
 } from './panelLayout';
 import { ResizeGrips } from './ResizeGrips';
 import { reportFailure } from '../core/reportFailure';
-import { unreadCount } from './unreadCount';
+import { useShownUnread } from './useShownUnread';
 import { WindowButtons } from './WindowButtons';
 import { PRIMARY_BUTTON } from './pointerButtons';
 import './desktopPanel.css';
@@ -61,7 +61,6 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
   const card = useRef<HTMLDivElement>(null);
   const [open, setOpen] = useState(false);
   const [expanded, setExpanded] = useState(false);
-  const [unread, setUnread] = useState(0);
   const [controller] = useState(
     () =>
       new PanelController(
@@ -126,10 +125,7 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
     };
   }, [controller]);
 
-  useDesktopEvent('unread', (payload) => {
-    const count = unreadCount(payload);
-    if (count !== null) setUnread(count);
-  });
+  const unread = useShownUnread();
 
   const startDragging = () => {
     bridge.startDragging().catch(reportFailure('Moving the window'));

@@ -140,6 +140,29 @@ describe('notifications and links in the real shell', () => {
     await sleep(1000);
     expect(readFileSync(opened, 'utf8')).toBe('');
   });
+
+  it('keeps what it knows of a service that refuses notifications while too many are open', async () => {
+    const askedBefore = notifications.calls('GetCapabilities');
+    const raisedBefore = notifications.raised().length;
+    expect(askedBefore).toBeGreaterThan(0);
+    // notification-daemon refuses new notifications once about twenty are open.
+    const outcomes = await page<string[]>(
+      `const outcomes = [];
+       const raise = (i) => new Promise((resolve) => {
+         const n = new Notification('Busy', { body: String(i) });
+         n.onshow = () => resolve('shown'); n.onerror = () => resolve('refused');
+       });
+       (async () => { for (let i = 0; i < 24; i++) outcomes.push(await raise(i)); done(outcomes); })();`,
+    );
+    expect(outcomes.slice(-3)).toEqual(['refused', 'refused', 'refused']);
+    // Any question the shell asked came before its last notification on the bus.
+    await waitFor('every call on the bus', () =>
+      notifications.raised().length === raisedBefore + outcomes.length ? true : undefined,
+    );
+    // A refusal is an answer from the same service: asking its capabilities again would cost
+    // every later notification a round trip.
+    expect(notifications.calls('GetCapabilities')).toBe(askedBefore);
+  });
 });
 
 /** A desktop entry that is the default web browser and writes each argument it gets to `log`. */

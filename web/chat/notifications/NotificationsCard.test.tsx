@@ -125,6 +125,14 @@ describe('showMessageNotification', () => {
     expect(shown).toEqual([{ title: 'Grace · Design', body: 'hi' }]);
   });
 
+  it('raises the notification in the caller’s own turn once permission is granted', async () => {
+    serveNotifications('granted', 'granted');
+    const pending = showMessageNotification(request);
+    // Anything the same live event queued, such as the page's re-render, comes after it.
+    expect(shown).toHaveLength(1);
+    await pending;
+  });
+
   it('shows nothing while permission is not granted, and never asks', async () => {
     const api = serveNotifications('default', 'granted');
     await showMessageNotification(request);

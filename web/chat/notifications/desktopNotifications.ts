@@ -38,7 +38,11 @@ export async function ensureNotificationPermission(): Promise<PermissionAnswer> 
 export async function showMessageNotification(request: NotificationRequest): Promise<void> {
   if (!isDesktop || !desktopSwitch.isOn()) return;
   try {
-    if (!(await permittedWithoutAsking())) return;
+    // With the answer already known it is raised in the live event's own turn: an await
+    // would let the page's re-render run first.
+    if (notificationInterface()?.permission !== 'granted' && !(await permittedWithoutAsking())) {
+      return;
+    }
     new Notification(notificationTitle(request), { body: notificationPreview(request) });
   } catch {
     // A notification that cannot be shown must never stand in the way of the message.

@@ -17,11 +17,21 @@ export interface RaisedNotification {
   hints: string;
 }
 
+/** dbus-monitor's printout as one block per message. */
+function messages(printout: string): string[] {
+  return printout.split(/^(?=method call |signal |method return |error )/m);
+}
+
+/** Whether the block is a call of the service's method `member`. */
+function callOf(block: string, member: string): boolean {
+  const header = block.split('\n')[0]!;
+  return header.startsWith('method call ') && header.endsWith(`member=${member}`);
+}
+
 /** Reads the Notify calls out of dbus-monitor's printout. */
 function parseNotifyCalls(printout: string): RaisedNotification[] {
-  return printout
-    .split(/^(?=method call |signal |method return |error )/m)
-    .filter((block) => /member=Notify$/m.test(block.split('\n')[0]!))
+  return messages(printout)
+    .filter((block) => callOf(block, 'Notify'))
     .map((block) => {
       // The top-level arguments are indented by three spaces.
       const strings = [...block.matchAll(/^ {3}string "(.*)"$/gm)].map((match) => match[1]!);
@@ -33,7 +43,7 @@ function parseNotifyCalls(printout: string): RaisedNotification[] {
 
 /**
  * The freedesktop notification service of a private desktop: notification-daemon on its
- * session bus, and dbus-monitor reading every notification asked of it.
+ * session bus, and dbus-monitor reading every call made to it.
  */
 export class NotificationService {
   private daemon: Child | undefined;
@@ -47,7 +57,7 @@ export class NotificationService {
   static async listen(session: DesktopSession): Promise<NotificationService> {
     const monitor = start(
       'dbus-monitor',
-      ['--session', "interface='org.freedesktop.Notifications',member='Notify'"],
+      ['--session', "type='method_call',interface='org.freedesktop.Notifications'"],
       { env: session.environment() },
     );
     await monitor.waitForOutput('dbus-monitor', /NameAcquired|member=Notify|^signal/m);
@@ -85,6 +95,11 @@ export class NotificationService {
   /** Every notification asked for so far, oldest first. */
   raised(): RaisedNotification[] {
     return parseNotifyCalls(this.monitor.output);
+  }
+
+  /** How many times a program called the service's method `member` so far. */
+  calls(member: string): number {
+    return messages(this.monitor.output).filter((block) => callOf(block, member)).length;
   }
 
   async stop(): Promise<void> {
