@@ -3,10 +3,14 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup web native build package test-native test-web test-style test-e2e test-package bench clean
+.PHONY: run run-cluster test setup web native build package test-native test-web test-style test-e2e test-package bench clean
 
 run: build
 	scripts/run
+
+# Two service processes sharing one PostgreSQL cluster in .run/, and the pages.
+run-cluster: build
+	scripts/run-cluster
 
 test: build
 	scripts/test

@@ -5,6 +5,7 @@
 #include "support/http_client.h"
 #include "support/server_process.h"
 #include "support/service_fixture.h"
+#include "support/test_database.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/beast/core.hpp>
@@ -100,20 +101,6 @@ class Receivers {
     std::thread m_thread;
 };
 
-std::string sign_in(const ServerProcess& server, const std::filesystem::path& data,
-                    const std::string& email) {
-    http_call(server.port(), http::verb::post, "/auth/otp/request", {{"email", email}});
-    return http_call(server.port(), http::verb::post, "/auth/otp/verify",
-                     {{"email", email}, {"otp", outbox_code(data, email)}})
-        .json.at("token");
-}
-
-http::fields bearer(const std::string& token) {
-    http::fields headers;
-    headers.set(http::field::authorization, "Bearer " + token);
-    return headers;
-}
-
 bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto end = SteadyClock::now() + limit;
     while (!done()) {
@@ -131,12 +118,14 @@ std::int64_t percentile(std::vector<std::int64_t>& values, double fraction) {
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-} // namespace
-
-int main() {
+// One run of every size against a fresh service on `database` ("" for SQLite).
+int measure(const char* engine, const std::string& database) {
     TempFolder data;
-    ServerProcess server(data.path(),
-                         {"--seed", "demo", "--connections-per-user", "1000", "--threads", "2"});
+    std::vector<std::string> args = {"--seed", "demo",      "--connections-per-user",
+                                     "1000",   "--threads", "2"};
+    if (!database.empty())
+        args.insert(args.end(), {"--database", database});
+    ServerProcess server(data.path(), args);
     const std::string sender = sign_in(server, data.path(), "jordan@orvane.test");
     std::vector<std::string> member_tokens;
     std::vector<std::string> member_ids;
@@ -157,8 +146,6 @@ int main() {
     const std::string messages_path =
         "/api/chat/channels/" + group.json.at("data").at("id").get<std::string>() + "/messages";
 
-    std::printf("%-12s %12s %16s %10s %10s\n", "connections", "messages/s", "deliveries/s",
-                "p50 ms", "p99 ms");
     for (const std::size_t size : k_sizes) {
         Receivers receivers(server.port(), member_tokens, size);
         // A warm-up message shows every connection has joined before timing starts.
@@ -183,10 +170,22 @@ int main() {
         }
         const double seconds = static_cast<double>(receivers.last_delivery_us() - start) / 1e6;
         auto latencies = receivers.take_latencies();
-        std::printf("%-12zu %12.0f %16.0f %10.2f %10.2f\n", size, k_messages / seconds,
-                    static_cast<double>(size * k_messages) / seconds,
+        std::printf("%-11s %-12zu %12.0f %16.0f %10.2f %10.2f\n", engine, size,
+                    k_messages / seconds, static_cast<double>(size * k_messages) / seconds,
                     static_cast<double>(percentile(latencies, 0.50)) / 1000.0,
                     static_cast<double>(percentile(latencies, 0.99)) / 1000.0);
     }
     return 0;
+}
+
+} // namespace
+
+// SQLite always; PostgreSQL too when run inside a throw-away cluster, as scripts/bench does.
+int main() {
+    std::printf("%-11s %-12s %12s %16s %10s %10s\n", "engine", "connections", "messages/s",
+                "deliveries/s", "p50 ms", "p99 ms");
+    if (const int failed = measure("sqlite", ""))
+        return failed;
+    const TestDatabase shared;
+    return shared.url().empty() ? 0 : measure("postgresql", shared.url());
 }

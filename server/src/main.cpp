@@ -4,6 +4,7 @@
 #include "net/server.h"
 #include "net/shared_state.h"
 #include "seed/demo_seed.h"
+#include "storage/postgres/pg_event_relay.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,8 +28,20 @@ int main(int argc, char* argv[], char* envp[]) {
 
     SystemClock clock;
     SharedState hub(options->connections_per_user);
+    // Processes that share a database reach each other's live connections through it.
+    std::unique_ptr<postgres::PgEventRelay> relay;
+    if (!options->database.empty()) {
+        auto started = postgres::PgEventRelay::start(options->database, hub, hub);
+        if (!started) {
+            log_line("cannot start: " + started.error().error);
+            return 1;
+        }
+        relay = std::move(*started);
+    }
+    EventPublisher& events = relay ? static_cast<EventPublisher&>(*relay) : hub;
+    LiveConnections& live = relay ? static_cast<LiveConnections&>(*relay) : hub;
     auto app =
-        App::open(*options, clock, hub, hub,
+        App::open(*options, clock, events, live,
                   make_mailer(options->mailer, options->mail_from, options->data_dir, clock));
     if (!app) {
         log_line("cannot start: " + app.error().error);

@@ -1,4 +1,5 @@
 #include "support/http_client.h"
+#include "support/live_client.h"
 #include "support/server_process.h"
 #include "support/service_fixture.h"
 
@@ -14,24 +15,8 @@ namespace orvane::server::testing {
 namespace {
 
 using http::verb;
+namespace websocket = boost::beast::websocket;
 using namespace std::chrono_literals;
-
-std::string sign_in(const ServerProcess& server, const std::filesystem::path& data_dir,
-                    const std::string& email) {
-    const Reply requested =
-        http_call(server.port(), verb::post, "/auth/otp/request", {{"email", email}});
-    EXPECT_EQ(requested.status, 200);
-    const Reply verified = http_call(server.port(), verb::post, "/auth/otp/verify",
-                                     {{"email", email}, {"otp", outbox_code(data_dir, email)}});
-    EXPECT_EQ(verified.status, 200) << verified.body;
-    return verified.json.value("token", "");
-}
-
-http::fields bearer(const std::string& token) {
-    http::fields headers;
-    headers.set(http::field::authorization, "Bearer " + token);
-    return headers;
-}
 
 TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
     TempFolder data;
@@ -57,6 +42,20 @@ TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
     const Reply trainee = http_call(again.port(), verb::get, "/auth/me", nullptr,
                                     bearer(sign_in(again, data.path(), "theo@orvane.test")));
     EXPECT_EQ(trainee.json.at("modules"), nlohmann::json({"PROJECTS"}));
+}
+
+TEST(DevserverProcess, ARollingRestartAsksLiveConnectionsToReconnectAndEndsCleanly) {
+    TempFolder data;
+    ServerProcess server(data.path(), {"--seed", "demo"});
+    const std::string token = sign_in(server, data.path(), "priya@orvane.test");
+    LiveClient live(server.port(), token);
+    const unsigned short port = server.port();
+
+    std::thread stopping([&] { EXPECT_EQ(server.terminate(), 0) << "a clean exit"; });
+    EXPECT_EQ(live.close_code_after_read(), websocket::close_code::service_restart);
+    stopping.join();
+    EXPECT_THROW(http_call(port, verb::get, "/auth/me", nullptr, bearer(token)), std::exception)
+        << "nothing listens any more";
 }
 
 TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {

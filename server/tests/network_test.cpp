@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "http/limits.h"
 #include "support/http_client.h"
+#include "support/live_client.h"
 #include "support/live_server.h"
 
 #include <boost/asio/connect.hpp>
@@ -227,51 +228,6 @@ TEST_F(Network, AnUploadAskingToContinueHearsSoOnlyWhenItsBodyIsWelcome) {
     EXPECT_EQ(refusal.result(), http::status::payload_too_large);
 }
 
-class LiveClient {
-  public:
-    LiveClient(unsigned short port, const std::string& token) : m_ws(m_io) {
-        auto& socket = boost::beast::get_lowest_layer(m_ws);
-        socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-        // A read that waits for something that never comes fails instead of hanging.
-        timeval timeout{5, 0};
-        ::setsockopt(socket.socket().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout,
-                     sizeof timeout);
-        m_ws.handshake("127.0.0.1", "/ws/chat?token=" + token);
-    }
-
-    // The HTTP status that answers an upgrade with `token`: 101 when it is accepted.
-    static int upgrade_status(unsigned short port, const std::string& token) {
-        return raw_http_status(port, "GET /ws/chat?token=" + token +
-                                         " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                         "Upgrade: websocket\r\nConnection: Upgrade\r\n"
-                                         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                                         "Sec-WebSocket-Version: 13\r\n\r\n");
-    }
-
-    // The next frame, or the close reason's code as an error.
-    nlohmann::json next() {
-        boost::beast::flat_buffer buffer;
-        m_ws.read(buffer);
-        return nlohmann::json::parse(boost::beast::buffers_to_string(buffer.data()));
-    }
-
-    // The code the server closed with; a frame read instead fails the test.
-    websocket::close_code close_code_after_read() {
-        boost::beast::flat_buffer buffer;
-        boost::system::error_code error;
-        m_ws.read(buffer, error);
-        EXPECT_EQ(error, websocket::error::closed)
-            << "received " << boost::beast::buffers_to_string(buffer.data());
-        return static_cast<websocket::close_code>(m_ws.reason().code);
-    }
-
-    websocket::stream<boost::beast::tcp_stream>& stream() { return m_ws; }
-
-  private:
-    net::io_context m_io;
-    websocket::stream<boost::beast::tcp_stream> m_ws;
-};
-
 // Publishing reaches a connection only once it has joined the hub.
 void wait_for_connections(SharedState& hub, std::size_t count) {
     for (int i = 0; i < 200 && hub.connection_count() != count; ++i)
@@ -296,12 +252,6 @@ TEST_F(Network, LiveEventsReachEveryConnectionOfTheNamedUsersOnly) {
     EXPECT_EQ(desktop.next(), expected);
     EXPECT_EQ(other.next().at("type"), "channel_updated")
         << "the first frame Avery sees is his own event";
-}
-
-http::fields bearer(const std::string& token) {
-    http::fields headers;
-    headers.set(http::field::authorization, "Bearer " + token);
-    return headers;
 }
 
 // A token of `email` signed with the service's secret, valid until `expires_at`.

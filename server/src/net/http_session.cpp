@@ -216,7 +216,7 @@ void HttpSession::send(Response response, bool close) {
         response.keep_alive(false);
     m_response = std::move(response);
     m_stream.expires_after(limits::k_request_timeout);
-    const bool must_close = close || !m_response->keep_alive();
+    const bool must_close = close || !m_response->keep_alive() || m_context.stopping;
     http::async_write(
         m_stream, *m_response,
         beast::bind_front_handler(&HttpSession::on_write, shared_from_this(), must_close));

@@ -31,6 +31,13 @@ void Listener::run() {
     do_accept();
 }
 
+void Listener::close() {
+    net::post(m_acceptor.get_executor(), [self = shared_from_this()] {
+        boost::beast::error_code ignored;
+        self->m_acceptor.close(ignored);
+    });
+}
+
 void Listener::do_accept() {
     m_acceptor.async_accept(
         net::make_strand(m_io),

@@ -18,6 +18,8 @@ class Listener : public std::enable_shared_from_this<Listener> {
     boost::beast::error_code open(const boost::asio::ip::tcp::endpoint& endpoint,
                                   unsigned short& bound_port);
     void run();
+    // Stops accepting; connections already accepted go on.
+    void close();
 
   private:
     void do_accept();

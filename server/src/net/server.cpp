@@ -2,10 +2,14 @@
 
 #include "core/outcome.h"
 #include "net/listener.h"
+#include "net/shared_state.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,8 +17,14 @@ namespace orvane::server {
 
 namespace net = boost::asio;
 
+namespace {
+
+constexpr auto k_stop_limit = std::chrono::seconds(5);
+
+} // namespace
+
 Server::Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors)
-    : m_cors(std::move(cors)), m_context{handler, hub, m_cors} {}
+    : m_cors(std::move(cors)), m_context{handler, hub, m_cors, m_stopping} {}
 
 Outcome<unsigned short> Server::listen(const std::string& host, unsigned short port) {
     boost::system::error_code error;
@@ -28,6 +38,7 @@ Outcome<unsigned short> Server::listen(const std::string& host, unsigned short p
         return refuse(500, "cannot listen on " + host + ":" + std::to_string(port) + ": " +
                                error.message());
     listener->run();
+    m_listener = std::move(listener);
     return bound;
 }
 
@@ -35,15 +46,49 @@ void Server::stop() {
     m_io.stop();
 }
 
+void Server::stop_for_restart() {
+    m_stopping = true;
+    if (m_listener)
+        m_listener->close();
+    m_context.hub.end_all_for_restart();
+}
+
 void Server::run(unsigned threads) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool restarting = false;
+    bool done = false;
     net::signal_set signals(m_io, SIGINT, SIGTERM);
-    signals.async_wait([this](const boost::system::error_code&, int) { m_io.stop(); });
+    signals.async_wait([&](const boost::system::error_code& error, int signal) {
+        if (error || signal == SIGINT)
+            return m_io.stop();
+        stop_for_restart();
+        {
+            std::scoped_lock lock(mutex);
+            restarting = true;
+        }
+        changed.notify_all();
+    });
+    // A client that keeps its connection open without asking anything does not hold up a
+    // restart for long.
+    std::thread deadline([&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return done || restarting; });
+        if (!changed.wait_for(lock, k_stop_limit, [&] { return done; }))
+            m_io.stop();
+    });
     std::vector<std::thread> workers;
     for (unsigned i = 1; i < threads; ++i)
         workers.emplace_back([this] { m_io.run(); });
     m_io.run();
     for (auto& worker : workers)
         worker.join();
+    {
+        std::scoped_lock lock(mutex);
+        done = true;
+    }
+    changed.notify_all();
+    deadline.join();
 }
 
 } // namespace orvane::server

@@ -4,10 +4,14 @@
 #include "http/cors.h"
 #include "net/server_context.h"
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
+#include <memory>
 #include <string>
 
 namespace orvane::server {
+
+class Listener;
 
 // The listening socket and the threads that serve it.
 class Server {
@@ -17,16 +21,22 @@ class Server {
     // Binds `host:port`; gives the bound port or refuses with the cause.
     Outcome<unsigned short> listen(const std::string& host, unsigned short port);
 
-    // Serves on `threads` threads until SIGINT or SIGTERM.
+    // Serves on `threads` threads until SIGINT, or SIGTERM for a rolling restart: it stops
+    // accepting, tells live connections the service restarts, and returns once the requests
+    // in flight are answered (or after a few seconds at most).
     void run(unsigned threads);
 
     // Makes run() return; safe from any thread.
     void stop();
 
   private:
+    void stop_for_restart();
+
     boost::asio::io_context m_io;
     CorsPolicy m_cors;
+    std::atomic<bool> m_stopping = false;
     ServerContext m_context;
+    std::shared_ptr<Listener> m_listener;
 };
 
 } // namespace orvane::server

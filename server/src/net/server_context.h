@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 namespace orvane::server {
 
 class CorsPolicy;
@@ -11,6 +13,8 @@ struct ServerContext {
     RequestHandler& handler;
     SharedState& hub;
     const CorsPolicy& cors;
+    // Set when the service is stopping: each connection closes after its answer.
+    const std::atomic<bool>& stopping;
 };
 
 } // namespace orvane::server

@@ -59,7 +59,8 @@ void SharedState::publish(const std::vector<std::string>& user_ids, std::string_
         session->send(frame);
 }
 
-template <typename Match> void SharedState::end_where(Match match) {
+template <typename Match>
+void SharedState::end_where(Match match, boost::beast::websocket::close_code code) {
     std::vector<std::shared_ptr<WebsocketSession>> ended;
     {
         std::scoped_lock lock(m_mutex);
@@ -75,7 +76,7 @@ template <typename Match> void SharedState::end_where(Match match) {
         }
     }
     for (const auto& session : ended)
-        session->end();
+        session->end(code);
 }
 
 void SharedState::end_token(std::string_view token_id) {
@@ -86,6 +87,11 @@ void SharedState::end_token(std::string_view token_id) {
 
 void SharedState::end_user(std::string_view user_id) {
     end_where([user_id](std::string_view user, const Connection&) { return user == user_id; });
+}
+
+void SharedState::end_all_for_restart() {
+    end_where([](std::string_view, const Connection&) { return true; },
+              boost::beast::websocket::close_code::service_restart);
 }
 
 std::size_t SharedState::connection_count() const {

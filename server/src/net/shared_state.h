@@ -3,6 +3,7 @@
 #include "core/event_publisher.h"
 #include "core/live_connections.h"
 
+#include <boost/beast/websocket/rfc6455.hpp>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -33,6 +34,10 @@ class SharedState final : public EventPublisher, public LiveConnections {
     void end_token(std::string_view token_id) override;
     void end_user(std::string_view user_id) override;
 
+    // Every open connection, told that the service restarts: their clients reconnect, to
+    // another process or to this one once it is back.
+    void end_all_for_restart();
+
     std::size_t connection_count() const;
 
   private:
@@ -42,7 +47,9 @@ class SharedState final : public EventPublisher, public LiveConnections {
     };
 
     // Takes the connections that match out of the list and ends them.
-    template <typename Match> void end_where(Match match);
+    template <typename Match>
+    void end_where(Match match, boost::beast::websocket::close_code code =
+                                    boost::beast::websocket::close_code::policy_error);
 
     std::size_t m_connections_per_user;
     mutable std::mutex m_mutex;

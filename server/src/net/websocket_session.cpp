@@ -38,28 +38,29 @@ void WebsocketSession::on_accept(beast::error_code error) {
     // A sign-out between the check before the upgrade and joining found nothing to end;
     // checking again once joined closes that gap.
     if (!m_context.handler.live_user(m_token))
-        return on_end();
+        return on_end(websocket::close_code::policy_error);
     m_accepted = true;
     m_expiry.expires_at(m_user.expires_at);
     m_expiry.async_wait([weak = weak_from_this()](beast::error_code timer_error) {
         if (auto self = weak.lock(); self && !timer_error)
-            self->on_end();
+            self->on_end(websocket::close_code::policy_error);
     });
     do_write();
     do_read();
 }
 
-void WebsocketSession::end() {
-    boost::asio::post(m_ws.get_executor(),
-                      beast::bind_front_handler(&WebsocketSession::on_end, shared_from_this()));
+void WebsocketSession::end(websocket::close_code code) {
+    boost::asio::post(m_ws.get_executor(), beast::bind_front_handler(&WebsocketSession::on_end,
+                                                                     shared_from_this(), code));
 }
 
-void WebsocketSession::on_end() {
+void WebsocketSession::on_end(websocket::close_code code) {
     if (m_stopped)
         return;
     stop_sending();
     m_context.hub.leave(m_user.user_id, this);
-    close_with(websocket::close_code::policy_error, "session ended");
+    close_with(code, code == websocket::close_code::service_restart ? "service restart"
+                                                                    : "session ended");
 }
 
 void WebsocketSession::close_with(websocket::close_code code, const char* reason) {

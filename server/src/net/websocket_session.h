@@ -28,13 +28,15 @@ class WebsocketSession : public std::enable_shared_from_this<WebsocketSession> {
     // Queues one text frame; safe from any thread.
     void send(std::shared_ptr<const std::string> frame);
 
-    // Closes the connection with the policy code; nothing queued or sent later goes out.
-    // Safe from any thread.
-    void end();
+    // Closes the connection with `code` (the policy code when its sign-in no longer holds,
+    // the restart code when the service stops); nothing queued or sent later goes out. Safe
+    // from any thread.
+    void end(boost::beast::websocket::close_code code =
+                 boost::beast::websocket::close_code::policy_error);
 
   private:
     void on_accept(boost::beast::error_code error);
-    void on_end();
+    void on_end(boost::beast::websocket::close_code code);
     void close_with(boost::beast::websocket::close_code code, const char* reason);
     void do_read();
     void on_read(boost::beast::error_code error, std::size_t bytes);

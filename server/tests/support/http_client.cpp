@@ -49,4 +49,10 @@ int raw_http_status(unsigned short port, const std::string& raw) {
     return raw_http_call(port, raw).status;
 }
 
+http::fields bearer(const std::string& token) {
+    http::fields headers;
+    headers.set(http::field::authorization, "Bearer " + token);
+    return headers;
+}
+
 } // namespace orvane::server::testing

@@ -14,6 +14,9 @@ namespace orvane::server::testing {
 Reply http_call(unsigned short port, http::verb method, const std::string& target,
                 const nlohmann::json& body = nullptr, const http::fields& headers = {});
 
+// The header that carries `token`.
+http::fields bearer(const std::string& token);
+
 // Sends `raw` bytes as they are (the server may answer before they all count as a whole
 // request) and gives the reply, or a status of 0 when the server closed the connection
 // without one.

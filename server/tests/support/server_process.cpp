@@ -1,7 +1,10 @@
 #include "support/server_process.h"
 
+#include "support/http_client.h"
+
 #include <csignal>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <spawn.h>
@@ -86,6 +89,16 @@ void ServerProcess::kill_hard() {
     m_pid = -1;
 }
 
+int ServerProcess::terminate() {
+    int status = -1;
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+    return status;
+}
+
 std::string outbox_code(const std::filesystem::path& data_dir, const std::string& email) {
     std::ifstream outbox(data_dir / "outbox.jsonl");
     std::string line;
@@ -96,6 +109,17 @@ std::string outbox_code(const std::filesystem::path& data_dir, const std::string
             code = entry.at("code");
     }
     return code;
+}
+
+std::string sign_in(const ServerProcess& server, const std::filesystem::path& data_dir,
+                    const std::string& email) {
+    using http::verb;
+    EXPECT_EQ(http_call(server.port(), verb::post, "/auth/otp/request", {{"email", email}}).status,
+              200);
+    const Reply verified = http_call(server.port(), verb::post, "/auth/otp/verify",
+                                     {{"email", email}, {"otp", outbox_code(data_dir, email)}});
+    EXPECT_EQ(verified.status, 200) << verified.body;
+    return verified.json.value("token", "");
 }
 
 } // namespace orvane::server::testing

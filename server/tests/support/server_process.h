@@ -26,6 +26,10 @@ class ServerProcess {
     // Ends the program at once, as a crash or power loss would.
     void kill_hard();
 
+    // Asks the program to stop, as a rolling restart does, and gives its exit status once
+    // it has ended.
+    int terminate();
+
   private:
     pid_t m_pid = -1;
     int m_stdout = -1;
@@ -36,5 +40,9 @@ class ServerProcess {
 
 // The code of the newest line for `email` in the outbox of `data_dir`; "" when none.
 std::string outbox_code(const std::filesystem::path& data_dir, const std::string& email);
+
+// Signs in to `server` with the code from the outbox of `data_dir`; gives the token.
+std::string sign_in(const ServerProcess& server, const std::filesystem::path& data_dir,
+                    const std::string& email);
 
 } // namespace orvane::server::testing

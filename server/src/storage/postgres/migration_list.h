@@ -8,7 +8,8 @@ namespace orvane::server::postgres {
 
 using sql::Migration;
 
-// Every area's steps for PostgreSQL, in the same areas, versions and order as SQLite's.
+// Every area's steps for PostgreSQL, in the same areas, versions and order as SQLite's, and
+// last the area "live" that only processes sharing a database need.
 std::vector<Migration> all_migrations();
 
 } // namespace orvane::server::postgres

@@ -27,6 +27,9 @@ class PgConnection final : public sql::Connection {
     // False once the server is gone; such a connection is dropped, not reused.
     bool usable() const;
 
+    // For waiting on notifications.
+    PGconn* native() const { return m_connection.get(); }
+
   protected:
     sql::StatementDriver& driver(std::string_view sql) override;
 

@@ -18,5 +18,7 @@ std::vector<Migration> monitor_migrations();
 std::vector<Migration> projects_migrations();
 // Scrum boards, sprints and items; items may link to a project task.
 std::vector<Migration> scrum_migrations();
+// Live events too large for a notification, shared by the service processes.
+std::vector<Migration> live_migrations();
 
 } // namespace orvane::server::postgres
