@@ -63,13 +63,11 @@ std::string date_text(TimePoint time) {
 
 Outcome<json> CompanyService::members(const SessionUser& actor) {
     json list = json::array();
-    auto read = m_context.store.read("list members", [&](CompanyAdminTransaction& tx) {
+    ORVANE_TRY(read, m_context.store.read("list members", [&](CompanyAdminTransaction& tx) {
         for (const MemberRow& member : tx.members(actor.company_id))
             list.push_back(member_json(member));
         return Outcome<void>();
-    });
-    if (!read)
-        return read.error();
+    }));
     return list;
 }
 
@@ -80,7 +78,7 @@ Outcome<json> CompanyService::change_role(const SessionUser& actor, std::string_
         return refuse(400, k_unknown_role);
     json reply;
     bool loses_chat = false;
-    auto written = m_context.store.write("change role", [&](CompanyAdminTransaction& tx) {
+    ORVANE_TRY(written, m_context.store.write("change role", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
         if (!member)
             return Outcome<void>(member.error());
@@ -95,9 +93,7 @@ Outcome<json> CompanyService::change_role(const SessionUser& actor, std::string_
         member->role = *role;
         reply = member_json(*member);
         return Outcome<void>();
-    });
-    if (!written)
-        return written.error();
+    }));
     if (loses_chat)
         m_context.live.end_user(member_id);
     return reply;
@@ -116,7 +112,7 @@ Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view 
             return refuse(400, "Pick a removal date in the future.");
     }
     json reply;
-    auto written = m_context.store.write("remove member", [&](CompanyAdminTransaction& tx) {
+    ORVANE_TRY(written, m_context.store.write("remove member", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
         if (!member)
             return Outcome<void>(member.error());
@@ -130,22 +126,19 @@ Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view 
             reply = {{"removed", false}, {"member", member_json(*member)}};
         }
         return Outcome<void>();
-    });
-    if (!written)
-        return written.error();
+    }));
     if (scheduled_for) {
         m_context.removals.wake();
         return reply;
     }
-    auto removed = remove_members(m_context.store, m_context.live, {std::string(member_id)}, now);
-    if (!removed)
-        return removed.error();
+    ORVANE_TRY(removed,
+               remove_members(m_context.store, m_context.live, {std::string(member_id)}, now));
     return json{{"removed", true}};
 }
 
 Outcome<json> CompanyService::cancel_removal(const SessionUser& actor, std::string_view member_id) {
     json reply;
-    auto written = m_context.store.write("cancel removal", [&](CompanyAdminTransaction& tx) {
+    ORVANE_TRY(written, m_context.store.write("cancel removal", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
         if (!member)
             return Outcome<void>(member.error());
@@ -153,9 +146,7 @@ Outcome<json> CompanyService::cancel_removal(const SessionUser& actor, std::stri
         member->scheduled_removal_at.reset();
         reply = member_json(*member);
         return Outcome<void>();
-    });
-    if (!written)
-        return written.error();
+    }));
     m_context.removals.wake();
     return reply;
 }
@@ -163,13 +154,11 @@ Outcome<json> CompanyService::cancel_removal(const SessionUser& actor, std::stri
 Outcome<json> CompanyService::invites(const SessionUser& actor) {
     const TimePoint now = m_context.clock.now();
     json list = json::array();
-    auto read = m_context.store.read("list invites", [&](CompanyAdminTransaction& tx) {
+    ORVANE_TRY(read, m_context.store.read("list invites", [&](CompanyAdminTransaction& tx) {
         for (const InviteRow& invite : tx.invites(actor.company_id))
             list.push_back(invite_json(invite, now));
         return Outcome<void>();
-    });
-    if (!read)
-        return read.error();
+    }));
     return list;
 }
 
@@ -191,7 +180,7 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
                      now,
                      now + m_context.invite_lifetime};
     std::string company_name;
-    auto written = m_context.store.write("invite", [&](CompanyAdminTransaction& tx) {
+    ORVANE_TRY(written, m_context.store.write("invite", [&](CompanyAdminTransaction& tx) {
         if (const auto company = tx.company_of_email(*email)) {
             if (*company == actor.company_id)
                 return Outcome<void>(
@@ -206,9 +195,7 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
         }
         tx.insert_invite(invite);
         return Outcome<void>();
-    });
-    if (!written)
-        return written.error();
+    }));
 
     auto sent = m_context.mailer.send(MailMessage{
         *email, "You're invited to Orvane Chat",
@@ -232,27 +219,23 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
 }
 
 Outcome<json> CompanyService::revoke_invite(const SessionUser& actor, std::string_view invite_id) {
-    auto written = m_context.store.write("revoke invite", [&](CompanyAdminTransaction& tx) {
+    ORVANE_TRY(written, m_context.store.write("revoke invite", [&](CompanyAdminTransaction& tx) {
         const auto invite = tx.invite(invite_id);
         if (!invite || invite->company_id != actor.company_id)
             return Outcome<void>(refuse(404, k_invite_not_found));
         tx.delete_invite(invite->id);
         return Outcome<void>();
-    });
-    if (!written)
-        return written.error();
+    }));
     return json{{"revoked", true}};
 }
 
 Outcome<json> CompanyService::module_access(const SessionUser& actor) {
     json reply;
-    auto read = m_context.store.read("module access", [&](CompanyAdminTransaction& tx) {
+    ORVANE_TRY(read, m_context.store.read("module access", [&](CompanyAdminTransaction& tx) {
         reply =
             module_access_json(tx.company_modules(actor.company_id), tx.access(actor.company_id));
         return Outcome<void>();
-    });
-    if (!read)
-        return read.error();
+    }));
     return reply;
 }
 
@@ -282,28 +265,27 @@ Outcome<json> CompanyService::save_module_access(const SessionUser& actor, const
 
     json reply;
     std::vector<std::string> lost_chat;
-    auto written = m_context.store.write("save module access", [&](CompanyAdminTransaction& tx) {
-        const auto modules = tx.company_modules(actor.company_id);
-        std::vector<std::string> had_chat;
-        for (const std::string_view role : editable_roles())
-            if (opens_chat(tx, actor.company_id, role))
-                had_chat.emplace_back(role);
-        for (const Change& change : changes) {
-            if (std::find(modules.begin(), modules.end(), change.module) == modules.end())
-                return Outcome<void>(
-                    refuse(400, "Your company has no module " + change.module + "."));
-            tx.set_access(actor.company_id, change.role, change.module, change.allowed);
-        }
-        for (const std::string& role : had_chat)
-            if (!opens_chat(tx, actor.company_id, role))
-                for (const MemberRow& member : tx.members(actor.company_id))
-                    if (member.role == role)
-                        lost_chat.push_back(member.id);
-        reply = module_access_json(modules, tx.access(actor.company_id));
-        return Outcome<void>();
-    });
-    if (!written)
-        return written.error();
+    ORVANE_TRY(
+        written, m_context.store.write("save module access", [&](CompanyAdminTransaction& tx) {
+            const auto modules = tx.company_modules(actor.company_id);
+            std::vector<std::string> had_chat;
+            for (const std::string_view role : editable_roles())
+                if (opens_chat(tx, actor.company_id, role))
+                    had_chat.emplace_back(role);
+            for (const Change& change : changes) {
+                if (std::find(modules.begin(), modules.end(), change.module) == modules.end())
+                    return Outcome<void>(
+                        refuse(400, "Your company has no module " + change.module + "."));
+                tx.set_access(actor.company_id, change.role, change.module, change.allowed);
+            }
+            for (const std::string& role : had_chat)
+                if (!opens_chat(tx, actor.company_id, role))
+                    for (const MemberRow& member : tx.members(actor.company_id))
+                        if (member.role == role)
+                            lost_chat.push_back(member.id);
+            reply = module_access_json(modules, tx.access(actor.company_id));
+            return Outcome<void>();
+        }));
     // Their open connections end now; reconnecting is refused without chat.
     for (const std::string& id : lost_chat)
         m_context.live.end_user(id);

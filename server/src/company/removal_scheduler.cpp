@@ -28,9 +28,7 @@ RemovalScheduler::~RemovalScheduler() {
 }
 
 Outcome<void> RemovalScheduler::start() {
-    auto caught_up = run_due();
-    if (!caught_up)
-        return caught_up.error();
+    ORVANE_TRY(caught_up, run_due());
     m_thread = std::thread([this] { watch(); });
     return {};
 }
@@ -38,18 +36,15 @@ Outcome<void> RemovalScheduler::start() {
 Outcome<std::size_t> RemovalScheduler::run_due() {
     std::vector<std::string> due;
     const TimePoint now = m_clock.now();
-    auto found = m_store.read("due removals", [&](CompanyAdminTransaction& tx) -> Outcome<void> {
-        for (const MemberRow& member : tx.due_removals(now))
-            due.push_back(member.id);
-        return {};
-    });
-    if (!found)
-        return found.error();
+    ORVANE_TRY(found,
+               m_store.read("due removals", [&](CompanyAdminTransaction& tx) -> Outcome<void> {
+                   for (const MemberRow& member : tx.due_removals(now))
+                       due.push_back(member.id);
+                   return {};
+               }));
     if (due.empty())
         return std::size_t{0};
-    auto removed = remove_members(m_store, m_live, due, now);
-    if (!removed)
-        return removed.error();
+    ORVANE_TRY(removed, remove_members(m_store, m_live, due, now));
     return due.size();
 }
 

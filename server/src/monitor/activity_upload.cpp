@@ -59,14 +59,10 @@ Outcome<ActivitySample> read_sample(const nlohmann::json& value, std::size_t ind
             return bad_sample(index, "has no " + std::string(key) + ".");
 
     ActivitySample sample;
-    auto app = optional_text(value.at("activeApp"), k_active_app_limit, index, "an app name");
-    if (!app)
-        return app.error();
+    ORVANE_TRY(app, optional_text(value.at("activeApp"), k_active_app_limit, index, "an app name"));
     sample.active_app = std::move(*app);
-    auto title =
-        optional_text(value.at("windowTitle"), k_window_title_limit, index, "a window title");
-    if (!title)
-        return title.error();
+    ORVANE_TRY(title, optional_text(value.at("windowTitle"), k_window_title_limit, index,
+                                    "a window title"));
     sample.window_title = std::move(*title);
 
     const nlohmann::json& idle = value.at("idleSeconds");
@@ -105,9 +101,7 @@ Outcome<std::string> read_device_label(const nlohmann::json& body) {
 
 Outcome<ActivityUpload> read_activity_upload(const nlohmann::json& body) {
     ActivityUpload upload;
-    auto label = read_device_label(body);
-    if (!label)
-        return label.error();
+    ORVANE_TRY(label, read_device_label(body));
     upload.device_label = std::move(*label);
 
     const auto shown = body.find("indicatorShown");
@@ -121,9 +115,7 @@ Outcome<ActivityUpload> read_activity_upload(const nlohmann::json& body) {
                                " readings at a time.");
     upload.samples.reserve(samples->size());
     for (std::size_t index = 0; index < samples->size(); ++index) {
-        auto sample = read_sample((*samples)[index], index);
-        if (!sample)
-            return sample.error();
+        ORVANE_TRY(sample, read_sample((*samples)[index], index));
         upload.samples.push_back(std::move(*sample));
     }
     return upload;

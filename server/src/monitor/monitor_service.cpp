@@ -28,9 +28,7 @@ nlohmann::json sample_json(const StoredSample& stored) {
 } // namespace
 
 Outcome<nlohmann::json> MonitorService::policy(const SessionUser& actor) {
-    auto enabled = m_context.monitor.policy(actor.company_id);
-    if (!enabled)
-        return enabled.error();
+    ORVANE_TRY(enabled, m_context.monitor.policy(actor.company_id));
     return nlohmann::json{{"enabled", *enabled}};
 }
 
@@ -47,37 +45,27 @@ Outcome<nlohmann::json> MonitorService::set_policy(const SessionUser& actor,
     }
     if (!administers_company(actor.role, actor.company_id, company_id))
         return refuse(403, k_admins_only);
-    auto company = m_context.companies.find(company_id);
-    if (!company)
-        return company.error();
+    ORVANE_TRY(company, m_context.companies.find(company_id));
     if (!*company)
         return refuse(404, "We could not find that company.");
-    if (auto saved = m_context.monitor.set_policy(company_id, enabled->get<bool>(), actor.id,
-                                                  m_context.clock.now());
-        !saved)
-        return saved.error();
+    ORVANE_TRY(saved, m_context.monitor.set_policy(company_id, enabled->get<bool>(), actor.id,
+                                                   m_context.clock.now()));
     return nlohmann::json{{"companyId", company_id}, {"enabled", enabled->get<bool>()}};
 }
 
 Outcome<nlohmann::json> MonitorService::consent(const SessionUser& actor,
                                                 const nlohmann::json& body) {
-    auto label = read_device_label(body);
-    if (!label)
-        return label.error();
-    if (auto saved = m_context.monitor.add_consent(actor.id, *label, m_context.clock.now()); !saved)
-        return saved.error();
+    ORVANE_TRY(label, read_device_label(body));
+    ORVANE_TRY(saved, m_context.monitor.add_consent(actor.id, *label, m_context.clock.now()));
     return nlohmann::json{{"recorded", true}};
 }
 
 Outcome<nlohmann::json> MonitorService::upload(const SessionUser& actor,
                                                const nlohmann::json& body) {
-    auto upload = read_activity_upload(body);
-    if (!upload)
-        return upload.error();
-    if (auto saved = m_context.monitor.add_samples(actor.company_id, actor.id, upload->device_label,
-                                                   upload->samples, m_context.clock.now());
-        !saved)
-        return saved.error();
+    ORVANE_TRY(upload, read_activity_upload(body));
+    ORVANE_TRY(saved,
+               m_context.monitor.add_samples(actor.company_id, actor.id, upload->device_label,
+                                             upload->samples, m_context.clock.now()));
     return nlohmann::json{{"stored", upload->samples.size()}};
 }
 
@@ -85,11 +73,8 @@ Outcome<ActivityListing> MonitorService::member_activity(const SessionUser& acto
                                                          std::string_view member_id,
                                                          std::int64_t page,
                                                          std::int64_t page_size) {
-    if (auto allowed = require_administrator_of(actor, member_id); !allowed)
-        return allowed.error();
-    auto found = m_context.monitor.samples(member_id, (page - 1) * page_size, page_size);
-    if (!found)
-        return found.error();
+    ORVANE_TRY(allowed, require_administrator_of(actor, member_id));
+    ORVANE_TRY(found, m_context.monitor.samples(member_id, (page - 1) * page_size, page_size));
     ActivityListing listing{nlohmann::json::array(),
                             {{"page", page}, {"pageSize", page_size}, {"total", found->total}}};
     for (const StoredSample& stored : found->samples)
@@ -99,11 +84,8 @@ Outcome<ActivityListing> MonitorService::member_activity(const SessionUser& acto
 
 Outcome<nlohmann::json> MonitorService::member_consents(const SessionUser& actor,
                                                         std::string_view member_id) {
-    if (auto allowed = require_administrator_of(actor, member_id); !allowed)
-        return allowed.error();
-    auto consents = m_context.monitor.consents(member_id);
-    if (!consents)
-        return consents.error();
+    ORVANE_TRY(allowed, require_administrator_of(actor, member_id));
+    ORVANE_TRY(consents, m_context.monitor.consents(member_id));
     nlohmann::json list = nlohmann::json::array();
     for (const Consent& consent : *consents)
         list.push_back(
@@ -115,9 +97,7 @@ Outcome<void> MonitorService::require_administrator_of(const SessionUser& actor,
                                                        std::string_view member_id) {
     if (actor.role != k_super_admin && actor.role != k_company_admin)
         return refuse(403, k_admins_only);
-    auto member = m_context.users.find(member_id);
-    if (!member)
-        return member.error();
+    ORVANE_TRY(member, m_context.users.find(member_id));
     if (!*member || !administers_company(actor.role, actor.company_id, (*member)->company_id))
         return refuse(404, k_member_not_found);
     return {};
