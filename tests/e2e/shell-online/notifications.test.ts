@@ -38,8 +38,9 @@ describe('message notifications in the real shell', () => {
         ? true
         : undefined,
     );
+    await page('window.__orvane.invoke("hide_panel");');
     // The app-wide conversation list, which names a message's group, has loaded once the
-    // bubble shows its first unread count.
+    // bubble, shown again, draws its first unread count.
     await shell.driver.switchToPage('app://localhost/bubble.html');
     await waitFor('the unread count on the bubble', async () =>
       (await page<boolean>(
@@ -49,7 +50,6 @@ describe('message notifications in the real shell', () => {
         : undefined,
     );
     await shell.driver.switchToPage(PANEL_PAGE);
-    await page('window.__orvane.invoke("hide_panel");');
   });
   afterAll(async () => {
     await shell?.stop();
