@@ -33,6 +33,9 @@ void WebsocketSession::run(http::request<http::empty_body> request, beast::flat_
 void WebsocketSession::on_accept(beast::error_code error) {
     if (error)
         return fail(error, "websocket accept");
+    m_handshake_done = true;
+    if (m_end_after_handshake)
+        return on_end(*m_end_after_handshake);
     if (!m_joined)
         return close_with(websocket::close_code::try_again_later, "too many connections");
     // A sign-out between the check before the upgrade and joining found nothing to end;
@@ -55,6 +58,10 @@ void WebsocketSession::end(websocket::close_code code) {
 }
 
 void WebsocketSession::on_end(websocket::close_code code) {
+    if (!m_handshake_done) {
+        m_end_after_handshake = code;
+        return;
+    }
     if (m_stopped)
         return;
     stop_sending();

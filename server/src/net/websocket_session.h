@@ -10,6 +10,7 @@
 #include <boost/beast/websocket.hpp>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvane::server {
@@ -53,6 +54,10 @@ class WebsocketSession : public std::enable_shared_from_this<WebsocketSession> {
     std::string m_token;
     boost::asio::system_timer m_expiry;
     bool m_joined = false;
+    // The handshake has finished; a close before then would go out as a client's frame.
+    bool m_handshake_done = false;
+    // An end asked for during the handshake, carried out once it finishes.
+    std::optional<boost::beast::websocket::close_code> m_end_after_handshake;
     // Frames wait in the queue until the handshake is done.
     bool m_accepted = false;
     std::deque<std::shared_ptr<const std::string>> m_queue;
