@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <boost/asio/write.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +19,16 @@ namespace {
 using http::verb;
 namespace websocket = boost::beast::websocket;
 using namespace std::chrono_literals;
+namespace beast = boost::beast;
+
+// True once some upload is arriving in a process's folder under `uploads`.
+bool upload_arriving(const std::filesystem::path& uploads) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(uploads, error))
+        if (entry.is_regular_file() && entry.path().extension() != ".lock")
+            return true;
+    return false;
+}
 
 TEST(DevserverProcess, SeedsTheDemoOnceAndSignsInThroughTheOutbox) {
     TempFolder data;
@@ -56,6 +68,39 @@ TEST(DevserverProcess, ARollingRestartAsksLiveConnectionsToReconnectAndEndsClean
     stopping.join();
     EXPECT_THROW(http_call(port, verb::get, "/auth/me", nullptr, bearer(token)), std::exception)
         << "nothing listens any more";
+}
+
+TEST(DevserverProcess, AProcessStartingOverTheSameDataLeavesAnotherProcesssUploadAlone) {
+    TempFolder data;
+    ServerProcess first(data.path(), {"--seed", "demo"});
+    const std::string token = sign_in(first, data.path(), "priya@orvane.test");
+    const std::string content(256 * 1024, 'u');
+    const std::string part = "--B\r\nContent-Disposition: form-data; name=\"file\"; "
+                             "filename=\"notes.txt\"\r\nContent-Type: text/plain\r\n\r\n";
+    const std::string ending = "\r\n--B--\r\n";
+    const std::string head =
+        "POST /api/chat/attachments/upload HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+        "\r\nContent-Type: multipart/form-data; boundary=B\r\nContent-Length: " +
+        std::to_string(part.size() + content.size() + ending.size()) + "\r\n\r\n";
+
+    boost::asio::io_context io;
+    beast::tcp_stream upload(io);
+    upload.connect({boost::asio::ip::make_address("127.0.0.1"), first.port()});
+    const std::size_t half = content.size() / 2;
+    boost::asio::write(upload, boost::asio::buffer(head + part + content.substr(0, half)));
+    for (int waited = 0; !upload_arriving(data.path() / "uploads") && waited < 10000; waited += 10)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(upload_arriving(data.path() / "uploads"));
+
+    // Another process starts over the same data folder, as in a rolling restart, and stops.
+    { ServerProcess second(data.path()); }
+
+    boost::asio::write(upload, boost::asio::buffer(content.substr(half) + ending));
+    beast::flat_buffer buffer;
+    beast::http::response<beast::http::string_body> reply;
+    beast::http::read(upload, buffer, reply);
+    ASSERT_EQ(reply.result_int(), 201) << reply.body();
+    EXPECT_EQ(nlohmann::json::parse(reply.body())["data"]["sizeBytes"], content.size());
 }
 
 TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {

@@ -122,6 +122,14 @@ std::string raw_upload(const std::string& token, const std::string& file_name,
            ending;
 }
 
+// True when no upload is left in the uploads folders, whose claim locks stay.
+bool no_uploads_left(const std::filesystem::path& uploads) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(uploads))
+        if (entry.is_regular_file() && entry.path().extension() != ".lock")
+            return false;
+    return true;
+}
+
 TEST_F(Network, UploadsStreamToDiskAndAreRefusedOverTheLimitBeforeTheirBodyEnds) {
     const std::string token = server.service().sign_in("priya@test");
     const auto uploads = server.service().folder() / "uploads";
@@ -131,7 +139,7 @@ TEST_F(Network, UploadsStreamToDiskAndAreRefusedOverTheLimitBeforeTheirBodyEnds)
     const Reply stored = raw_http_call(server.port(), raw_upload(token, "notes.txt", "hello"));
     EXPECT_EQ(stored.status, 201) << stored.body;
     EXPECT_EQ(stored.json["data"]["sizeBytes"], 5);
-    EXPECT_TRUE(std::filesystem::is_empty(uploads));
+    EXPECT_TRUE(no_uploads_left(uploads));
     EXPECT_FALSE(std::filesystem::is_empty(files));
 
     // The body declares the most the limit lets through, but its file passes 25 MB: the
@@ -142,14 +150,14 @@ TEST_F(Network, UploadsStreamToDiskAndAreRefusedOverTheLimitBeforeTheirBodyEnds)
     EXPECT_EQ(refused.status, 413);
     EXPECT_EQ(refused.json["error"],
               "\"big.txt\" is too large — attachments are limited to 25.0 MB.");
-    EXPECT_TRUE(std::filesystem::is_empty(uploads));
+    EXPECT_TRUE(no_uploads_left(uploads));
 
     const Reply declared =
         raw_http_call(server.port(), raw_upload(token, "huge.txt", "", limit * 2));
     EXPECT_EQ(declared.status, 413);
     EXPECT_EQ(declared.json["error"],
               "This upload is 50.0 MB — attachments are limited to 25.0 MB.");
-    EXPECT_TRUE(std::filesystem::is_empty(uploads));
+    EXPECT_TRUE(no_uploads_left(uploads));
 }
 
 // Text of `size` bytes in which no two pieces of a reply's file body are alike, so a piece

@@ -19,14 +19,15 @@
 #include "storage/sql/sql_scrum_store.h"
 #include "storage/sql/sql_session_store.h"
 #include "storage/sql/sql_user_store.h"
+#include "storage/uploads_folder.h"
 
 namespace orvane::server {
 
 struct App::Parts {
     Parts(const ServerOptions& options_in, const Clock& clock, EventPublisher& events,
           LiveConnections& live, std::unique_ptr<Mailer> mailer_in,
-          std::unique_ptr<sql::Database> database_in, FileStore files_in,
-          std::filesystem::path uploads_in, std::string secret)
+          std::unique_ptr<sql::Database> database_in, FileStore files_in, UploadsFolder uploads_in,
+          std::string secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
           company_admin(*database), scrum(*database), projects(*database), monitor(*database),
@@ -54,7 +55,7 @@ struct App::Parts {
     FileStore files;
     // Uploads arriving, each in a temporary file until stored; beside the stored files, so
     // storing one is a rename.
-    std::filesystem::path uploads;
+    UploadsFolder uploads;
     std::unique_ptr<Mailer> mailer;
     TokenSigner signer;
     TokenAuthenticator auth;
@@ -75,16 +76,11 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     ORVANE_TRY(database, open_database(options));
     ORVANE_TRY(secret, load_or_create_secret(options.data_dir / "token-secret"));
     ORVANE_TRY(files, FileStore::open(options.data_dir / "files"));
-    // Whatever is left in it was cut off by a stop.
-    const std::filesystem::path uploads = options.data_dir / "uploads";
-    std::filesystem::remove_all(uploads, error);
-    std::filesystem::create_directories(uploads, error);
-    if (error)
-        return refuse(500, "cannot create the uploads folder " + uploads.string() + ": " +
-                               error.message());
+    ORVANE_TRY(uploads, UploadsFolder::claim(options.data_dir / "uploads"));
 
     auto parts = std::make_unique<Parts>(options, clock, events, live, std::move(mailer),
-                                         std::move(*database), std::move(*files), uploads, *secret);
+                                         std::move(*database), std::move(*files),
+                                         std::move(*uploads), *secret);
     add_all_routes(parts->router, parts->services, parts->sign_in);
     // Removals that fell due while the service was down happen before it answers anyone.
     if (auto started = parts->removals.start(); !started)
@@ -120,8 +116,8 @@ Response App::handle_upload(const Request& request, std::string_view peer,
 
 std::unique_ptr<UploadFormReader> App::open_upload(const Route&,
                                                    const http::fields& headers) const {
-    return std::make_unique<UploadFormReader>(headers[http::field::content_type], m_parts->uploads,
-                                              upload_file_limit(headers));
+    return std::make_unique<UploadFormReader>(headers[http::field::content_type],
+                                              m_parts->uploads.path(), upload_file_limit(headers));
 }
 
 Outcome<LiveUser> App::live_user(std::string_view token) const {
