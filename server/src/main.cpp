@@ -31,7 +31,8 @@ int main(int argc, char* argv[], char* envp[]) {
     // Processes that share a database reach each other's live connections through it.
     std::unique_ptr<postgres::PgEventRelay> relay;
     if (!options->database.empty()) {
-        auto started = postgres::PgEventRelay::start(options->database, hub, hub);
+        auto started = postgres::PgEventRelay::start(options->database, hub, hub,
+                                                     [&hub] { hub.end_all_for_restart(); });
         if (!started) {
             log_line("cannot start: " + started.error().error);
             return 1;

@@ -1,6 +1,7 @@
 #include "chat/chat_work.h"
 
 #include <optional>
+#include <utility>
 
 namespace orvane::server::chat {
 
@@ -12,6 +13,8 @@ Outcome<nlohmann::json> write_then_publish(ChatContext& context, std::string_vie
         aftermath = {};
         ORVANE_TRY(result, work(tx, aftermath));
         aftermath.unused_files = tx.delete_unused_files();
+        if (context.events.publishes_at_commit())
+            publish_all(context.events, std::exchange(aftermath.events, {}));
         reply = std::move(*result);
         return {};
     });

@@ -25,8 +25,9 @@ struct Aftermath {
 using WriteWork = std::function<Outcome<nlohmann::json>(ChatTransaction&, Aftermath&)>;
 using ReadWork = std::function<Outcome<nlohmann::json>(ChatTransaction&)>;
 
-// Runs `work` in a write transaction; after the commit sends its events and deletes its
-// unused files. A refusal rolls everything back and sends nothing.
+// Runs `work` in a write transaction; sends its events with the commit (or after it, see
+// EventPublisher::publishes_at_commit) and deletes its unused files after it. A refusal
+// rolls everything back and sends nothing.
 Outcome<nlohmann::json> write_then_publish(ChatContext& context, std::string_view what,
                                            const WriteWork& work);
 

@@ -3,6 +3,7 @@
 #include "support/http_client.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,7 +35,9 @@ ServerProcess::ServerProcess(const std::filesystem::path& data_dir,
     argv.push_back(nullptr);
 
     int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0)
+    // Closed on exec, so a program started meanwhile on another thread does not hold this
+    // one's output open; the dup below gives the child its standard output all the same.
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

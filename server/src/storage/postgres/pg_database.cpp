@@ -2,6 +2,8 @@
 
 #include "core/log.h"
 
+#include <utility>
+
 namespace orvane::server::postgres {
 
 namespace {
@@ -10,7 +12,26 @@ namespace {
 constexpr std::string_view k_begin_write = "BEGIN; SELECT pg_advisory_xact_lock(122524897734245)";
 constexpr std::string_view k_begin_read = "BEGIN ISOLATION LEVEL REPEATABLE READ";
 
+thread_local PgConnection* t_writing = nullptr;
+
+// Marks `connection` as this thread's open write transaction while it lives.
+class WritingScope {
+  public:
+    explicit WritingScope(PgConnection* connection)
+        : m_previous(std::exchange(t_writing, connection)) {}
+    ~WritingScope() { t_writing = m_previous; }
+    WritingScope(const WritingScope&) = delete;
+    WritingScope& operator=(const WritingScope&) = delete;
+
+  private:
+    PgConnection* m_previous;
+};
+
 } // namespace
+
+PgConnection* PgDatabase::writing_on_this_thread() {
+    return t_writing;
+}
 
 Outcome<std::unique_ptr<PgDatabase>> PgDatabase::open(std::string url, std::size_t connections) {
     ORVANE_TRY(first, PgConnection::connect(url));
@@ -59,6 +80,7 @@ bool PgDatabase::transact(Mode mode, std::string_view what,
     bool done = true;
     try {
         connection->execute_script(mode == Mode::Write ? k_begin_write : k_begin_read);
+        const WritingScope writing(mode == Mode::Write ? connection.get() : t_writing);
         connection->execute_script(body(*connection) ? "COMMIT" : "ROLLBACK");
     } catch (const sql::Error& error) {
         log_line("database failure in " + std::string(what) + ": " + error.what());

@@ -23,6 +23,10 @@ class PgDatabase final : public sql::Database {
     // `connections`.
     static Outcome<std::unique_ptr<PgDatabase>> open(std::string url, std::size_t connections);
 
+    // The connection of the write transaction this thread has open, or null: what is sent on
+    // it (a notification) goes out with its commit.
+    static PgConnection* writing_on_this_thread();
+
   protected:
     bool transact(Mode mode, std::string_view what,
                   const std::function<bool(sql::Connection&)>& body) override;

@@ -1,6 +1,7 @@
 #include "storage/postgres/pg_event_relay.h"
 
 #include "core/log.h"
+#include "storage/postgres/pg_database.h"
 
 #include <chrono>
 #include <libpq-fe.h>
@@ -18,7 +19,8 @@ constexpr auto k_reconnect_pause = std::chrono::seconds(1);
 } // namespace
 
 Outcome<std::unique_ptr<PgEventRelay>> PgEventRelay::start(std::string url, EventPublisher& events,
-                                                           LiveConnections& live) {
+                                                           LiveConnections& live,
+                                                           std::function<void()> missed_events) {
     ORVANE_TRY(listener, PgConnection::connect(url));
     ORVANE_TRY(sender, PgConnection::connect(url));
     try {
@@ -26,7 +28,8 @@ Outcome<std::unique_ptr<PgEventRelay>> PgEventRelay::start(std::string url, Even
     } catch (const sql::Error& error) {
         return refuse(500, std::string("cannot listen for live events: ") + error.what());
     }
-    std::unique_ptr<PgEventRelay> relay(new PgEventRelay(std::move(url), events, live));
+    std::unique_ptr<PgEventRelay> relay(
+        new PgEventRelay(std::move(url), events, live, std::move(missed_events)));
     relay->m_listener = std::move(*listener);
     relay->m_sender = std::move(*sender);
     relay->m_thread = std::thread([target = relay.get()] { target->listen(); });
@@ -54,6 +57,9 @@ void PgEventRelay::end_user(std::string_view user_id) {
 
 void PgEventRelay::send(const nlohmann::json& message) {
     const std::string payload = message.dump();
+    // A failure inside a write transaction fails the write: nothing is half done.
+    if (PgConnection* writing = PgDatabase::writing_on_this_thread())
+        return notify(*writing, payload);
     std::scoped_lock lock(m_sender_mutex);
     try {
         if (!m_sender->usable()) {
@@ -64,25 +70,35 @@ void PgEventRelay::send(const nlohmann::json& message) {
             }
             m_sender = std::move(*again);
         }
-        if (payload.size() <= k_largest_notice) {
-            m_sender->execute("SELECT pg_notify('orvane_live', ?)", payload);
-            return;
-        }
-        // Rows outlive their notification a little, for listeners that read them late.
-        m_sender->execute(
-            "DELETE FROM live_events WHERE stored_at < now() - interval '10 minutes'");
-        m_sender->execute(
-            "WITH stored AS (INSERT INTO live_events (payload) VALUES (?) RETURNING id)"
-            " SELECT pg_notify('orvane_live', '#' || id) FROM stored",
-            payload);
+        notify(*m_sender, payload);
     } catch (const sql::Error& error) {
         log_line(std::string("cannot relay a live event: ") + error.what());
     }
 }
 
+void PgEventRelay::notify(PgConnection& connection, const std::string& payload) {
+    if (payload.size() <= k_largest_notice) {
+        connection.execute("SELECT pg_notify('orvane_live', ?)", payload);
+        return;
+    }
+    // Rows outlive their notification a little, for listeners that read them late.
+    connection.execute("DELETE FROM live_events WHERE stored_at < now() - interval '10 minutes'");
+    connection.execute("WITH stored AS (INSERT INTO live_events (payload) VALUES (?) RETURNING id)"
+                       " SELECT pg_notify('orvane_live', '#' || id) FROM stored",
+                       payload);
+}
+
 void PgEventRelay::listen() {
+    bool listening = true;
+    auto interrupted = [&] {
+        log_line(std::string("live events interrupted: ") + PQerrorMessage(m_listener->native()));
+        m_missed_events();
+        listening = false;
+    };
     while (!m_stopping) {
-        if (!m_listener->usable()) {
+        if (listening && !m_listener->usable())
+            interrupted();
+        if (!listening) {
             std::this_thread::sleep_for(k_reconnect_pause);
             auto again = PgConnection::connect(m_url);
             if (!again)
@@ -92,15 +108,18 @@ void PgEventRelay::listen() {
             } catch (const sql::Error&) {
                 continue;
             }
-            log_line("listening for live events again; some may have been missed");
             m_listener = std::move(*again);
+            // Connections opened while nobody listened missed events too.
+            log_line("listening for live events again; ending live connections to reload");
+            m_missed_events();
+            listening = true;
         }
         PGconn* raw = m_listener->native();
         pollfd watched{PQsocket(raw), POLLIN, 0};
         if (::poll(&watched, 1, k_poll_ms) <= 0)
             continue;
         if (PQconsumeInput(raw) == 0) {
-            log_line(std::string("live events interrupted: ") + PQerrorMessage(raw));
+            interrupted();
             continue;
         }
         while (PGnotify* notice = PQnotifies(raw)) {

@@ -45,7 +45,14 @@ Outcome<void> apply_migrations(Database& database, std::span<const Migration> mi
         const auto found = applied->find(migration.area);
         if (found != applied->end() && migration.version <= found->second)
             continue;
+        // Writers take turns, so a process starting at the same time either applied this
+        // step before this transaction began or waits for it to end.
         auto step = database.write("migration", [&](Connection& connection) {
+            Statement done = connection.prepare(
+                "SELECT 1 FROM schema_migrations WHERE area = ? AND version = ?");
+            done.bind_all(migration.area, migration.version);
+            if (done.step())
+                return Outcome<bool>(false);
             connection.execute_script(migration.sql);
             connection.execute("INSERT INTO schema_migrations (area, version) VALUES (?, ?)",
                                migration.area, migration.version);
@@ -53,6 +60,8 @@ Outcome<void> apply_migrations(Database& database, std::span<const Migration> mi
         });
         if (!step)
             return step.error();
+        if (!*step)
+            continue;
         log_line("applied migration " + std::string(migration.area) + " " +
                  std::to_string(migration.version));
     }
