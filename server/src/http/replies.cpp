@@ -39,7 +39,7 @@ Response auth_reply(nlohmann::json body, http::status status) {
 }
 
 Response refusal_reply(const Refusal& refusal) {
-    return json_reply(nlohmann::json{{"error", refusal.error}},
+    return json_reply(nlohmann::json{{"error", refusal.text}},
                       static_cast<http::status>(refusal.status));
 }
 
