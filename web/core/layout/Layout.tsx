@@ -7,6 +7,7 @@ import { useUnreadTotal } from '../../chat/unread/unreadTotal';
 import { OfflineNotice } from '../live/OfflineNotice';
 import type { User } from '../session/user';
 import { ModuleTour } from '../tours/ModuleTour';
+import { HeldWhileHidden } from '../ui/HeldWhileHidden';
 import { Header } from './Header';
 import { BottomBar, SideBar } from './Navigation';
 import './layout.css';
@@ -18,20 +19,23 @@ interface Props {
 
 export function Layout({ user, children }: Props) {
   const unread = useUnreadTotal();
+  // The unread badges change with every message; a hidden page draws them when shown.
   return (
-    <div className="app-layout">
-      <UnreadRefresher />
-      <MessageNotifier userId={user.id} />
-      <AccountSoundSync user={user} />
-      <OfflineNotice />
-      <Header user={user} />
-      <div className="app-body">
-        <SideBar user={user} unread={unread} />
-        <main className="app-main">{children}</main>
+    <HeldWhileHidden>
+      <div className="app-layout">
+        <UnreadRefresher />
+        <MessageNotifier userId={user.id} />
+        <AccountSoundSync user={user} />
+        <OfflineNotice />
+        <Header user={user} />
+        <div className="app-body">
+          <SideBar user={user} unread={unread} />
+          <main className="app-main">{children}</main>
+        </div>
+        <BottomBar user={user} unread={unread} />
+        <ModuleTour />
+        <AppFileDrop role={user.role} />
       </div>
-      <BottomBar user={user} unread={unread} />
-      <ModuleTour />
-      <AppFileDrop role={user.role} />
-    </div>
+    </HeldWhileHidden>
   );
 }
