@@ -19,23 +19,25 @@ interface Props {
 
 export function Layout({ user, children }: Props) {
   const unread = useUnreadTotal();
-  // The unread badges change with every message; a hidden page draws them when shown.
   return (
-    <HeldWhileHidden>
-      <div className="app-layout">
-        <UnreadRefresher />
-        <MessageNotifier userId={user.id} />
-        <AccountSoundSync user={user} />
-        <OfflineNotice />
-        <Header user={user} />
-        <div className="app-body">
+    <div className="app-layout">
+      <UnreadRefresher />
+      <MessageNotifier userId={user.id} />
+      <AccountSoundSync user={user} />
+      <OfflineNotice />
+      <Header user={user} />
+      <div className="app-body">
+        {/* The unread badges change with every message; a hidden page draws them when shown. */}
+        <HeldWhileHidden>
           <SideBar user={user} unread={unread} />
-          <main className="app-main">{children}</main>
-        </div>
-        <BottomBar user={user} unread={unread} />
-        <ModuleTour />
-        <AppFileDrop role={user.role} />
+        </HeldWhileHidden>
+        <main className="app-main">{children}</main>
       </div>
-    </HeldWhileHidden>
+      <HeldWhileHidden>
+        <BottomBar user={user} unread={unread} />
+      </HeldWhileHidden>
+      <ModuleTour />
+      <AppFileDrop role={user.role} />
+    </div>
   );
 }
