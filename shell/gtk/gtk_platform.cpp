@@ -77,6 +77,10 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
         .context = context.get(),
         .related_view = nullptr,
         .user_scripts = user_scripts,
+        .script_messages =
+            [&context](WebKitWebView* view, JSCValue* message, WebKitScriptMessageReply* reply) {
+                context.handle_script_message(view, message, reply);
+            },
         .page_origin = page_origin,
         .automation = context.automation(),
         .developer_tools = developer_tools,
