@@ -81,7 +81,7 @@ TEST_F(UploadForm, AFileOverTheLimitIsRefusedAsSoonAsItCrossesItAndLeavesNothing
     ASSERT_TRUE(reader.too_large());
     EXPECT_LT(fed, 2048u);
     EXPECT_EQ(reader.too_large()->status, 413);
-    EXPECT_EQ(reader.too_large()->error,
+    EXPECT_EQ(reader.too_large()->text,
               "\"big.txt\" is too large — attachments are limited to 1.0 KB.");
     EXPECT_TRUE(spooled().empty());
     EXPECT_FALSE(reader.finish());
