@@ -3,7 +3,14 @@ import { Service } from '../../tests/e2e/harness/service';
 import { DesktopSession } from '../../tests/e2e/desktop/harness/session';
 import { ShellDriver } from '../../tests/e2e/desktop/harness/webdriver';
 import { waitFor } from '../../tests/e2e/harness/processes';
-import { findBelow, MemoryReadings, totalKb, treeMemory, type TreeMemory } from './memory';
+import {
+  findBelow,
+  MemoryReadings,
+  totalKb,
+  treeMemory,
+  type TreeMemory,
+  type TreePss,
+} from './memory';
 import { createGroup, postMessage, signIn, type Person } from '../../tests/e2e/harness/people';
 import { ShellUser } from './shell';
 
@@ -56,13 +63,14 @@ async function post(
 function describe(figure: Figure, start: Figure): string {
   const total = totalKb(figure.pss);
   const growth = ((total - totalKb(start.pss)) / totalKb(start.pss)) * 100;
-  const kinds = Object.entries(figure.pss)
-    .map(([name, kb]) => `${name} ${(kb / 1024).toFixed(1)}`)
-    .join(', ');
+  const kinds = (byKind: TreePss) =>
+    Object.entries(byKind)
+      .map(([name, kb]) => `${name} ${(kb / 1024).toFixed(1)}`)
+      .join(', ');
   return (
     `${figure.label.padEnd(22)} PSS ${(total / 1024).toFixed(1).padStart(6)} MB ` +
-    `(${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %)   [${kinds}]   ` +
-    `anonymous ${(figure.anonKb / 1024).toFixed(1)} MB   ` +
+    `(${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %)   [${kinds(figure.pss)}]   ` +
+    `anonymous ${(totalKb(figure.anon) / 1024).toFixed(1)} MB [${kinds(figure.anon)}]   ` +
     `page: ${figure.elements} elements, ${figure.messageRows} message rows`
   );
 }
@@ -140,7 +148,7 @@ export async function runLongSession(meminfo: string): Promise<void> {
     // Shared library pages are split among every process mapping them, so the tree's PSS
     // moves when other programs start or end; its anonymous memory is its own.
     const start = figures[0]!;
-    const anonymousGrowthKb = figures.at(-1)!.anonKb - start.anonKb;
+    const anonymousGrowthKb = totalKb(figures.at(-1)!.anon) - totalKb(start.anon);
     console.log(
       `anonymous memory growth: ${(anonymousGrowthKb / 1024).toFixed(1)} MB, ` +
         `${((anonymousGrowthKb / totalKb(start.pss)) * 100).toFixed(1)} % of the start PSS`,
