@@ -134,25 +134,35 @@ export async function runLongSession(meminfo: string): Promise<void> {
     }
     report(await measure('after the run'));
 
-    readings.reportAvailable(2);
-    await sleep(PRESSURE_MS);
-    readings.restore();
-    report(await measure('after memory pressure'));
+    const release = async (label: string): Promise<Figure> => {
+      readings.reportAvailable(2);
+      await sleep(PRESSURE_MS);
+      readings.restore();
+      return measure(label);
+    };
+    const released = await release('after memory pressure');
+    report(released);
+    // One release gives back only part of what the run left behind, and how much varies
+    // from run to run; after two more, what remains is memory the page still holds.
+    report(await release('after 2 releases'));
+    const settled = await release('after 3 releases');
+    report(settled);
 
-    const growth = (from: Figure) =>
-      (((totalKb(figures.at(-1)!.pss) - totalKb(from.pss)) / totalKb(from.pss)) * 100).toFixed(1);
+    const start = figures[0]!;
+    const growth = (to: Figure, from: Figure) =>
+      (((totalKb(to.pss) - totalKb(from.pss)) / totalKb(from.pss)) * 100).toFixed(1);
     console.log(
-      `growth after the run and a memory-pressure release: ${growth(figures[0]!)} % of the ` +
-        `start (goal ≤ 10 %), ${growth(figures[1]!)} % of the warmed-up figure`,
+      `growth after the run and a memory-pressure release: ${growth(released, start)} % of the ` +
+        `start (goal ≤ 10 %), ${growth(released, figures[1]!)} % of the warmed-up figure`,
     );
     // Shared library pages are split among every process mapping them, so the tree's PSS
     // moves when other programs start or end; its anonymous memory is its own.
-    const start = figures[0]!;
-    const anonymousGrowthKb = totalKb(figures.at(-1)!.anon) - totalKb(start.anon);
-    console.log(
-      `anonymous memory growth: ${(anonymousGrowthKb / 1024).toFixed(1)} MB, ` +
-        `${((anonymousGrowthKb / totalKb(start.pss)) * 100).toFixed(1)} % of the start PSS`,
-    );
+    const anonymousGrowth = (to: Figure) => {
+      const kb = totalKb(to.anon) - totalKb(start.anon);
+      return `${(kb / 1024).toFixed(1)} MB, ${((kb / totalKb(start.pss)) * 100).toFixed(1)} % of the start PSS`;
+    };
+    console.log(`anonymous memory growth: ${anonymousGrowth(released)}`);
+    console.log(`anonymous memory growth after three releases: ${anonymousGrowth(settled)}`);
   } finally {
     readings.restore();
     await driver?.stop();

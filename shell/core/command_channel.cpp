@@ -44,7 +44,7 @@ void CommandChannel::handle(const ChannelSender& sender, const Result<IpcRequest
                         : ipc_failure_reply(outcome.error().message, origin));
     };
     if (is_builtin_operation(call->name)) {
-        return reply(run_builtin_operation(m_platform, window_label, call->name, call->args));
+        return run_builtin_operation(m_platform, window_label, call->name, call->args, reply);
     }
     if (m_dispatcher.dispatch(*call, window_label, reply) == DispatchOutcome::Declined) {
         reply(command_not_found(call->name));
@@ -68,7 +68,7 @@ void CommandChannel::handle_message(const ChannelSender& sender, std::string_vie
     if (!travels_as_message(call.name)) {
         return respond(call_not_allowed(call.name));
     }
-    respond(run_builtin_operation(m_platform, *sender.window_label, call.name, call.args));
+    run_builtin_operation(m_platform, *sender.window_label, call.name, call.args, respond);
 }
 
 } // namespace orvane

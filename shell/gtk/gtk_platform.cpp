@@ -219,8 +219,8 @@ NotificationPermission GtkPlatform::notification_permission() {
     return m_notifications.permission();
 }
 
-Result<std::uint32_t> GtkPlatform::show_notification(const NotificationContent& content) {
-    return m_notifications.show(content);
+void GtkPlatform::show_notification(const NotificationContent& content, NotificationShown shown) {
+    m_notifications.show(content, std::move(shown));
 }
 
 void GtkPlatform::close_notification(std::uint32_t id) {

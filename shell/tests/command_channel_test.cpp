@@ -264,6 +264,24 @@ TEST_F(CommandChannelTest, NotificationsAreShownAndClosedByTheirIds) {
               "no notification service is running");
 }
 
+TEST_F(CommandChannelTest, ANotificationIsAnsweredWhenTheDesktopHasTakenIt) {
+    m_platform.notifications_answer_later = true;
+    std::vector<SchemeResponse> responses;
+    for (const char* body : {"first", "second"}) {
+        m_channel.handle(
+            {"panel", "app://localhost/"},
+            post("shell.notify", R"({"title":"t","body":")" + std::string(body) + R"("})"),
+            [&](SchemeResponse r) { responses.push_back(r); });
+    }
+    // Both went out before either was answered: nothing waits on the desktop in between.
+    EXPECT_EQ(m_platform.shown_notifications.size(), 2u);
+    EXPECT_TRUE(responses.empty());
+    EXPECT_TRUE(m_platform.answer_notifications());
+    ASSERT_EQ(responses.size(), 2u);
+    EXPECT_EQ(responses[0].body, "1");
+    EXPECT_EQ(responses[1].body, "2");
+}
+
 TEST_F(CommandChannelTest, BuiltinRefusedForAWindowOutsideTheCatalogue) {
     const SchemeResponse response = send(post("shell.listen", R"({"event":"unread"})"), "settings");
     EXPECT_EQ(response.body, "Not allowed to call shell.listen");
