@@ -3,7 +3,14 @@ import { Service } from '../../tests/e2e/harness/service';
 import { DesktopSession } from '../../tests/e2e/desktop/harness/session';
 import { ShellDriver } from '../../tests/e2e/desktop/harness/webdriver';
 import { waitFor } from '../../tests/e2e/harness/processes';
-import { findBelow, MemoryReadings, totalKb, treeMemory, type TreeMemory } from './memory';
+import {
+  findBelow,
+  MemoryReadings,
+  totalKb,
+  treeMemory,
+  type TreeMemory,
+  type TreePss,
+} from './memory';
 import { createGroup, postMessage, signIn, type Person } from '../../tests/e2e/harness/people';
 import { ShellUser } from './shell';
 
@@ -56,13 +63,14 @@ async function post(
 function describe(figure: Figure, start: Figure): string {
   const total = totalKb(figure.pss);
   const growth = ((total - totalKb(start.pss)) / totalKb(start.pss)) * 100;
-  const kinds = Object.entries(figure.pss)
-    .map(([name, kb]) => `${name} ${(kb / 1024).toFixed(1)}`)
-    .join(', ');
+  const kinds = (byKind: TreePss) =>
+    Object.entries(byKind)
+      .map(([name, kb]) => `${name} ${(kb / 1024).toFixed(1)}`)
+      .join(', ');
   return (
     `${figure.label.padEnd(22)} PSS ${(total / 1024).toFixed(1).padStart(6)} MB ` +
-    `(${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %)   [${kinds}]   ` +
-    `anonymous ${(figure.anonKb / 1024).toFixed(1)} MB   ` +
+    `(${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %)   [${kinds(figure.pss)}]   ` +
+    `anonymous ${(totalKb(figure.anon) / 1024).toFixed(1)} MB [${kinds(figure.anon)}]   ` +
     `page: ${figure.elements} elements, ${figure.messageRows} message rows`
   );
 }
@@ -126,25 +134,35 @@ export async function runLongSession(meminfo: string): Promise<void> {
     }
     report(await measure('after the run'));
 
-    readings.reportAvailable(2);
-    await sleep(PRESSURE_MS);
-    readings.restore();
-    report(await measure('after memory pressure'));
+    const release = async (label: string): Promise<Figure> => {
+      readings.reportAvailable(2);
+      await sleep(PRESSURE_MS);
+      readings.restore();
+      return measure(label);
+    };
+    const released = await release('after memory pressure');
+    report(released);
+    // One release gives back only part of what the run left behind, and how much varies
+    // from run to run; after two more, what remains is memory the page still holds.
+    report(await release('after 2 releases'));
+    const settled = await release('after 3 releases');
+    report(settled);
 
-    const growth = (from: Figure) =>
-      (((totalKb(figures.at(-1)!.pss) - totalKb(from.pss)) / totalKb(from.pss)) * 100).toFixed(1);
+    const start = figures[0]!;
+    const growth = (to: Figure, from: Figure) =>
+      (((totalKb(to.pss) - totalKb(from.pss)) / totalKb(from.pss)) * 100).toFixed(1);
     console.log(
-      `growth after the run and a memory-pressure release: ${growth(figures[0]!)} % of the ` +
-        `start (goal ≤ 10 %), ${growth(figures[1]!)} % of the warmed-up figure`,
+      `growth after the run and a memory-pressure release: ${growth(released, start)} % of the ` +
+        `start (goal ≤ 10 %), ${growth(released, figures[1]!)} % of the warmed-up figure`,
     );
     // Shared library pages are split among every process mapping them, so the tree's PSS
     // moves when other programs start or end; its anonymous memory is its own.
-    const start = figures[0]!;
-    const anonymousGrowthKb = figures.at(-1)!.anonKb - start.anonKb;
-    console.log(
-      `anonymous memory growth: ${(anonymousGrowthKb / 1024).toFixed(1)} MB, ` +
-        `${((anonymousGrowthKb / totalKb(start.pss)) * 100).toFixed(1)} % of the start PSS`,
-    );
+    const anonymousGrowth = (to: Figure) => {
+      const kb = totalKb(to.anon) - totalKb(start.anon);
+      return `${(kb / 1024).toFixed(1)} MB, ${((kb / totalKb(start.pss)) * 100).toFixed(1)} % of the start PSS`;
+    };
+    console.log(`anonymous memory growth: ${anonymousGrowth(released)}`);
+    console.log(`anonymous memory growth after three releases: ${anonymousGrowth(settled)}`);
   } finally {
     readings.restore();
     await driver?.stop();

@@ -4,10 +4,10 @@ import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 export type TreePss = Record<string, number>;
 
 /** The tree's PSS, and the part of it in anonymous memory (heaps), which other programs
- * sharing the same libraries do not move. */
+ * sharing the same libraries do not move; both by process kind. */
 export interface TreeMemory {
   pss: TreePss;
-  anonKb: number;
+  anon: TreePss;
 }
 
 function parentOf(pid: number): number | undefined {
@@ -50,7 +50,7 @@ export function findBelow(root: number, name: string): number | undefined {
 /** Memory of the whole tree under `root`, by process name (UI, web and network processes). */
 export function treeMemory(root: number): TreeMemory {
   const pss: TreePss = {};
-  let anonKb = 0;
+  const anon: TreePss = {};
   for (const pid of processTree(root)) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
@@ -58,12 +58,12 @@ export function treeMemory(root: number): TreeMemory {
         Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB$`, 'm'))?.[1] ?? 0);
       const name = command(pid);
       pss[name] = (pss[name] ?? 0) + field('Pss');
-      anonKb += field('Pss_Anon');
+      anon[name] = (anon[name] ?? 0) + field('Pss_Anon');
     } catch {
       // Gone, or not ours to read.
     }
   }
-  return { pss, anonKb };
+  return { pss, anon };
 }
 
 export const totalKb = (pss: TreePss) => Object.values(pss).reduce((sum, kb) => sum + kb, 0);

@@ -1,12 +1,15 @@
 // The item list of a sprint with 1,000 items: the service's whole answer (routing, the
 // signed-in check, the company check, the joins for assignee and ticket, the JSON text) against a
 // bare SELECT of the same rows on its own connection, serialised by the same JSON library.
-// Both run side by side in one process on the same database file; medians are reported.
+// Both run side by side in one process on the same database file. Wall time, the thread's CPU
+// time (steadier on a shared machine) and its page faults are reported as medians.
 #include "storage/scrum_store.h"
 #include "support/service_fixture.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,16 +26,40 @@ namespace {
 constexpr int k_items = 1000;
 constexpr int k_rounds = 60;
 
-double median_ms(std::vector<double> samples) {
+double median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
 }
 
-template <typename Body> double time_ms(Body body) {
-    const auto start = SteadyClock::now();
-    body();
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+double thread_page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// One side's samples, a round at a time.
+struct Samples {
+    std::vector<double> wall_ms;
+    std::vector<double> cpu_ms;
+    std::vector<double> page_faults;
+
+    template <typename Body> void measure(Body body) {
+        const double faults = thread_page_faults();
+        const double cpu = thread_cpu_ms();
+        const auto start = SteadyClock::now();
+        body();
+        wall_ms.push_back(
+            std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+        cpu_ms.push_back(thread_cpu_ms() - cpu);
+        page_faults.push_back(thread_page_faults() - faults);
+    }
+};
 
 // The rows as a plain program would read them: every column of the table, no joins.
 std::string bare_select(sqlite3* db, const std::string& board_id, const std::string& sprint_id) {
@@ -101,17 +128,16 @@ int main() {
     Request request(http::verb::get, target, 11);
     request.set(http::field::authorization, "Bearer " + token);
 
-    std::vector<double> service_ms;
-    std::vector<double> bare_ms;
+    Samples service_side;
+    Samples bare_side;
     std::size_t service_bytes = 0;
     std::size_t bare_bytes = 0;
     for (int round = 0; round < k_rounds; ++round) {
-        service_ms.push_back(time_ms([&] {
+        service_side.measure([&] {
             const Response answer = service.app().router().handle(request);
             service_bytes = answer.body().size();
-        }));
-        bare_ms.push_back(
-            time_ms([&] { bare_bytes = bare_select(db, board->id, sprint->id).size(); }));
+        });
+        bare_side.measure([&] { bare_bytes = bare_select(db, board->id, sprint->id).size(); });
     }
     sqlite3_close(db);
     if (service_bytes < bare_bytes) {
@@ -119,12 +145,17 @@ int main() {
         return 1;
     }
 
-    const double service_median = median_ms(service_ms);
-    const double bare_median = median_ms(bare_ms);
     std::printf("items listed: %d (service %zu bytes, bare %zu bytes), %d rounds\n", k_items,
                 service_bytes, bare_bytes, k_rounds);
-    std::printf("service GET items: median %.2f ms\n", service_median);
-    std::printf("bare SELECT + JSON: median %.2f ms\n", bare_median);
-    std::printf("ratio service / bare: %.2f\n", service_median / bare_median);
+    std::printf("medians              wall ms   cpu ms   page faults\n");
+    const auto row = [](const char* name, const Samples& side) {
+        std::printf("%-19s %8.2f %8.2f %13.0f\n", name, median(side.wall_ms), median(side.cpu_ms),
+                    median(side.page_faults));
+    };
+    row("service GET items", service_side);
+    row("bare SELECT + JSON", bare_side);
+    std::printf("ratio service / bare: %.2f wall, %.2f cpu\n",
+                median(service_side.wall_ms) / median(bare_side.wall_ms),
+                median(service_side.cpu_ms) / median(bare_side.cpu_ms));
     return 0;
 }

@@ -21,7 +21,7 @@ int main(int argc, char* argv[], char* envp[]) {
         }
     auto options = parse_server_options(argc, argv, envp);
     if (!options) {
-        std::cerr << "orvane-devserver: " << options.error().error << "\n" << server_usage();
+        std::cerr << "orvane-devserver: " << options.error().text << "\n" << server_usage();
         return 2;
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -34,7 +34,7 @@ int main(int argc, char* argv[], char* envp[]) {
         auto started = postgres::PgEventRelay::start(options->database, hub, hub,
                                                      [&hub] { hub.end_all_for_restart(); });
         if (!started) {
-            log_line("cannot start: " + started.error().error);
+            log_line("cannot start: " + started.error().text);
             return 1;
         }
         relay = std::move(*started);
@@ -45,7 +45,7 @@ int main(int argc, char* argv[], char* envp[]) {
         App::open(*options, clock, events, live,
                   make_mailer(options->mailer, options->mail_from, options->data_dir, clock));
     if (!app) {
-        log_line("cannot start: " + app.error().error);
+        log_line("cannot start: " + app.error().text);
         return 1;
     }
     if (options->seed == "demo") {
@@ -53,7 +53,7 @@ int main(int argc, char* argv[], char* envp[]) {
         auto demo = seed_demo({services.companies, services.users, services.chat, services.scrum,
                                services.projects, services.clock});
         if (!demo) {
-            log_line("cannot seed the demo data: " + demo.error().error);
+            log_line("cannot seed the demo data: " + demo.error().text);
             return 1;
         }
         std::cout << demo_instructions(*demo, *options);
@@ -62,7 +62,7 @@ int main(int argc, char* argv[], char* envp[]) {
     Server server(**app, hub, CorsPolicy(options->allowed_origins));
     auto port = server.listen(options->host, options->port);
     if (!port) {
-        log_line(port.error().error);
+        log_line(port.error().text);
         return 1;
     }
     (*app)->set_public_url(options->public_url.empty() ? "http://localhost:" + std::to_string(*port)

@@ -37,13 +37,13 @@ class ChatTestApp {
         auto app = App::open(m_options, m_clock, m_events, m_events,
                              make_mailer("log", m_options.mail_from, m_folder, m_clock));
         if (!app)
-            throw std::runtime_error(app.error().error);
+            throw std::runtime_error(app.error().text);
         m_app = std::move(*app);
         m_app->set_public_url("http://files.test");
         auto& services = m_app->services();
         auto company = services.companies.create("Orvane Test", {"TEAM_CHAT", "PROJECTS"});
         if (!company)
-            throw std::runtime_error(company.error().error);
+            throw std::runtime_error(company.error().text);
         // Trainees open only Projects, so Theo has no chat.
         const std::vector<NewUser> people{
             {company->id, "avery@test", "Avery Stone", "SUPER_ADMIN"},
@@ -120,7 +120,7 @@ class ChatTestApp {
     void add_person(const NewUser& person) {
         auto created = m_app->services().users.create(person);
         if (!created)
-            throw std::runtime_error(created.error().error);
+            throw std::runtime_error(created.error().text);
         m_people[person.full_name.substr(0, person.full_name.find(' '))] = created->id;
     }
 

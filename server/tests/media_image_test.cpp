@@ -70,14 +70,14 @@ TEST_P(ImageConversion, EveryAcceptedFormatBecomesWebpOfTheSameSize) {
     std::string source = make_image(40, 30, GetParam());
     ASSERT_FALSE(source.empty());
     auto webp = convert_to_webp(source);
-    ASSERT_TRUE(webp) << webp.error().error;
+    ASSERT_TRUE(webp) << webp.error().text;
     EXPECT_EQ(sniff_image_format(*webp), ImageFormat::Webp);
     EXPECT_EQ(webp_size(*webp), (std::pair{40, 30}));
 }
 
 TEST_P(ImageConversion, AvatarIsTheCentreSquare) {
     auto avatar = square_avatar_webp(make_image(300, 120, GetParam()), 64);
-    ASSERT_TRUE(avatar) << avatar.error().error;
+    ASSERT_TRUE(avatar) << avatar.error().text;
     EXPECT_EQ(webp_size(*avatar), (std::pair{64, 64}));
 }
 

@@ -193,7 +193,7 @@ class MultipartFilename : public testing::TestWithParam<FilenameCase> {};
 TEST_P(MultipartFilename, IsCleaned) {
     auto headers =
         parse_part_headers(std::string("Content-Disposition: ") + GetParam().disposition);
-    ASSERT_TRUE(headers) << headers.error().error;
+    ASSERT_TRUE(headers) << headers.error().text;
     EXPECT_EQ(headers->filename, GetParam().filename);
 }
 

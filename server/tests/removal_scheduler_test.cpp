@@ -22,7 +22,7 @@ class RemovalSchedule : public ::testing::Test {
     std::unique_ptr<App> open_app() {
         auto app = App::open(options, clock, events, events, std::make_unique<RecordingMailer>());
         if (!app)
-            throw std::runtime_error(app.error().error);
+            throw std::runtime_error(app.error().text);
         return std::move(*app);
     }
 

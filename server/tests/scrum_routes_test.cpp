@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace orvane::server::chat::testing_support {
 namespace {
 
@@ -109,6 +111,41 @@ TEST_F(ScrumRoutes, BoardsSprintsAndItemsRoundTrip) {
         data(verb::patch, "/api/scrum/sprints/" + sprint_id, "Priya", {{"status", "COMPLETED"}});
     EXPECT_EQ(completed.at("status"), "COMPLETED");
     EXPECT_TRUE(completed.at("endDate").is_string());
+}
+
+// The list is written row by row as text: every row must read exactly as the item's own reply,
+// with each member present, texts escaped and fractional sort orders kept.
+TEST_F(ScrumRoutes, TheListShowsEveryItemAsItsOwnReplyDoes) {
+    const std::string board_id = board("Shapes");
+    const std::string sprint_id = sprint(board_id, "Sprint 1");
+    auto& services = app.app().services();
+    ASSERT_TRUE(services.users.set_avatar(app.id("Leo"), std::string("leo-face.png")));
+    const std::string hostile = "Line one\nline \"two\" \\ tab\t Zoë ✓ </script>";
+
+    const json bare = item(board_id, "Bare", sprint_id);
+    const std::string full_id = item(board_id, "Full", sprint_id).at("id");
+    const json full = data(verb::patch, "/api/scrum/items/" + full_id, "Priya",
+                           {{"description", hostile},
+                            {"priority", "LOW"},
+                            {"dueDate", "2026-03-01"},
+                            {"storyPoints", 3},
+                            {"assigneeId", app.id("Leo")},
+                            {"sortOrder", 2.5}});
+    EXPECT_EQ(full.at("description"), hostile);
+    EXPECT_EQ(full.at("sortOrder"), 2.5);
+    EXPECT_EQ(full.at("assignee"), json({{"id", app.id("Leo")},
+                                         {"fullName", "Leo Martins"},
+                                         {"avatarUrl", services.file_url("leo-face.png")}}));
+    std::set<std::string> members;
+    for (const auto& [name, value] : bare.items())
+        members.insert(name);
+    EXPECT_EQ(members, (std::set<std::string>{"id", "boardId", "title", "description", "status",
+                                              "priority", "dueDate", "storyPoints", "sortOrder",
+                                              "sprintId", "assignee"}));
+
+    const json listed =
+        data(verb::get, "/api/scrum/boards/" + board_id + "/items?sprintId=" + sprint_id, "Priya");
+    EXPECT_EQ(listed, json::array({bare, full}));
 }
 
 TEST_F(ScrumRoutes, OneSprintRunsAtATimeAndSprintsOnlyMoveForward) {

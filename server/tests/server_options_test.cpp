@@ -31,7 +31,7 @@ TEST(ServerOptions, FlagsOverrideTheEnvironment) {
                "smtp://mail.test:25", "--database", "postgresql://orvane@db.test/chat"},
               {"ORVANE_PORT=4000", "ORVANE_HOST=0.0.0.0",
                "ORVANE_ALLOW_ORIGINS=http://c.test,http://d.test"});
-    ASSERT_TRUE(options) << options.error().error;
+    ASSERT_TRUE(options) << options.error().text;
     EXPECT_EQ(options->port, 0);
     EXPECT_EQ(options->host, "0.0.0.0");
     EXPECT_EQ(options->data_dir, "/tmp/x");

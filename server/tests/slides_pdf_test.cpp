@@ -68,7 +68,7 @@ mkdir -p "$out" && printf '%%PDF-1.4 slides\n' > "$out/$name.pdf"
 TEST_F(FakeConverter, ConvertsFromAFixedNameInAPrivateFolderWithItsOwnProfile) {
     install(k_writes_pdf);
     auto pdf = slides_to_pdf(m_source, "pptx");
-    ASSERT_TRUE(pdf) << pdf.error().error;
+    ASSERT_TRUE(pdf) << pdf.error().text;
     EXPECT_EQ(*pdf, "%PDF-1.4 slides\n");
 
     const std::string arguments = read_text(log());

@@ -22,13 +22,13 @@ std::unique_ptr<Database> open_database(const TempFolder& folder, const TestData
     if (!shared.url().empty()) {
         auto database = postgres::PgDatabase::open(shared.url(), 2);
         if (!database)
-            throw std::runtime_error(database.error().error);
+            throw std::runtime_error(database.error().text);
         return std::move(*database);
     }
     auto database =
         sqlite::SqliteDatabase::open(folder.path() / "test.db", sqlite::Synchronous::Full);
     if (!database)
-        throw std::runtime_error(database.error().error);
+        throw std::runtime_error(database.error().text);
     return std::move(*database);
 }
 
@@ -80,7 +80,7 @@ TEST(Database, ARefusalOrAFailureRollsTheWholeTransactionBack) {
         return Outcome<void>();
     });
     EXPECT_EQ(failed.error().status, 500);
-    EXPECT_EQ(failed.error().error, k_internal_error) << "the cause stays in the log";
+    EXPECT_EQ(failed.error().text, k_internal_error) << "the cause stays in the log";
     EXPECT_EQ(count_rows(*database, "t"), 0);
 
     ASSERT_TRUE(database->write("after", [](Connection& connection) {
@@ -109,7 +109,7 @@ TEST(Migrations, ApplyEachStepOnceAndRefuseANewerFolder) {
     auto database = open_database(folder, shared);
     const auto refused = apply_migrations(*database, first);
     ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error().error.find("newer build"), std::string::npos);
+    EXPECT_NE(refused.error().text.find("newer build"), std::string::npos);
 }
 
 TEST(Migrations, AFailingStepLeavesNoTraceAndStopsTheRest) {
@@ -201,7 +201,7 @@ TEST(PostgresDatabase, ABadOrUnreachableUrlIsAClearRefusal) {
     for (const auto& [url, reason] : cases) {
         const auto opened = postgres::PgDatabase::open(std::string(url), 1);
         ASSERT_FALSE(opened) << url;
-        EXPECT_NE(opened.error().error.find(reason), std::string::npos) << opened.error().error;
+        EXPECT_NE(opened.error().text.find(reason), std::string::npos) << opened.error().text;
     }
 }
 

@@ -52,7 +52,7 @@ TEST_F(UploadForm, TheFilePartGoesToDiskWholeHoweverTheBodyIsSplit) {
     const std::string body = part("note", "", "skipped") + part("file", "notes.txt", content) + end;
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, body.size()}) {
         auto file = read(body, piece);
-        ASSERT_TRUE(file) << file.error().error;
+        ASSERT_TRUE(file) << file.error().text;
         EXPECT_EQ(file->file_name, "notes.txt");
         EXPECT_EQ(file->reported_type, "text/plain");
         EXPECT_EQ(file->content.size(), content.size());
@@ -65,7 +65,7 @@ TEST_F(UploadForm, TheFilePartGoesToDiskWholeHoweverTheBodyIsSplit) {
 
 TEST_F(UploadForm, AFileOfExactlyTheLimitPasses) {
     auto file = read(part("file", "a.txt", std::string(1024, 'a')) + end, 100);
-    ASSERT_TRUE(file) << file.error().error;
+    ASSERT_TRUE(file) << file.error().text;
     EXPECT_EQ(file->content.size(), 1024u);
 }
 
@@ -81,7 +81,7 @@ TEST_F(UploadForm, AFileOverTheLimitIsRefusedAsSoonAsItCrossesItAndLeavesNothing
     ASSERT_TRUE(reader.too_large());
     EXPECT_LT(fed, 2048u);
     EXPECT_EQ(reader.too_large()->status, 413);
-    EXPECT_EQ(reader.too_large()->error,
+    EXPECT_EQ(reader.too_large()->text,
               "\"big.txt\" is too large — attachments are limited to 1.0 KB.");
     EXPECT_TRUE(spooled().empty());
     EXPECT_FALSE(reader.finish());
@@ -104,7 +104,7 @@ TEST_F(UploadForm, RefusedFormsLeaveNothingOnDisk) {
     for (const Case& c : cases) {
         auto file = read(c.body, 3);
         ASSERT_FALSE(file) << c.label;
-        EXPECT_EQ(file.error().error, c.error) << c.label;
+        EXPECT_EQ(file.error().text, c.error) << c.label;
         EXPECT_TRUE(spooled().empty()) << c.label;
     }
 }
@@ -114,7 +114,7 @@ TEST_F(UploadForm, AnotherContentTypeIsRefusedInOneSentence) {
     reader.feed("{}");
     auto file = reader.finish();
     ASSERT_FALSE(file);
-    EXPECT_EQ(file.error().error, k_unreadable_upload);
+    EXPECT_EQ(file.error().text, k_unreadable_upload);
 }
 
 } // namespace

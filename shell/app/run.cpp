@@ -148,7 +148,9 @@ int run_shell(int argc, char** argv) {
         return fatal(service.error().message);
     const PageServer pages(embedded_assets(), admit_service(content_security_policy(), *service));
     gtk::WebContext context([&pages](std::string_view path) { return pages.serve(path); },
-                            std::bind_front(&CommandChannel::handle, &channel), automation_mode());
+                            std::bind_front(&CommandChannel::handle, &channel),
+                            std::bind_front(&CommandChannel::handle_message, &channel),
+                            automation_mode());
 
     // 4. Notifications: a click on one shows the panel with the message.
     platform.set_notification_click_handler([&window_manager] {

@@ -1,5 +1,7 @@
 #include "core/bridge_script.h"
 
+#include "core/ipc_protocol.h"
+
 namespace orvane {
 
 // The page scripts as text, generated at build time.
@@ -11,6 +13,8 @@ namespace {
 
 constexpr std::string_view kKeyPlaceholder = "__CHANNEL_KEY__";
 constexpr std::string_view kServiceUrlPlaceholder = "'__SERVICE_URL__'";
+constexpr std::string_view kMessageHandlerPlaceholder = "__MESSAGE_HANDLER__";
+constexpr std::string_view kMessageCallsPlaceholder = "['__MESSAGE_CALLS__']";
 
 void replace_once(std::string& script, std::string_view placeholder, std::string_view value) {
     if (const auto at = script.find(placeholder); at != std::string::npos)
@@ -22,6 +26,11 @@ void replace_once(std::string& script, std::string_view placeholder, std::string
 std::string bridge_script(std::string_view channel_key, std::string_view service_url) {
     std::string script(kBridgeScriptSource);
     replace_once(script, kKeyPlaceholder, channel_key);
+    replace_once(script, kMessageHandlerPlaceholder, kMessageHandler);
+    replace_once(
+        script, kMessageCallsPlaceholder,
+        nlohmann::json(std::vector<std::string>(kMessageCalls.begin(), kMessageCalls.end()))
+            .dump());
     // A JSON string is a script string literal; ASCII only, so no line separator ends it.
     replace_once(script, kServiceUrlPlaceholder,
                  nlohmann::json(std::string(service_url))

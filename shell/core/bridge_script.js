@@ -7,8 +7,15 @@
   const ENDPOINT = 'ipc://localhost/';
   // The chat service's address in force, set at run time or built in.
   const SERVICE_URL = '__SERVICE_URL__';
-  // Captured before any page script runs, so a page cannot wrap it and read the key.
+  // The calls posted to the shell's script message handler instead of the scheme: one
+  // hand-off to the shell rather than a request and its response.
+  const MESSAGE_HANDLER = '__MESSAGE_HANDLER__';
+  const MESSAGE_CALLS = new Set(['__MESSAGE_CALLS__']);
+  // Captured before any page script runs, so a page cannot wrap them and read the key.
   const send = window.fetch.bind(window);
+  const stringify = JSON.stringify;
+  const handler = window.webkit?.messageHandlers?.[MESSAGE_HANDLER];
+  const postMessage = handler ? handler.postMessage.bind(handler) : null;
   const listeners = new Map();
   let nextListenerId = 1;
 
@@ -37,8 +44,22 @@
     throw new TypeError('invokeRaw takes an ArrayBuffer, a typed array or a Blob');
   }
 
+  async function post(command, args) {
+    let text;
+    try {
+      text = await postMessage(stringify({ key: KEY, command, args: args ?? {} }));
+    } catch (error) {
+      // The shell's failure text is the rejection, as on the scheme.
+      throw error instanceof Error ? error.message : error;
+    }
+    return JSON.parse(text);
+  }
+
   function invoke(command, args) {
-    return call(command, JSON.stringify(args ?? {}), { 'content-type': 'application/json' });
+    if (postMessage && MESSAGE_CALLS.has(command)) {
+      return post(command, args);
+    }
+    return call(command, stringify(args ?? {}), { 'content-type': 'application/json' });
   }
 
   async function invokeRaw(command, bytes, headers) {

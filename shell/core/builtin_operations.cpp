@@ -20,9 +20,12 @@ using Json = nlohmann::ordered_json;
 struct BuiltinOperation {
     std::string_view name;
     PageScope scope;
-    // Reads the arguments and runs the operation for the calling window.
+    // Reads the arguments and runs the operation for the calling window ...
     Result<Json> (*run)(Platform& platform, std::string_view window_label,
                         const CommandArguments& args);
+    // ... or, for one that answers later, replies when it is done.
+    void (*run_then_reply)(Platform& platform, const CommandArguments& args,
+                           const BuiltinReply& reply) = nullptr;
 };
 
 Result<Json> done(const Result<void>& outcome) {
@@ -60,20 +63,24 @@ Result<Json> notification_permission_state(Platform& platform, std::string_view,
     return permission_text(platform.notification_permission());
 }
 
-Result<Json> show_notification(Platform& platform, std::string_view, const CommandArguments& args) {
+// The page hears whether it was shown once the desktop answers; nothing waits for that.
+void show_notification(Platform& platform, const CommandArguments& args,
+                       const BuiltinReply& reply) {
     auto title = args.text("title");
     if (!title) {
-        return title.error();
+        return reply(title.error());
     }
     auto body = args.text("body");
     if (!body) {
-        return body.error();
+        return reply(body.error());
     }
-    auto id = platform.show_notification({std::move(*title), std::move(*body)});
-    if (!id) {
-        return id.error();
-    }
-    return Json(*id);
+    platform.show_notification({std::move(*title), std::move(*body)},
+                               [reply](Result<std::uint32_t> id) {
+                                   if (!id) {
+                                       return reply(id.error());
+                                   }
+                                   reply(Json(*id));
+                               });
 }
 
 // The built-in operations.
@@ -115,7 +122,7 @@ constexpr std::array kBuiltinOperations{
             return Json(platform.notification_permission() == NotificationPermission::granted);
         }},
     // ... showing one, {title, body}, giving its id ...
-    BuiltinOperation{"shell.notify", PageScope::app_pages, show_notification},
+    BuiltinOperation{"shell.notify", PageScope::app_pages, nullptr, show_notification},
     // ... and closing it, {id}.
     BuiltinOperation{
         "shell.close_notification", PageScope::app_pages,
@@ -146,17 +153,21 @@ bool is_builtin_operation(std::string_view name) {
     return name.starts_with(kBuiltinPrefix);
 }
 
-Result<Json> run_builtin_operation(Platform& platform, std::string_view window_label,
-                                   std::string_view name, const nlohmann::json& args) {
+void run_builtin_operation(Platform& platform, std::string_view window_label, std::string_view name,
+                           const nlohmann::json& args, const BuiltinReply& reply) {
     const auto operation = std::ranges::find(kBuiltinOperations, name, &BuiltinOperation::name);
     if (operation == kBuiltinOperations.end()) {
-        return call_not_allowed(name);
+        return reply(call_not_allowed(name));
     }
     if (auto allowed = check_page_permission(operation->scope, name, window_label, args);
         !allowed) {
-        return allowed.error();
+        return reply(allowed.error());
     }
-    return operation->run(platform, window_label, CommandArguments(name, args));
+    const CommandArguments arguments(name, args);
+    if (operation->run_then_reply) {
+        return operation->run_then_reply(platform, arguments, reply);
+    }
+    reply(operation->run(platform, window_label, arguments));
 }
 
 } // namespace orvane

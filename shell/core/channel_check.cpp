@@ -27,6 +27,20 @@ bool same_key(std::string_view given, std::string_view expected) {
            CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;
 }
 
+Result<void> check_page(std::string_view page_uri, std::string_view page_origin) {
+    if (!is_under_origin(page_uri, page_origin)) {
+        return fail("command channel refused: the page is not one of the app's own pages");
+    }
+    return {};
+}
+
+Result<void> check_key(std::optional<std::string_view> key, std::string_view channel_key) {
+    if (!key || !same_key(*key, channel_key)) {
+        return fail("command channel refused: only the page's top frame may call");
+    }
+    return {};
+}
+
 } // namespace
 
 Result<void> check_channel_caller(const ChannelCaller& caller, std::string_view page_origin,
@@ -34,16 +48,17 @@ Result<void> check_channel_caller(const ChannelCaller& caller, std::string_view 
     if (!is_under_origin(caller.request_uri, kIpcOrigin)) {
         return fail("command channel refused: not a channel address");
     }
-    if (!is_under_origin(caller.page_uri, page_origin)) {
-        return fail("command channel refused: the page is not one of the app's own pages");
-    }
+    ORVANE_TRY(page, check_page(caller.page_uri, page_origin));
     if (caller.origin && *caller.origin != page_origin) {
         return fail("command channel refused: request from another origin");
     }
-    if (!caller.key || !same_key(*caller.key, channel_key)) {
-        return fail("command channel refused: only the page's top frame may call");
-    }
-    return {};
+    return check_key(caller.key, channel_key);
+}
+
+Result<void> check_message_caller(const MessageCaller& caller, std::string_view page_origin,
+                                  std::string_view channel_key) {
+    ORVANE_TRY(page, check_page(caller.page_uri, page_origin));
+    return check_key(caller.key, channel_key);
 }
 
 Result<std::string> make_channel_key() {

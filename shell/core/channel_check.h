@@ -25,9 +25,20 @@ struct ChannelCaller {
     std::string_view request_uri;
 };
 
+// Who posted a script message. WebKitGTK gives the webview but not the frame, so here too
+// the key tells the top frame from an iframe.
+struct MessageCaller {
+    std::string_view page_uri;
+    std::optional<std::string_view> key;
+};
+
 // Accepts only the app's own page (on `page_origin`, app://localhost in release builds)
 // calling the channel from its top frame with the right key.
 Result<void> check_channel_caller(const ChannelCaller& caller, std::string_view page_origin,
+                                  std::string_view channel_key);
+
+// The same check for a script message: the app's own page, its top frame, the right key.
+Result<void> check_message_caller(const MessageCaller& caller, std::string_view page_origin,
                                   std::string_view channel_key);
 
 // A fresh random key for one run of the shell (hex text); fails when the system has no

@@ -2,6 +2,7 @@
 
 #include "core/builtin_operations.h"
 #include "core/channel_check.h"
+#include "core/page_permissions.h"
 
 #include <utility>
 
@@ -43,11 +44,31 @@ void CommandChannel::handle(const ChannelSender& sender, const Result<IpcRequest
                         : ipc_failure_reply(outcome.error().message, origin));
     };
     if (is_builtin_operation(call->name)) {
-        return reply(run_builtin_operation(m_platform, window_label, call->name, call->args));
+        return run_builtin_operation(m_platform, window_label, call->name, call->args, reply);
     }
     if (m_dispatcher.dispatch(*call, window_label, reply) == DispatchOutcome::Declined) {
         reply(command_not_found(call->name));
     }
+}
+
+void CommandChannel::handle_message(const ChannelSender& sender, std::string_view message,
+                                    const MessageResponder& respond) {
+    if (!sender.window_label) {
+        return respond(fail("unknown caller"));
+    }
+    auto read = parse_message_call(message);
+    if (!read) {
+        return respond(read.error());
+    }
+    const MessageCaller caller{sender.page_uri, read->key};
+    if (auto accepted = check_message_caller(caller, m_page_origin, m_channel_key); !accepted) {
+        return respond(accepted.error());
+    }
+    const CommandCall& call = read->call;
+    if (!travels_as_message(call.name)) {
+        return respond(call_not_allowed(call.name));
+    }
+    run_builtin_operation(m_platform, *sender.window_label, call.name, call.args, respond);
 }
 
 } // namespace orvane

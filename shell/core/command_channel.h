@@ -13,6 +13,8 @@
 namespace orvane {
 
 using SchemeResponder = std::function<void(SchemeResponse)>;
+// Receives a script message's result, or the failure text for the page.
+using MessageResponder = std::function<void(const Result<nlohmann::ordered_json>&)>;
 
 // The webview a channel request came from, as the platform layer identified it.
 struct ChannelSender {
@@ -37,6 +39,12 @@ class CommandChannel {
 
     void handle(const ChannelSender& sender, const Result<IpcRequest>& request,
                 const SchemeResponder& respond);
+
+    // A call posted as a script message (see kMessageCalls). Order: sender, parse, caller
+    // check (channel_check.h), whether the call may travel this way, then the built-in
+    // operation with its page permissions, as on the scheme.
+    void handle_message(const ChannelSender& sender, std::string_view message,
+                        const MessageResponder& respond);
 
     const std::string& channel_key() const { return m_channel_key; }
 

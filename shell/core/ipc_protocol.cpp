@@ -78,6 +78,35 @@ Result<CommandCall> parse_command_call(const IpcRequest& request) {
     return call;
 }
 
+bool travels_as_message(std::string_view name) {
+    return std::ranges::find(kMessageCalls, name) != kMessageCalls.end();
+}
+
+Result<MessageCall> parse_message_call(std::string_view message) {
+    const auto parsed = nlohmann::json::parse(message, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        return fail("a script message must be a JSON object");
+    }
+    const auto command = parsed.find("command");
+    if (command == parsed.end() || !command->is_string() ||
+        !valid_name(command->get_ref<const std::string&>())) {
+        return fail("a script message must name its command");
+    }
+    MessageCall message_call;
+    message_call.call.name = command->get<std::string>();
+    if (const auto key = parsed.find("key"); key != parsed.end() && key->is_string()) {
+        message_call.key = key->get<std::string>();
+    }
+    if (const auto args = parsed.find("args"); args != parsed.end()) {
+        if (!args->is_object()) {
+            return fail("the arguments of command " + message_call.call.name +
+                        " must be a JSON object");
+        }
+        message_call.call.args = *args;
+    }
+    return message_call;
+}
+
 SchemeResponse ipc_success_reply(const nlohmann::ordered_json& value,
                                  std::string_view page_origin) {
     return channel_reply(200, kJsonContentType,

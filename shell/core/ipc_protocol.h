@@ -3,6 +3,7 @@
 #include "core/scheme_response.h"
 #include "platform/result.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,11 +34,22 @@ namespace orvane {
 // An OPTIONS preflight is answered 204. Every reply carries the CORS headers for the page
 // origin. Events travel the other way through one function body (event_delivery_body in
 // bridge_script.h).
+//
+// The calls in kMessageCalls skip the scheme's request and response: a notification is on
+// the path from a live event to the desktop, and a script message reaches the shell in one
+// hand-off where a request takes several. The bridge posts them to the script message
+// handler kMessageHandler as the JSON text
+//   {"key": <channel key>, "command": <name>, "args": {...}}
+// and the promise resolves with the result as JSON text or rejects with the failure text.
 inline constexpr std::string_view kIpcScheme = "ipc";
 inline constexpr std::string_view kIpcOrigin = "ipc://localhost";
 inline constexpr std::string_view kChannelKeyHeader = "x-orvane-key";
 inline constexpr std::string_view kJsonContentType = "application/json";
 inline constexpr std::string_view kRawContentType = "application/octet-stream";
+inline constexpr std::string_view kMessageHandler = "orvane";
+inline constexpr std::array<std::string_view, 1> kMessageCalls{"shell.notify"};
+
+bool travels_as_message(std::string_view name);
 
 // A request on the ipc scheme as the platform layer receives it.
 struct IpcRequest {
@@ -62,6 +74,16 @@ struct CommandCall {
 // Reads the call from a POST request. Fails with a text for a URI outside the channel, a
 // missing or malformed name, or a JSON body that is not an object.
 Result<CommandCall> parse_command_call(const IpcRequest& request);
+
+// A call posted as a script message, with the key its sender gave.
+struct MessageCall {
+    std::optional<std::string> key;
+    CommandCall call;
+};
+
+// Reads a script message's JSON text. Fails with a text for anything but an object with a
+// well-formed command name and, when present, an object of arguments.
+Result<MessageCall> parse_message_call(std::string_view message);
 
 // Every reply of the channel is built here, each with the CORS headers for `page_origin`: a
 // reply without them reaches the page as a network error instead of its text.

@@ -7,16 +7,18 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace orvane::gtk {
 
 // Desktop notifications through the freedesktop notification service on the session bus.
 // Each carries the program's name, icon and desktop entry, so notification centres group
 // them; a click on one calls `on_click`. Without a bus or a service nothing is shown and the
-// permission reads denied. Main thread only.
+// permission reads denied. Notifications are sent without waiting for the service, so the
+// main loop never stalls while the service draws one. Main thread only.
 class DesktopNotifications {
   public:
     explicit DesktopNotifications(std::function<void()> on_click);
@@ -26,22 +28,33 @@ class DesktopNotifications {
 
     // Asked each time: a notification service may start or stop while the program runs.
     NotificationPermission permission();
-    Result<std::uint32_t> show(const NotificationContent& content);
+    // `shown` gets the service's id for the notification, or its refusal.
+    void show(const NotificationContent& content, NotificationShown shown);
     void close(std::uint32_t id);
 
   private:
-    bool initialised();
-    // The body as the service should get it: escaped where the service reads markup.
-    std::string body_text(const std::string& body);
-    void forget(std::uint32_t id);
+    struct PendingShow;
 
-    static void on_default_action(NotifyNotification* notification, char* action, gpointer self);
-    static void on_closed(NotifyNotification* notification, gpointer self);
+    bool initialised();
+    // The session bus, following the service's signals from the first use on.
+    GDBusConnection* bus();
+    // The body as the service should get it: escaped where the service reads markup.
+    std::string body_text(const std::string& body) const;
+    void answered(GVariant* reply, const GError* error, const NotificationShown& shown);
+
+    static void on_answer(GObject* bus, GAsyncResult* result, gpointer pending);
+    static void on_signal(GDBusConnection* bus, const char* sender, const char* path,
+                          const char* interface, const char* signal, GVariant* parameters,
+                          gpointer self);
 
     std::function<void()> m_on_click;
-    // Kept until the service closes them: a click reaches only a notification still held.
-    std::map<std::uint32_t, GObjectPtr<NotifyNotification>> m_shown;
-    std::uint32_t m_next_id = 1;
+    GObjectPtr<GDBusConnection> m_bus;
+    std::vector<guint> m_subscriptions;
+    // Ends the answers still awaited when the program tears this down.
+    GObjectPtr<GCancellable> m_cancellable;
+    // The service's ids of the notifications still open: only these open the panel.
+    std::set<std::uint32_t> m_open;
+    // Whether the service in use reads markup; nothing until a service has answered.
     std::optional<bool> m_reads_markup;
 };
 

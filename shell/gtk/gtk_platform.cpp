@@ -77,6 +77,10 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
         .context = context.get(),
         .related_view = nullptr,
         .user_scripts = user_scripts,
+        .script_messages =
+            [&context](WebKitWebView* view, JSCValue* message, WebKitScriptMessageReply* reply) {
+                context.handle_script_message(view, message, reply);
+            },
         .page_origin = page_origin,
         .automation = context.automation(),
         .developer_tools = developer_tools,
@@ -215,8 +219,8 @@ NotificationPermission GtkPlatform::notification_permission() {
     return m_notifications.permission();
 }
 
-Result<std::uint32_t> GtkPlatform::show_notification(const NotificationContent& content) {
-    return m_notifications.show(content);
+void GtkPlatform::show_notification(const NotificationContent& content, NotificationShown shown) {
+    m_notifications.show(content, std::move(shown));
 }
 
 void GtkPlatform::close_notification(std::uint32_t id) {

@@ -54,7 +54,7 @@ class GtkPlatform final : public Platform {
     void set_tray_tooltip(const std::string& text) override;
     void set_badge_count(std::optional<std::uint32_t> count) override;
     NotificationPermission notification_permission() override;
-    Result<std::uint32_t> show_notification(const NotificationContent& content) override;
+    void show_notification(const NotificationContent& content, NotificationShown shown) override;
     void close_notification(std::uint32_t id) override;
     Result<void> open_url(const std::string& url) override;
     Result<void> reveal_in_folder(const std::vector<std::filesystem::path>& paths) override;

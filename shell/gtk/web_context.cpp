@@ -38,9 +38,10 @@ ChannelSender sender_of(WebKitWebView* view) {
 
 } // namespace
 
-WebContext::WebContext(PageHandler pages, ChannelHandler channel, Automation automation)
-    : m_pages(std::move(pages)), m_channel(std::move(channel)), m_automation(automation),
-      m_context(make_context()) {
+WebContext::WebContext(PageHandler pages, ChannelHandler channel, MessageHandler messages,
+                       Automation automation)
+    : m_pages(std::move(pages)), m_channel(std::move(channel)), m_messages(std::move(messages)),
+      m_automation(automation), m_context(make_context()) {
     WebKitWebContext* context = m_context.get();
     const std::string page_scheme(kPageScheme);
     const std::string channel_scheme(kIpcScheme);
@@ -75,6 +76,27 @@ void WebContext::on_channel_request(WebKitURISchemeRequest* request, gpointer da
     self->m_channel(
         sender_of(webkit_uri_scheme_request_get_web_view(request)), read_scheme_request(request),
         [held](SchemeResponse response) { finish_scheme_request(held.get(), response); });
+}
+
+void WebContext::handle_script_message(WebKitWebView* view, JSCValue* message,
+                                       WebKitScriptMessageReply* reply) {
+    // The answer may come after this returns, so the reply and its script context are kept.
+    auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
+                                                          webkit_script_message_reply_unref);
+    std::shared_ptr<JSCContext> context = ref_object(jsc_value_get_context(message));
+    g_autofree char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
+    m_messages(sender_of(view), text ? text : "",
+               [held, context](const Result<nlohmann::ordered_json>& outcome) {
+                   if (!outcome) {
+                       webkit_script_message_reply_return_error_message(
+                           held.get(), outcome.error().message.c_str());
+                       return;
+                   }
+                   const std::string json =
+                       outcome->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                   GObjectPtr<JSCValue> value(jsc_value_new_string(context.get(), json.c_str()));
+                   webkit_script_message_reply_return_value(held.get(), value.get());
+               });
 }
 
 void WebContext::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,

@@ -21,14 +21,23 @@ using ChannelHandler =
     std::function<void(const ChannelSender& sender, const Result<IpcRequest>& request,
                        const SchemeResponder& respond)>;
 
+// Answers a call posted as a script message from the webview identified as `sender`.
+using MessageHandler = std::function<void(const ChannelSender& sender, std::string_view message,
+                                          const MessageResponder& respond)>;
+
 // The one web context of the app's three webviews: the page and channel schemes, the
 // website data folders, and remote control when WebKitWebDriver starts the program.
 class WebContext {
   public:
-    WebContext(PageHandler pages, ChannelHandler channel, Automation automation);
+    WebContext(PageHandler pages, ChannelHandler channel, MessageHandler messages,
+               Automation automation);
 
     WebKitWebContext* get() const { return m_context.get(); }
     Automation automation() const { return m_automation; }
+
+    // What a webview's page posted to the shell's script message handler.
+    void handle_script_message(WebKitWebView* view, JSCValue* message,
+                               WebKitScriptMessageReply* reply);
 
     // The view handed to a WebDriver session that asks for a window.
     void set_automation_view(WebKitWebView* view) { m_automation_view = view; }
@@ -42,6 +51,7 @@ class WebContext {
 
     PageHandler m_pages;
     ChannelHandler m_channel;
+    MessageHandler m_messages;
     Automation m_automation;
     GObjectPtr<WebKitWebContext> m_context;
     WebKitWebView* m_automation_view = nullptr;

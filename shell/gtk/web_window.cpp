@@ -1,6 +1,7 @@
 #include "gtk/web_window.h"
 
 #include "core/bridge_script.h"
+#include "core/ipc_protocol.h"
 #include "core/page_navigation.h"
 #include "gtk/monitors.h"
 #include "gtk/product_icon.h"
@@ -28,6 +29,10 @@ WebKitUserContentManager* make_content_manager(const std::vector<std::string>& s
         webkit_user_content_manager_add_script(manager, script);
         webkit_user_script_unref(script);
     }
+    // In the pages' own script world, where the bridge runs. Iframes can post to it too;
+    // they lack the channel key, so the command channel refuses them.
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        manager, std::string(kMessageHandler).c_str(), nullptr);
     return manager;
 }
 
@@ -73,8 +78,12 @@ Error not_realized() {
 WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
                      const WindowEventHandler& events)
     : m_record(record), m_events(events), m_page_origin(setup.page_origin),
-      m_window(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+      m_script_messages(setup.script_messages), m_window(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
     m_web_view = make_web_view(setup);
+    const std::string message_signal =
+        "script-message-with-reply-received::" + std::string(kMessageHandler);
+    g_signal_connect(webkit_web_view_get_user_content_manager(m_web_view), message_signal.c_str(),
+                     G_CALLBACK(on_script_message), this);
     g_object_set_data(G_OBJECT(m_web_view), window_key, this);
     gtk_container_add(GTK_CONTAINER(m_window.get()), GTK_WIDGET(m_web_view));
     apply_window_flags();
@@ -409,6 +418,14 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
     default:
         return FALSE;
     }
+}
+
+gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* message,
+                                      WebKitScriptMessageReply* reply, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    if (self->m_script_messages)
+        self->m_script_messages(self->m_web_view, message, reply);
+    return TRUE;
 }
 
 void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@ namespace orvane::gtk {
 enum class Automation { off, controlled };
 enum class DeveloperTools { off, on };
 
+// Receives what a window's page posts to the shell's script message handler; `reply` is
+// answered now or later.
+using ScriptMessageHandler =
+    std::function<void(WebKitWebView* view, JSCValue* message, WebKitScriptMessageReply* reply)>;
+
 // How a window's webview is made.
 struct WebViewSetup {
     WebKitWebContext* context = nullptr;
@@ -23,6 +29,7 @@ struct WebViewSetup {
     WebKitWebView* related_view = nullptr;
     // Installed at document start in the top frame only.
     std::vector<std::string> user_scripts;
+    ScriptMessageHandler script_messages;
     std::string page_origin;
     Automation automation = Automation::off;
     DeveloperTools developer_tools = DeveloperTools::off;
@@ -77,10 +84,13 @@ class WebWindow final : public Window {
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static gboolean on_script_message(WebKitUserContentManager* manager, JSCValue* message,
+                                      WebKitScriptMessageReply* reply, gpointer self);
 
     const WindowRecord& m_record;
     const WindowEventHandler& m_events;
     std::string m_page_origin;
+    ScriptMessageHandler m_script_messages;
     std::unique_ptr<GtkWidget, GtkWidgetDestroy> m_window;
     // Owned by m_window.
     WebKitWebView* m_web_view = nullptr;

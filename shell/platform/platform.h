@@ -60,6 +60,9 @@ using WindowEventHandler = std::function<void(std::string_view label, WindowEven
 // to be asked.
 enum class NotificationPermission { granted, denied, undecided };
 
+// Receives a notification's id once the desktop has taken it, or the refusal.
+using NotificationShown = std::function<void(Result<std::uint32_t>)>;
+
 // One desktop notification as a page asks for it.
 struct NotificationContent {
     std::string title;
@@ -96,8 +99,9 @@ class Platform {
 
     // Desktop notifications carry the program's name and icon; a click on one opens the panel.
     virtual NotificationPermission notification_permission() = 0;
-    // Shows the notification; the id names it to close_notification.
-    virtual Result<std::uint32_t> show_notification(const NotificationContent& content) = 0;
+    // Shows the notification without waiting for the desktop: `shown` gets the id that names
+    // it to close_notification, or the refusal, when the desktop answers.
+    virtual void show_notification(const NotificationContent& content, NotificationShown shown) = 0;
     virtual void close_notification(std::uint32_t id) = 0;
 
     // Opens an http or https URL with the user's default handler.

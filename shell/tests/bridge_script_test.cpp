@@ -9,6 +9,9 @@ TEST(BridgeScript, CarriesTheChannelKeyTheChannelAddressAndTheServiceAddress) {
     const std::string script = bridge_script("feedc0de", "https://chat.example.com:8443");
     EXPECT_NE(script.find("const KEY = 'feedc0de';"), std::string::npos);
     EXPECT_EQ(script.find("__CHANNEL_KEY__"), std::string::npos);
+    EXPECT_NE(script.find("const MESSAGE_HANDLER = 'orvane';"), std::string::npos);
+    EXPECT_NE(script.find(R"(const MESSAGE_CALLS = new Set(["shell.notify"]);)"),
+              std::string::npos);
     EXPECT_NE(script.find("'ipc://localhost/'"), std::string::npos);
     EXPECT_NE(script.find(R"(const SERVICE_URL = "https://chat.example.com:8443";)"),
               std::string::npos);

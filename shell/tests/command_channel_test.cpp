@@ -264,10 +264,121 @@ TEST_F(CommandChannelTest, NotificationsAreShownAndClosedByTheirIds) {
               "no notification service is running");
 }
 
+TEST_F(CommandChannelTest, ANotificationIsAnsweredWhenTheDesktopHasTakenIt) {
+    m_platform.notifications_answer_later = true;
+    std::vector<SchemeResponse> responses;
+    for (const char* body : {"first", "second"}) {
+        m_channel.handle(
+            {"panel", "app://localhost/"},
+            post("shell.notify", R"({"title":"t","body":")" + std::string(body) + R"("})"),
+            [&](SchemeResponse r) { responses.push_back(r); });
+    }
+    // Both went out before either was answered: nothing waits on the desktop in between.
+    EXPECT_EQ(m_platform.shown_notifications.size(), 2u);
+    EXPECT_TRUE(responses.empty());
+    EXPECT_TRUE(m_platform.answer_notifications());
+    ASSERT_EQ(responses.size(), 2u);
+    EXPECT_EQ(responses[0].body, "1");
+    EXPECT_EQ(responses[1].body, "2");
+}
+
 TEST_F(CommandChannelTest, BuiltinRefusedForAWindowOutsideTheCatalogue) {
     const SchemeResponse response = send(post("shell.listen", R"({"event":"unread"})"), "settings");
     EXPECT_EQ(response.body, "Not allowed to call shell.listen");
 }
+
+class ScriptMessageTest : public CommandChannelTest {
+  protected:
+    static std::string message(std::string_view command, std::string_view args) {
+        return R"({"key":")" + std::string(kKey) + R"(","command":")" + std::string(command) +
+               R"(","args":)" + std::string(args) + "}";
+    }
+
+    Result<nlohmann::ordered_json> post_message(std::string_view text,
+                                                std::optional<std::string> label = "panel",
+                                                std::string page = "app://localhost/") {
+        std::optional<Result<nlohmann::ordered_json>> outcome;
+        m_channel.handle_message({std::move(label), std::move(page)}, text,
+                                 [&](const Result<nlohmann::ordered_json>& r) { outcome = r; });
+        EXPECT_TRUE(outcome.has_value());
+        return outcome.value_or(fail("no reply"));
+    }
+};
+
+TEST_F(ScriptMessageTest, ShowsTheNotificationForTheTopFrameOfAnAppPage) {
+    const auto shown = post_message(message("shell.notify", R"({"title":"Grace","body":"hi"})"));
+    ASSERT_TRUE(shown.ok()) << shown.error().message;
+    EXPECT_EQ(*shown, 1);
+    ASSERT_EQ(m_platform.shown_notifications.size(), 1u);
+    EXPECT_EQ(m_platform.shown_notifications[0].title, "Grace");
+    EXPECT_EQ(m_platform.shown_notifications[0].body, "hi");
+
+    m_platform.fail(PlatformOp::show_notification, "no notification service is running");
+    const auto refused = post_message(message("shell.notify", R"({"title":"t","body":""})"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "no notification service is running");
+}
+
+struct RefusedMessage {
+    const char* name;
+    std::string text;
+    std::optional<std::string> label;
+    std::string page;
+    std::string expected;
+};
+
+class ScriptMessageRefusal : public ScriptMessageTest,
+                             public ::testing::WithParamInterface<RefusedMessage> {};
+
+TEST_P(ScriptMessageRefusal, NeverReachesThePlatform) {
+    const RefusedMessage& c = GetParam();
+    const auto outcome = post_message(c.text, c.label, c.page);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error().message, c.expected);
+    EXPECT_TRUE(m_platform.shown_notifications.empty());
+    EXPECT_TRUE(m_platform.events().empty());
+}
+
+const std::string kNotify = R"("command":"shell.notify","args":{"title":"t","body":"b"})";
+const std::string kAppPage = "app://localhost/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ScriptMessageRefusal,
+    ::testing::Values(
+        RefusedMessage{"IframeWithoutKey", "{" + kNotify + "}", "panel", kAppPage,
+                       "command channel refused: only the page's top frame may call"},
+        RefusedMessage{"WrongKey", R"({"key":"0123456789abcdeX",)" + kNotify + "}", "panel",
+                       kAppPage, "command channel refused: only the page's top frame may call"},
+        RefusedMessage{"KeyNotAString", R"({"key":["0123456789abcdef"],)" + kNotify + "}", "panel",
+                       kAppPage, "command channel refused: only the page's top frame may call"},
+        RefusedMessage{"ForeignPage", R"({"key":"0123456789abcdef",)" + kNotify + "}", "panel",
+                       "https://example.com/",
+                       "command channel refused: the page is not one of the app's own pages"},
+        RefusedMessage{"UnknownWebview", R"({"key":"0123456789abcdef",)" + kNotify + "}",
+                       std::nullopt, kAppPage, "unknown caller"},
+        RefusedMessage{"WindowOutsideTheCatalogue", R"({"key":"0123456789abcdef",)" + kNotify + "}",
+                       "settings", kAppPage, "Not allowed to call shell.notify"},
+        RefusedMessage{"CommandOffTheMessagePath",
+                       R"({"key":"0123456789abcdef","command":"set_unread","args":{"count":3}})",
+                       "panel", kAppPage, "Not allowed to call set_unread"},
+        RefusedMessage{"BuiltinOffTheMessagePath",
+                       R"({"key":"0123456789abcdef","command":"shell.open_url",)"
+                       R"("args":{"url":"https://example.com/"}})",
+                       "panel", kAppPage, "Not allowed to call shell.open_url"},
+        RefusedMessage{"NotJson", "[object Object]", "panel", kAppPage,
+                       "a script message must be a JSON object"},
+        RefusedMessage{"NoCommand", R"({"key":"0123456789abcdef"})", "panel", kAppPage,
+                       "a script message must name its command"},
+        RefusedMessage{"MalformedCommand", R"({"key":"0123456789abcdef","command":"shell notify"})",
+                       "panel", kAppPage, "a script message must name its command"},
+        RefusedMessage{"ArgumentsNotAnObject",
+                       R"({"key":"0123456789abcdef","command":"shell.notify","args":"t"})", "panel",
+                       kAppPage, "the arguments of command shell.notify must be a JSON object"},
+        RefusedMessage{"MissingBody",
+                       R"({"key":"0123456789abcdef","command":"shell.notify",)"
+                       R"("args":{"title":"t"}})",
+                       "panel", kAppPage, "command shell.notify is missing argument `body`"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(ParseCommandCall, RawBodyKeepsItsBytesAndHeaders) {
     const IpcRequest request{

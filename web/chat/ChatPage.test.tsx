@@ -213,6 +213,46 @@ describe('live events', () => {
     await act(async () => late.resolve({ data: [message('old', t0, 'u-ana', { body: 'stale' })] }));
     expect(screen.queryByText('stale')).toBeNull();
   });
+
+  it('a hidden page follows live events without drawing them and draws them all once shown', async () => {
+    hooks.panelOpen = false;
+    renderChatPage();
+    await screen.findByText('hello');
+    const setVisibility = (state: DocumentVisibilityState) => {
+      Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+      act(() => {
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+    };
+    setVisibility('hidden');
+    try {
+      const lists = fake.count('GET', '/api/chat/channels');
+      fake.state.channels = [
+        { ...direct, unreadCount: 1 },
+        { ...group, unreadCount: 11 },
+      ];
+      live('message', message('m2', t0, 'u-ana', { body: 'while hidden' }));
+      live('message', { ...message('m3', t0, 'u-ana', { body: 'elsewhere' }), channelId: 'c-2' });
+      live('message_edited', message('m1', t0, 'u-ana', { body: 'hello, edited' }));
+      await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBeGreaterThan(lists));
+      await act(() => new Promise((settled) => setTimeout(settled, 50)));
+      expect(screen.getByText('hello')).toBeInTheDocument();
+      expect(screen.queryByText('while hidden')).toBeNull();
+      expect(within(screen.getAllByRole('listitem')[0]!).queryByLabelText(/unread/)).toBeNull();
+      // Nobody looks at a hidden panel.
+      expect(fake.count('POST', '/api/chat/channels/c-1/read')).toBe(1);
+
+      setVisibility('visible');
+      expect(screen.getByText('hello, edited')).toBeInTheDocument();
+      expect(screen.getByText('while hidden')).toBeInTheDocument();
+      expect(screen.queryByText('elsewhere')).toBeNull();
+      const [open, other] = screen.getAllByRole('listitem');
+      expect(within(open!).getByLabelText('1 unread')).toBeInTheDocument();
+      expect(within(other!).getByLabelText('11 unread')).toBeInTheDocument();
+    } finally {
+      setVisibility('visible');
+    }
+  });
 });
 
 describe('thread', () => {

@@ -4,6 +4,7 @@ import { useLiveEvents } from '../core/live/useLiveEvents';
 import { useSession } from '../core/session/sessionContext';
 import { PageTour } from '../core/tours/ModuleTour';
 import { CHAT_PAGE_TOUR } from '../core/tours/tours';
+import { HeldWhileHidden } from '../core/ui/HeldWhileHidden';
 import { ConversationList } from './conversations/ConversationList';
 import { useConversations } from './conversations/useConversations';
 import { setCurrentConversation } from './currentConversation';
@@ -83,49 +84,52 @@ export function ChatPage() {
     setNewOpen(true);
   }, [conversations]);
 
+  // A hidden panel follows every live event in its state and draws the outcome once shown.
   return (
-    <ThreadFilesContext value={files}>
-      <div className="chat-page">
-        <ConversationList state={conversations} myId={myId} onNew={openNew} />
-        <Thread
-          conversation={conversations.selected}
-          myId={myId}
-          thread={thread}
-          composerText={composerText}
-          onComposerText={setComposerText}
-          uploads={uploads}
-          onOpenDrawer={() => conversations.setDrawerOpen(true)}
-          onOpenSettings={() => setSettingsFor(selectedId)}
-          onRestore={conversations.restoreGroup}
-        />
-        {newOpen && (
-          <NewConversationDialog
-            onClose={() => setNewOpen(false)}
-            onCreated={(id) => {
-              setNewOpen(false);
-              void reloadConversations(id);
-            }}
-          />
-        )}
-        {settingsGroup && (
-          <GroupSettingsDialog
-            group={settingsGroup}
+    <HeldWhileHidden>
+      <ThreadFilesContext value={files}>
+        <div className="chat-page">
+          <ConversationList state={conversations} myId={myId} onNew={openNew} />
+          <Thread
+            conversation={conversations.selected}
             myId={myId}
-            onClose={() => setSettingsFor(undefined)}
-            reloadConversations={reloadConversations}
-            restoreGroup={conversations.restoreGroup}
+            thread={thread}
+            composerText={composerText}
+            onComposerText={setComposerText}
+            uploads={uploads}
+            onOpenDrawer={() => conversations.setDrawerOpen(true)}
+            onOpenSettings={() => setSettingsFor(selectedId)}
+            onRestore={conversations.restoreGroup}
           />
-        )}
-        <PageTour tour={CHAT_PAGE_TOUR} />
-        <FileViewers
-          images={images}
-          imageIndex={viewerIndex}
-          onImageIndexChange={setViewerIndex}
-          document={document}
-          onDocumentClose={() => setDocument(undefined)}
-          downloader={downloader}
-        />
-      </div>
-    </ThreadFilesContext>
+          {newOpen && (
+            <NewConversationDialog
+              onClose={() => setNewOpen(false)}
+              onCreated={(id) => {
+                setNewOpen(false);
+                void reloadConversations(id);
+              }}
+            />
+          )}
+          {settingsGroup && (
+            <GroupSettingsDialog
+              group={settingsGroup}
+              myId={myId}
+              onClose={() => setSettingsFor(undefined)}
+              reloadConversations={reloadConversations}
+              restoreGroup={conversations.restoreGroup}
+            />
+          )}
+          <PageTour tour={CHAT_PAGE_TOUR} />
+          <FileViewers
+            images={images}
+            imageIndex={viewerIndex}
+            onImageIndexChange={setViewerIndex}
+            document={document}
+            onDocumentClose={() => setDocument(undefined)}
+            downloader={downloader}
+          />
+        </div>
+      </ThreadFilesContext>
+    </HeldWhileHidden>
   );
 }

@@ -47,7 +47,7 @@ Outcome<CheckedFile> check_upload(const Actor& actor, const UploadedFile& file) 
         return bytes.error();
     auto webp = convert_to_webp(*bytes);
     if (!webp)
-        return refuse(webp.error().status, "\"" + file.file_name + "\": " + webp.error().error);
+        return refuse(webp.error().status, "\"" + file.file_name + "\": " + webp.error().text);
     const std::uint64_t webp_size = webp->size();
     return CheckedFile{"image/webp", std::move(*webp), webp_size};
 }

@@ -80,7 +80,7 @@ void RemovalScheduler::watch() {
         auto ran = run_due();
         failed = !ran;
         if (failed)
-            log_line("scheduled removals failed: " + ran.error().error);
+            log_line("scheduled removals failed: " + ran.error().text);
     }
 }
 

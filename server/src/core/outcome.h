@@ -10,7 +10,7 @@ namespace orvane::server {
 // A refused operation: the HTTP status to answer with and the text a user reads.
 struct Refusal {
     int status = 500;
-    std::string error;
+    std::string text;
 };
 
 inline Refusal refuse(int status, std::string error) {

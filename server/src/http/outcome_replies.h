@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/json_writer.h"
 #include "http/replies.h"
 #include "http/router.h"
 
@@ -26,6 +27,38 @@ Response list_reply(Outcome<std::vector<T>> outcome, ToJson to_json) {
     for (T& row : *outcome)
         list.push_back(to_json(std::move(row)));
     return api_reply(std::move(list));
+}
+
+// `/api` replies written straight as text by `write(json, value)`, with no value tree: for
+// what is long (lists of many rows) and for single rows of the same kind, so both share one
+// writer.
+template <typename T, typename Write>
+Response written_reply(const Outcome<T>& outcome, Write write,
+                       http::status status = http::status::ok) {
+    if (!outcome)
+        return refusal_reply(outcome.error());
+    JsonWriter json;
+    json.begin_object();
+    json.key("data");
+    write(json, *outcome);
+    json.end_object();
+    return json_text_reply(json.take(), status);
+}
+
+// A row of a list is a few hundred bytes of text. Room for them all is reserved up front: a
+// long text grown by doubling is copied again and again into fresh memory, while reserved
+// room that is never written costs next to nothing, as its pages are never touched.
+inline constexpr std::size_t k_list_row_bytes = 512;
+
+template <typename T, typename WriteRow>
+Response written_list_reply(const Outcome<std::vector<T>>& outcome, WriteRow write_row) {
+    return written_reply(outcome, [&](JsonWriter& json, const std::vector<T>& rows) {
+        json.reserve(rows.size() * k_list_row_bytes);
+        json.begin_array();
+        for (const T& row : rows)
+            write_row(json, row);
+        json.end_array();
+    });
 }
 
 // Reads the JSON body with `read` (a refusal answers 400) and answers with `then(fields)`.

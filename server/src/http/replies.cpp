@@ -7,17 +7,21 @@ namespace {
 constexpr int k_deepest_json = 64;
 
 Response json_reply(const nlohmann::json& body, http::status status) {
-    Response response(status, 11);
-    response.set(http::field::content_type, "application/json; charset=utf-8");
-    response.set(http::field::cache_control, "no-store");
     // Invalid UTF-8 from storage must not abort the reply.
-    response.body() =
-        ReplyContent(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    response.prepare_payload();
-    return response;
+    return json_text_reply(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                           status);
 }
 
 } // namespace
+
+Response json_text_reply(std::string text, http::status status) {
+    Response response(status, 11);
+    response.set(http::field::content_type, "application/json; charset=utf-8");
+    response.set(http::field::cache_control, "no-store");
+    response.body() = ReplyContent(std::move(text));
+    response.prepare_payload();
+    return response;
+}
 
 // The envelope takes its members by move: a brace-built object would copy the whole value,
 // which for a long list costs as much as writing it out.
@@ -39,7 +43,7 @@ Response auth_reply(nlohmann::json body, http::status status) {
 }
 
 Response refusal_reply(const Refusal& refusal) {
-    return json_reply(nlohmann::json{{"error", refusal.error}},
+    return json_reply(nlohmann::json{{"error", refusal.text}},
                       static_cast<http::status>(refusal.status));
 }
 

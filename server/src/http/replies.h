@@ -4,6 +4,7 @@
 #include "http/http_types.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 namespace orvane::server {
@@ -11,6 +12,9 @@ namespace orvane::server {
 // `/api` success: `{"data": …}`, with `meta` when given (lists that page).
 Response api_reply(nlohmann::json data, http::status status = http::status::ok);
 Response api_reply(nlohmann::json data, nlohmann::json meta);
+
+// A JSON reply whose text is already written (see JsonWriter).
+Response json_text_reply(std::string text, http::status status = http::status::ok);
 
 // `/auth` success: the object itself, no envelope.
 Response auth_reply(nlohmann::json body, http::status status = http::status::ok);

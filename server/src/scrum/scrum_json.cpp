@@ -11,10 +11,11 @@ template <typename T> nlohmann::json or_null(std::optional<T> value) {
 }
 
 // Whole sort orders travel as integers (the client numbers columns 0, 1, 2 …).
-nlohmann::json sort_order_json(double value) {
+void write_sort_order(JsonWriter& json, double value) {
     if (std::floor(value) == value && std::fabs(value) < 9e15)
-        return static_cast<std::int64_t>(value);
-    return value;
+        json.integer(static_cast<std::int64_t>(value));
+    else
+        json.number(value);
 }
 
 } // namespace
@@ -36,33 +37,49 @@ nlohmann::json sprint_json(const SprintRow& sprint) {
             {"endDate", or_null(sprint.end_date)}};
 }
 
-// A board lists a thousand of these at a time: members are set one by one, which costs far
-// less than building each object from nested brace lists, and the texts are moved in.
-nlohmann::json item_json(ItemRow item, const FileUrl& file_url) {
-    nlohmann::json assignee = nullptr;
+void write_item(JsonWriter& json, const ItemRow& item, const FileUrl& file_url) {
+    json.begin_object();
+    json.key("id");
+    json.string(item.id);
+    json.key("boardId");
+    json.string(item.board_id);
+    json.key("title");
+    json.string(item.title);
+    json.key("description");
+    json.string_or_null(item.description);
+    json.key("status");
+    json.string(item.status);
+    json.key("priority");
+    json.string_or_null(item.priority);
+    json.key("dueDate");
+    json.string_or_null(item.due_date);
+    json.key("storyPoints");
+    json.integer_or_null(item.story_points);
+    json.key("sortOrder");
+    write_sort_order(json, item.sort_order);
+    json.key("sprintId");
+    json.string_or_null(item.sprint_id);
+    json.key("assignee");
     if (item.assignee) {
-        assignee = nlohmann::json::object();
-        assignee["id"] = std::move(item.assignee->id);
-        assignee["fullName"] = std::move(item.assignee->full_name);
-        assignee["avatarUrl"] = item.assignee->avatar_file
-                                    ? nlohmann::json(file_url(*item.assignee->avatar_file))
-                                    : nlohmann::json(nullptr);
+        json.begin_object();
+        json.key("id");
+        json.string(item.assignee->id);
+        json.key("fullName");
+        json.string(item.assignee->full_name);
+        json.key("avatarUrl");
+        if (item.assignee->avatar_file)
+            json.string(file_url(*item.assignee->avatar_file));
+        else
+            json.null();
+        json.end_object();
+    } else {
+        json.null();
     }
-    nlohmann::json json = nlohmann::json::object();
-    json["id"] = std::move(item.id);
-    json["boardId"] = std::move(item.board_id);
-    json["title"] = std::move(item.title);
-    json["description"] = or_null(std::move(item.description));
-    json["status"] = std::move(item.status);
-    json["priority"] = or_null(std::move(item.priority));
-    json["dueDate"] = or_null(std::move(item.due_date));
-    json["storyPoints"] = or_null(item.story_points);
-    json["sortOrder"] = sort_order_json(item.sort_order);
-    json["sprintId"] = or_null(std::move(item.sprint_id));
-    json["assignee"] = std::move(assignee);
-    if (item.ticket)
-        json["ticket"] = std::move(*item.ticket);
-    return json;
+    if (item.ticket) {
+        json.key("ticket");
+        json.string(*item.ticket);
+    }
+    json.end_object();
 }
 
 nlohmann::json project_options_json(bool available, const ProjectOptions& options) {

@@ -94,32 +94,32 @@ void add_sprint_routes(Router& router, const Authenticator& auth, const Context&
 }
 
 void add_item_routes(Router& router, const Authenticator& auth, const Context& context) {
-    auto to_json = [context](ItemRow item) {
-        return item_json(std::move(item), context->file_url);
+    auto write = [context](JsonWriter& json, const ItemRow& item) {
+        write_item(json, item, context->file_url);
     };
     router.add(
         http::verb::get, "/api/scrum/boards/{id}/items",
-        signed_in(auth, [context, to_json](const SessionUser& user, const RouteRequest& route) {
-            return list_reply(context->store.items(user.company_id, route.param("id"),
-                                                   item_filter(route.query_value("sprintId"))),
-                              to_json);
+        signed_in(auth, [context, write](const SessionUser& user, const RouteRequest& route) {
+            return written_list_reply(
+                context->store.items(user.company_id, route.param("id"),
+                                     item_filter(route.query_value("sprintId"))),
+                write);
         }));
     router.add(
         http::verb::post, "/api/scrum/boards/{id}/items",
-        signed_in(auth, [context, to_json](const SessionUser& user, const RouteRequest& route) {
+        signed_in(auth, [context, write](const SessionUser& user, const RouteRequest& route) {
             return with_body(route, read_new_item, [&](const NewItem& item) {
-                return outcome_reply(
-                    context->store.create_item(user.company_id, route.param("id"), item), to_json,
+                return written_reply(
+                    context->store.create_item(user.company_id, route.param("id"), item), write,
                     http::status::created);
             });
         }));
     router.add(
         http::verb::patch, "/api/scrum/items/{id}",
-        signed_in(auth, [context, to_json](const SessionUser& user, const RouteRequest& route) {
+        signed_in(auth, [context, write](const SessionUser& user, const RouteRequest& route) {
             return with_body(route, read_item_change, [&](const ItemChange& change) {
-                return outcome_reply(
-                    context->store.update_item(user.company_id, route.param("id"), change),
-                    to_json);
+                return written_reply(
+                    context->store.update_item(user.company_id, route.param("id"), change), write);
             });
         }));
     router.add(http::verb::delete_, "/api/scrum/items/{id}",

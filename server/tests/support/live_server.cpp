@@ -10,7 +10,7 @@ LiveServer::LiveServer(std::size_t connections_per_user)
                                         CorsPolicy(ServerOptions().allowed_origins));
     auto port = m_server->listen("127.0.0.1", 0);
     if (!port)
-        throw std::runtime_error(port.error().error);
+        throw std::runtime_error(port.error().text);
     m_port = *port;
     m_thread = std::thread([this] { m_server->run(2); });
 }

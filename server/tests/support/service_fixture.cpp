@@ -51,20 +51,20 @@ ServiceFixture::ServiceFixture(EventPublisher& events, LiveConnections& live) {
     m_mailer = mailer.get();
     auto app = App::open(options, m_clock, events, live, std::move(mailer));
     if (!app)
-        throw std::runtime_error(app.error().error);
+        throw std::runtime_error(app.error().text);
     m_app = std::move(*app);
     m_app->set_public_url("http://files.test/");
 
     auto& services = m_app->services();
     auto company = services.companies.create("Test Company", {"TEAM_CHAT", "PROJECTS", "HR"});
     if (!company)
-        throw std::runtime_error(company.error().error);
+        throw std::runtime_error(company.error().text);
     for (const auto& [email, name, role] : {std::tuple{"priya@test", "Priya Shah", "USER"},
                                             std::tuple{"avery@test", "Avery Stone", "SUPER_ADMIN"},
                                             std::tuple{"theo@test", "Theo Grant", "OJT_TRAINEE"}}) {
         auto user = services.users.create(NewUser{company->id, email, name, role});
         if (!user)
-            throw std::runtime_error(user.error().error);
+            throw std::runtime_error(user.error().text);
         m_ids[email] = user->id;
     }
 }

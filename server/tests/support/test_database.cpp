@@ -13,7 +13,7 @@ namespace {
 std::unique_ptr<postgres::PgConnection> connect(const std::string& url) {
     auto connection = postgres::PgConnection::connect(url);
     if (!connection)
-        throw std::runtime_error("cannot reach the test database: " + connection.error().error);
+        throw std::runtime_error("cannot reach the test database: " + connection.error().text);
     return std::move(*connection);
 }
 

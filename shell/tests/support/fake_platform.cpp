@@ -1,6 +1,7 @@
 #include "fake_platform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane::testing {
 
@@ -283,11 +284,21 @@ void FakePlatform::set_badge_count(std::optional<std::uint32_t> count) {
     badge_counts.push_back(count);
 }
 
-Result<std::uint32_t> FakePlatform::show_notification(const NotificationContent& content) {
+void FakePlatform::show_notification(const NotificationContent& content, NotificationShown shown) {
     if (auto error = failure(PlatformOp::show_notification))
-        return *error;
+        return shown(*error);
     shown_notifications.push_back(content);
-    return static_cast<std::uint32_t>(shown_notifications.size());
+    const auto id = static_cast<std::uint32_t>(shown_notifications.size());
+    if (!notifications_answer_later)
+        return shown(id);
+    unanswered_notifications.push_back([shown = std::move(shown), id] { shown(id); });
+}
+
+bool FakePlatform::answer_notifications() {
+    const auto answers = std::exchange(unanswered_notifications, {});
+    for (const auto& answer : answers)
+        answer();
+    return !answers.empty();
 }
 
 void FakePlatform::close_notification(std::uint32_t id) {

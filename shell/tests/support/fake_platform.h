@@ -130,7 +130,7 @@ class FakePlatform final : public Platform {
     void set_tray_tooltip(const std::string& text) override;
     void set_badge_count(std::optional<std::uint32_t> count) override;
     NotificationPermission notification_permission() override { return notifications; }
-    Result<std::uint32_t> show_notification(const NotificationContent& content) override;
+    void show_notification(const NotificationContent& content, NotificationShown shown) override;
     void close_notification(std::uint32_t id) override;
     Result<void> open_url(const std::string& url) override;
     Result<void> reveal_in_folder(const std::vector<std::filesystem::path>& paths) override;
@@ -140,6 +140,9 @@ class FakePlatform final : public Platform {
     Result<std::filesystem::path> downloads_dir() const override;
     std::string host_name() const override { return host; }
     void read_activity(const std::function<void(ActivitySource&)>& read) override { read(desktop); }
+
+    // Gives every notification awaiting the desktop its answer; false when none waits.
+    bool answer_notifications();
 
     void fail(PlatformOp op, std::string message);
     void clear_failure(PlatformOp op);
@@ -163,6 +166,9 @@ class FakePlatform final : public Platform {
     std::string host = "testhost";
     FakeDesktop desktop;
     NotificationPermission notifications = NotificationPermission::granted;
+    // When set, the desktop answers a notification only when the test calls
+    // answer_notifications, as a service on the bus answers after a while.
+    bool notifications_answer_later = false;
 
     // Recorded effects.
     std::optional<int> quit_status;
@@ -170,6 +176,7 @@ class FakePlatform final : public Platform {
     std::vector<std::optional<std::uint32_t>> badge_counts;
     std::vector<NotificationContent> shown_notifications;
     std::vector<std::uint32_t> closed_notifications;
+    std::vector<std::function<void()>> unanswered_notifications;
     std::vector<std::string> opened_urls;
     std::vector<std::vector<std::filesystem::path>> revealed;
     int main_thread_tasks = 0;

@@ -49,6 +49,29 @@ describe('the command channel in the real shell', () => {
     expect(outcome).toMatch(/refused|failed/);
   });
 
+  it("rejects a posted notification call with the shell's own text", async () => {
+    const outcome = await driver.executeAsync<string>(
+      `const done = arguments[arguments.length - 1];
+       window.__orvane.invoke('shell.notify', { title: 'No body' }).then(() => done('resolved'), done);`,
+    );
+    expect(outcome).toBe('command shell.notify is missing argument `body`');
+  });
+
+  it('refuses a notification posted from an iframe of the same origin', async () => {
+    const outcome = await driver.executeAsync<string>(
+      `const done = arguments[arguments.length - 1];
+       const frame = document.createElement('iframe');
+       frame.srcdoc = '<p>frame</p>';
+       frame.onload = () =>
+         frame.contentWindow.webkit.messageHandlers.orvane
+           .postMessage(JSON.stringify({ command: 'shell.notify', args: { title: 't', body: 'b' } }))
+           .then(() => 'resolved', (e) => String(e?.message ?? e))
+           .then(done);
+       document.body.appendChild(frame);`,
+    );
+    expect(outcome).toBe("command channel refused: only the page's top frame may call");
+  });
+
   it('sends a Blob body as bytes without bringing the shell down', async () => {
     const outcome = await driver.executeAsync<string>(
       `const done = arguments[arguments.length - 1];

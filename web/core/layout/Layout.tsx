@@ -7,6 +7,7 @@ import { useUnreadTotal } from '../../chat/unread/unreadTotal';
 import { OfflineNotice } from '../live/OfflineNotice';
 import type { User } from '../session/user';
 import { ModuleTour } from '../tours/ModuleTour';
+import { HeldWhileHidden } from '../ui/HeldWhileHidden';
 import { Header } from './Header';
 import { BottomBar, SideBar } from './Navigation';
 import './layout.css';
@@ -26,10 +27,15 @@ export function Layout({ user, children }: Props) {
       <OfflineNotice />
       <Header user={user} />
       <div className="app-body">
-        <SideBar user={user} unread={unread} />
+        {/* The unread badges change with every message; a hidden page draws them when shown. */}
+        <HeldWhileHidden>
+          <SideBar user={user} unread={unread} />
+        </HeldWhileHidden>
         <main className="app-main">{children}</main>
       </div>
-      <BottomBar user={user} unread={unread} />
+      <HeldWhileHidden>
+        <BottomBar user={user} unread={unread} />
+      </HeldWhileHidden>
       <ModuleTour />
       <AppFileDrop role={user.role} />
     </div>

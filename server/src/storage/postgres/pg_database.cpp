@@ -73,7 +73,7 @@ bool PgDatabase::transact(Mode mode, std::string_view what,
                           const std::function<bool(sql::Connection&)>& body) {
     auto taken = take();
     if (!taken) {
-        log_line("database failure in " + std::string(what) + ": " + taken.error().error);
+        log_line("database failure in " + std::string(what) + ": " + taken.error().text);
         return false;
     }
     std::unique_ptr<PgConnection> connection = std::move(*taken);

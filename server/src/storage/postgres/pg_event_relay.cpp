@@ -65,7 +65,7 @@ void PgEventRelay::send(const nlohmann::json& message) {
         if (!m_sender->usable()) {
             auto again = PgConnection::connect(m_url);
             if (!again) {
-                log_line("cannot relay a live event: " + again.error().error);
+                log_line("cannot relay a live event: " + again.error().text);
                 return;
             }
             m_sender = std::move(*again);
