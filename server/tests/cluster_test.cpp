@@ -23,6 +23,18 @@ namespace {
 using http::verb;
 namespace websocket = boost::beast::websocket;
 
+// Processes of one test share a PostgreSQL database and a data folder.
+class Cluster : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (database.url().empty())
+            GTEST_SKIP() << "needs a PostgreSQL database both processes share";
+    }
+
+    TestDatabase database;
+    TempFolder data;
+};
+
 // A group of four of the demo's people, made by a fifth through `server`.
 struct Group {
     std::string id;
@@ -56,7 +68,7 @@ Group make_group(const ServerProcess& server, const std::filesystem::path& data)
 std::vector<std::string> stored_bodies(const TestDatabase& database, const std::string& group) {
     auto connection = postgres::PgConnection::connect(database.url());
     if (!connection)
-        throw std::runtime_error(connection.error().error);
+        throw std::runtime_error(connection.error().text);
     sql::Statement rows =
         (*connection)->prepare("SELECT body FROM chat_messages WHERE channel_id = ? ORDER BY seq");
     rows.bind(1, group);
@@ -75,11 +87,7 @@ std::string next_message_body(LiveClient& client) {
     }
 }
 
-TEST(Cluster, LiveEventsAndEndedConnectionsReachEveryProcess) {
-    TestDatabase database;
-    if (database.url().empty())
-        GTEST_SKIP() << "needs a PostgreSQL database both processes share";
-    TempFolder data;
+TEST_F(Cluster, LiveEventsAndEndedConnectionsReachEveryProcess) {
     ServerProcess first(data.path(), {"--database", database.url(), "--seed", "demo"});
     ServerProcess second(data.path(), {"--database", database.url()});
 
@@ -117,11 +125,7 @@ TEST(Cluster, LiveEventsAndEndedConnectionsReachEveryProcess) {
         << "removal through the first process ends her connection on the second";
 }
 
-TEST(Cluster, AHardKillInABurstLosesNoAnsweredPostAndTheOtherDeliversEachStoredOneOnceInOrder) {
-    TestDatabase database;
-    if (database.url().empty())
-        GTEST_SKIP() << "needs a PostgreSQL database both processes share";
-    TempFolder data;
+TEST_F(Cluster, AHardKillInABurstLosesNoAnsweredPostAndTheOtherDeliversEachStoredOneOnceInOrder) {
     ServerProcess first(data.path(), {"--database", database.url(), "--seed", "demo"});
     ServerProcess second(data.path(), {"--database", database.url()});
     const Group group = make_group(first, data.path());
@@ -182,11 +186,7 @@ TEST(Cluster, AHardKillInABurstLosesNoAnsweredPostAndTheOtherDeliversEachStoredO
     }
 }
 
-TEST(Cluster, FiveHundredConnectionsOfAStoppingProcessReopenOnTheOtherAndMissNothingAfter) {
-    TestDatabase database;
-    if (database.url().empty())
-        GTEST_SKIP() << "needs a PostgreSQL database both processes share";
-    TempFolder data;
+TEST_F(Cluster, FiveHundredConnectionsOfAStoppingProcessReopenOnTheOtherAndMissNothingAfter) {
     ServerProcess first(data.path(), {"--database", database.url(), "--seed", "demo",
                                       "--connections-per-user", "1000"});
     ServerProcess second(data.path(),
@@ -220,11 +220,7 @@ TEST(Cluster, FiveHundredConnectionsOfAStoppingProcessReopenOnTheOtherAndMissNot
     }
 }
 
-TEST(Cluster, TwoProcessesStartingTogetherOnAnEmptyDatabaseBothStart) {
-    TestDatabase database;
-    if (database.url().empty())
-        GTEST_SKIP() << "needs a PostgreSQL database both processes share";
-    TempFolder data;
+TEST_F(Cluster, TwoProcessesStartingTogetherOnAnEmptyDatabaseBothStart) {
     std::vector<std::unique_ptr<ServerProcess>> started(2);
     std::vector<std::thread> starting;
     for (auto& process : started)
@@ -245,11 +241,7 @@ TEST(Cluster, TwoProcessesStartingTogetherOnAnEmptyDatabaseBothStart) {
     }
 }
 
-TEST(Cluster, AProcessThatStopsHearingEventsEndsItsLiveConnectionsSoTheyReload) {
-    TestDatabase database;
-    if (database.url().empty())
-        GTEST_SKIP() << "needs a PostgreSQL database both processes share";
-    TempFolder data;
+TEST_F(Cluster, AProcessThatStopsHearingEventsEndsItsLiveConnectionsSoTheyReload) {
     // Names the second process's database connections, to cut its listening one.
     const std::string name = "listener_" + random_id("");
     ServerProcess first(data.path(), {"--database", database.url(), "--seed", "demo"});
@@ -258,7 +250,7 @@ TEST(Cluster, AProcessThatStopsHearingEventsEndsItsLiveConnectionsSoTheyReload) 
     LiveClient before(second.port(), group.member_tokens[0]);
 
     auto connection = postgres::PgConnection::connect(database.url());
-    ASSERT_TRUE(connection) << connection.error().error;
+    ASSERT_TRUE(connection) << connection.error().text;
     sql::Statement cut =
         (*connection)
             ->prepare("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"

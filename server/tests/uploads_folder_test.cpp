@@ -17,7 +17,7 @@ void write_file(const fs::path& path, const std::string& text) {
 UploadsFolder claim(const fs::path& parent) {
     auto claimed = UploadsFolder::claim(parent);
     if (!claimed)
-        throw std::runtime_error(claimed.error().error);
+        throw std::runtime_error(claimed.error().text);
     return std::move(*claimed);
 }
 
