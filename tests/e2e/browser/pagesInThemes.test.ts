@@ -4,16 +4,18 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { THEMES, THEME_STORAGE_KEY } from '../../../web/core/themes/themes';
 import { chat } from '../chat/chatPage';
 import { DEMO, startStack, type Stack } from './harness/stack';
+import { SMALL_PNG, uploadToLibrary } from './libraryFixtures';
 
 const LEO = { email: 'leo@orvane.test', name: 'Leo Martins' };
 const GROUP = 'Contrast check';
 const OWN_TEXT = 'A message of my own';
 const OTHER_TEXT = 'A message from Leo';
+const LIBRARY_IMAGE = 'sunset.png';
 
 interface PageCase {
   name: string;
   path: string;
-  signedIn: boolean;
+  as: 'signed out' | 'member' | 'administrator';
   /** Resolves once the page shows what is to be checked. */
   ready: (page: Page) => Promise<void>;
 }
@@ -23,13 +25,13 @@ const PAGES: PageCase[] = [
   {
     name: 'sign-in',
     path: '/login',
-    signedIn: false,
+    as: 'signed out',
     ready: (page) => page.getByRole('heading', { name: 'Sign in to Team Chat' }).waitFor(),
   },
   {
     name: 'chat',
     path: '/',
-    signedIn: true,
+    as: 'member',
     ready: async (page) => {
       await chat(page).select(GROUP);
       await chat(page).messageRow(OTHER_TEXT).waitFor();
@@ -39,8 +41,26 @@ const PAGES: PageCase[] = [
   {
     name: 'settings',
     path: '/settings',
-    signedIn: true,
+    as: 'member',
     ready: (page) => page.getByRole('heading', { name: 'Appearance' }).waitFor(),
+  },
+  {
+    name: 'library',
+    path: '/library',
+    as: 'member',
+    ready: (page) => page.getByRole('button', { name: `View ${LIBRARY_IMAGE}` }).waitFor(),
+  },
+  {
+    name: 'scrum board',
+    path: '/scrum',
+    as: 'member',
+    ready: (page) => page.locator('.scrum-card').first().waitFor(),
+  },
+  {
+    name: 'users and roles',
+    path: '/users-roles',
+    as: 'administrator',
+    ready: (page) => page.getByRole('row').filter({ hasText: 'Priya Shah' }).waitFor(),
   },
 ];
 
@@ -65,19 +85,24 @@ describe('pages in every theme', () => {
   let stack: Stack;
   let signedIn: Page;
   let signedOut: Page;
+  let administrator: Page;
   let leo: Page;
 
   beforeAll(async () => {
     stack = await startStack();
     signedIn = await stack.newPage();
     signedOut = await stack.newPage();
+    administrator = await stack.newPage();
     leo = await stack.newPage();
     await stack.signIn(signedIn, DEMO.user);
+    await stack.signIn(administrator, DEMO.companyAdmin);
     await stack.signIn(leo, LEO.email);
     await chat(leo).startGroup(GROUP, ['Priya Shah']);
     await chat(leo).send(OTHER_TEXT);
     await chat(signedIn).select(GROUP);
     await chat(signedIn).send(OWN_TEXT);
+    const token = await signedIn.evaluate(() => localStorage.getItem('orvane_token'));
+    await uploadToLibrary(stack.service, token!, LIBRARY_IMAGE, 'image/png', SMALL_PNG);
     await signedOut.goto(`${stack.web}/login`);
   }, 120_000);
   afterAll(() => stack?.close());
@@ -85,7 +110,7 @@ describe('pages in every theme', () => {
   const cases = PAGES.flatMap((pageCase) => THEMES.map((theme) => ({ ...pageCase, theme })));
 
   it.each(cases)('$name in $theme.id meets WCAG AA contrast', async ({ theme, ...pageCase }) => {
-    const page = pageCase.signedIn ? signedIn : signedOut;
+    const page = { 'signed out': signedOut, member: signedIn, administrator }[pageCase.as];
     await page.evaluate(
       ([key, id]) => localStorage.setItem(key!, id!),
       [THEME_STORAGE_KEY, theme.id],
