@@ -1,7 +1,13 @@
-// Fan-out of live events: one sender posts messages into a group whose members hold 1, 10,
-// 100 and 500 live connections between them, all on loopback against the real
-// orvane-devserver. Reports, per size, messages per second (each message's last delivery
-// counts), deliveries per second and the p50/p99 delivery latency, side by side in one run.
+// Fan-out of live events: one sender posts messages into a group whose members hold live
+// connections between them, all on loopback against the real orvane-devserver, on SQLite and
+// (inside a throw-away cluster) on PostgreSQL, side by side in one run:
+// - saturation: 1, 10, 100 and 500 connections, the sender posting as fast as it can:
+//   messages per second (each message's last delivery counts), deliveries per second and the
+//   p50/p99 delivery latency;
+// - fixed rate: 500 connections, 100 messages a second: p50/p99 delivery latency;
+// - cost per frame (PostgreSQL): 500 connections on one process against 250 on each of two,
+//   the same fixed rate: CPU time of every service process and of PostgreSQL per delivery.
+#include "storage/postgres/pg_connection.h"
 #include "support/http_client.h"
 #include "support/server_process.h"
 #include "support/service_fixture.h"
@@ -13,11 +19,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace orvane::server;
@@ -31,6 +43,9 @@ namespace {
 
 constexpr int k_messages = 200;
 constexpr std::size_t k_sizes[] = {1, 10, 100, 500};
+constexpr std::size_t k_fixed_connections = 500;
+constexpr int k_fixed_rate = 100;
+constexpr int k_fixed_messages = 500;
 
 std::int64_t now_us() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -118,40 +133,96 @@ std::int64_t percentile(std::vector<std::int64_t>& values, double fraction) {
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-// One run of every size against a fresh service on `database` ("" for SQLite).
-int measure(const char* engine, const std::string& database) {
-    TempFolder data;
-    std::vector<std::string> args = {"--seed", "demo",      "--connections-per-user",
-                                     "1000",   "--threads", "2"};
-    if (!database.empty())
-        args.insert(args.end(), {"--database", database});
-    ServerProcess server(data.path(), args);
-    const std::string sender = sign_in(server, data.path(), "jordan@orvane.test");
-    std::vector<std::string> member_tokens;
-    std::vector<std::string> member_ids;
-    for (const char* email :
-         {"priya@orvane.test", "leo@orvane.test", "mina@orvane.test", "avery@orvane.test"}) {
-        member_tokens.push_back(sign_in(server, data.path(), email));
-        member_ids.push_back(http_call(server.port(), http::verb::get, "/auth/me", nullptr,
-                                       bearer(member_tokens.back()))
-                                 .json.at("id"));
+// Service processes over one data folder and `database` ("" for SQLite), and a group of
+// four people that a fifth posts into.
+class Setup {
+  public:
+    Setup(const std::string& database, std::size_t processes) {
+        std::vector<std::string> args = {"--connections-per-user", "1000", "--threads", "2"};
+        if (!database.empty())
+            args.insert(args.end(), {"--database", database});
+        for (std::size_t i = 0; i < processes; ++i) {
+            std::vector<std::string> own = args;
+            if (i == 0)
+                own.insert(own.end(), {"--seed", "demo"});
+            m_servers.push_back(std::make_unique<ServerProcess>(m_data.path(), own));
+        }
+        const ServerProcess& server = *m_servers.front();
+        m_sender = sign_in(server, m_data.path(), "jordan@orvane.test");
+        std::vector<std::string> member_ids;
+        for (const char* email :
+             {"priya@orvane.test", "leo@orvane.test", "mina@orvane.test", "avery@orvane.test"}) {
+            m_member_tokens.push_back(sign_in(server, m_data.path(), email));
+            member_ids.push_back(http_call(server.port(), http::verb::get, "/auth/me", nullptr,
+                                           bearer(m_member_tokens.back()))
+                                     .json.at("id"));
+        }
+        const Reply group = http_call(
+            server.port(), http::verb::post, "/api/chat/channels",
+            {{"type", "GROUP"}, {"name", "Fan-out"}, {"memberIds", member_ids}}, bearer(m_sender));
+        if (group.status != 201)
+            throw std::runtime_error("cannot create the group: " + group.body);
+        m_messages =
+            "/api/chat/channels/" + group.json.at("data").at("id").get<std::string>() + "/messages";
     }
-    const Reply group = http_call(
-        server.port(), http::verb::post, "/api/chat/channels",
-        {{"type", "GROUP"}, {"name", "Fan-out"}, {"memberIds", member_ids}}, bearer(sender));
-    if (group.status != 200 && group.status != 201) {
-        std::fprintf(stderr, "cannot create the group: %s\n", group.body.c_str());
-        return 1;
-    }
-    const std::string messages_path =
-        "/api/chat/channels/" + group.json.at("data").at("id").get<std::string>() + "/messages";
 
+    const ServerProcess& server(std::size_t i) const { return *m_servers[i]; }
+    std::size_t processes() const { return m_servers.size(); }
+    const std::vector<std::string>& member_tokens() const { return m_member_tokens; }
+
+    void post(const std::string& body) const {
+        http_call(m_servers.front()->port(), http::verb::post, m_messages, {{"body", body}},
+                  bearer(m_sender));
+    }
+
+    // A warm-up message shows every connection of `receivers` has joined.
+    bool warm_up(std::vector<Receivers*> receivers, std::size_t connections) const {
+        std::size_t before = 0;
+        for (Receivers* group : receivers)
+            before += group->deliveries();
+        post("warm-up");
+        return wait_until(
+            [&] {
+                std::size_t now = 0;
+                for (Receivers* group : receivers)
+                    now += group->deliveries();
+                return now >= before + connections;
+            },
+            std::chrono::seconds(30));
+    }
+
+    // Posts `count` messages, one every 1/`rate` of a second, each carrying its send time.
+    void post_at_rate(int count, int rate) const {
+        const auto start = SteadyClock::now();
+        for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(1'000'000 * i / rate));
+            post("t=" + std::to_string(now_us()));
+        }
+    }
+
+  private:
+    TempFolder m_data;
+    std::vector<std::unique_ptr<ServerProcess>> m_servers;
+    std::string m_sender;
+    std::vector<std::string> m_member_tokens;
+    std::string m_messages;
+};
+
+void print_latency_row(const char* engine, const char* mode, std::size_t connections,
+                       double messages_per_s, double deliveries_per_s,
+                       std::vector<std::int64_t> latencies) {
+    std::printf("%-11s %-11s %-12zu %12.0f %14.0f %9.2f %9.2f\n", engine, mode, connections,
+                messages_per_s, deliveries_per_s,
+                static_cast<double>(percentile(latencies, 0.50)) / 1000.0,
+                static_cast<double>(percentile(latencies, 0.99)) / 1000.0);
+}
+
+// Every size, the sender posting as fast as it can.
+int saturation(const char* engine, const std::string& database) {
+    const Setup setup(database, 1);
     for (const std::size_t size : k_sizes) {
-        Receivers receivers(server.port(), member_tokens, size);
-        // A warm-up message shows every connection has joined before timing starts.
-        http_call(server.port(), http::verb::post, messages_path, {{"body", "warm-up"}},
-                  bearer(sender));
-        if (!wait_until([&] { return receivers.deliveries() >= size; }, std::chrono::seconds(30))) {
+        Receivers receivers(setup.server(0).port(), setup.member_tokens(), size);
+        if (!setup.warm_up({&receivers}, size)) {
             std::fprintf(stderr, "connections did not all join at size %zu\n", size);
             return 1;
         }
@@ -160,8 +231,7 @@ int measure(const char* engine, const std::string& database) {
 
         const auto start = now_us();
         for (int i = 0; i < k_messages; ++i)
-            http_call(server.port(), http::verb::post, messages_path,
-                      {{"body", "t=" + std::to_string(now_us())}}, bearer(sender));
+            setup.post("t=" + std::to_string(now_us()));
         const std::size_t expected = before + size * k_messages;
         if (!wait_until([&] { return receivers.deliveries() >= expected; },
                         std::chrono::seconds(120))) {
@@ -169,12 +239,141 @@ int measure(const char* engine, const std::string& database) {
             return 1;
         }
         const double seconds = static_cast<double>(receivers.last_delivery_us() - start) / 1e6;
-        auto latencies = receivers.take_latencies();
-        std::printf("%-11s %-12zu %12.0f %16.0f %10.2f %10.2f\n", engine, size,
-                    k_messages / seconds, static_cast<double>(size * k_messages) / seconds,
-                    static_cast<double>(percentile(latencies, 0.50)) / 1000.0,
-                    static_cast<double>(percentile(latencies, 0.99)) / 1000.0);
+        print_latency_row(engine, "saturation", size, k_messages / seconds,
+                          static_cast<double>(size * k_messages) / seconds,
+                          receivers.take_latencies());
     }
+    return 0;
+}
+
+// Connections spread evenly over the processes of `setup`, the sender at the fixed rate.
+struct FixedRun {
+    std::size_t deliveries = 0;
+    std::vector<std::int64_t> latencies;
+    double seconds = 0;
+};
+
+std::optional<FixedRun> run_fixed_rate(const Setup& setup) {
+    std::vector<std::unique_ptr<Receivers>> groups;
+    std::vector<Receivers*> all;
+    const std::size_t each = k_fixed_connections / setup.processes();
+    for (std::size_t i = 0; i < setup.processes(); ++i) {
+        groups.push_back(
+            std::make_unique<Receivers>(setup.server(i).port(), setup.member_tokens(), each));
+        all.push_back(groups.back().get());
+    }
+    if (!setup.warm_up(all, k_fixed_connections))
+        return std::nullopt;
+    std::size_t before = 0;
+    for (Receivers* group : all) {
+        group->take_latencies();
+        before += group->deliveries();
+    }
+    const auto start = now_us();
+    setup.post_at_rate(k_fixed_messages, k_fixed_rate);
+    const std::size_t expected = before + k_fixed_connections * k_fixed_messages;
+    FixedRun run;
+    if (!wait_until(
+            [&] {
+                std::size_t now = 0;
+                for (Receivers* group : all)
+                    now += group->deliveries();
+                return now >= expected;
+            },
+            std::chrono::seconds(120)))
+        return std::nullopt;
+    run.seconds = static_cast<double>(now_us() - start) / 1e6;
+    run.deliveries = expected - before;
+    for (Receivers* group : all) {
+        auto latencies = group->take_latencies();
+        run.latencies.insert(run.latencies.end(), latencies.begin(), latencies.end());
+    }
+    return run;
+}
+
+int fixed_rate(const char* engine, const std::string& database) {
+    const Setup setup(database, 1);
+    auto run = run_fixed_rate(setup);
+    if (!run) {
+        std::fprintf(stderr, "the fixed-rate run did not complete on %s\n", engine);
+        return 1;
+    }
+    print_latency_row(engine, "100 msg/s", k_fixed_connections, k_fixed_messages / run->seconds,
+                      static_cast<double>(run->deliveries) / run->seconds,
+                      std::move(run->latencies));
+    return 0;
+}
+
+// CPU time (user and system) a process has used, with that of its children it has reaped.
+double cpu_seconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which may hold spaces, begin after its ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field; ++i) {
+        // utime, stime, cutime, cstime.
+        if (i >= 14 && i <= 17)
+            ticks += std::stod(field);
+        if (i == 17)
+            break;
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+pid_t parent_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
+// The CPU time of the PostgreSQL server `database` runs on: its main process (with the
+// backends it has reaped) and every backend still running.
+double database_cpu_seconds(const std::string& database) {
+    auto connection = postgres::PgConnection::connect(database);
+    if (!connection)
+        throw std::runtime_error(connection.error().text);
+    sql::Statement backend = (*connection)->prepare("SELECT pg_backend_pid()");
+    backend.step();
+    const pid_t main = parent_of(static_cast<pid_t>(backend.integer(0)));
+    double total = cpu_seconds(main);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        if (parent_of(pid) == main)
+            total += cpu_seconds(pid);
+    }
+    return total;
+}
+
+// CPU time per delivered frame of `processes` service processes and PostgreSQL.
+int cost_per_frame(const std::string& database, std::size_t processes, double& per_frame_us) {
+    const Setup setup(database, processes);
+    auto service_cpu = [&] {
+        double total = 0;
+        for (std::size_t i = 0; i < setup.processes(); ++i)
+            total += cpu_seconds(setup.server(i).pid());
+        return total;
+    };
+    const double service_before = service_cpu();
+    const double database_before = database_cpu_seconds(database);
+    auto run = run_fixed_rate(setup);
+    if (!run) {
+        std::fprintf(stderr, "the cost run did not complete with %zu processes\n", processes);
+        return 1;
+    }
+    const double service = service_cpu() - service_before;
+    const double postgres = database_cpu_seconds(database) - database_before;
+    per_frame_us = (service + postgres) * 1e6 / static_cast<double>(run->deliveries);
+    std::printf("%-10zu %-12zu %12.2f %12.2f %14.2f\n", processes, k_fixed_connections / processes,
+                service, postgres, per_frame_us);
     return 0;
 }
 
@@ -182,10 +381,32 @@ int measure(const char* engine, const std::string& database) {
 
 // SQLite always; PostgreSQL too when run inside a throw-away cluster, as scripts/bench does.
 int main() {
-    std::printf("%-11s %-12s %12s %16s %10s %10s\n", "engine", "connections", "messages/s",
-                "deliveries/s", "p50 ms", "p99 ms");
-    if (const int failed = measure("sqlite", ""))
-        return failed;
     const TestDatabase shared;
-    return shared.url().empty() ? 0 : measure("postgresql", shared.url());
+    std::vector<std::pair<const char*, std::string>> engines = {{"sqlite", ""}};
+    if (!shared.url().empty())
+        engines.emplace_back("postgresql", shared.url());
+
+    std::printf("%-11s %-11s %-12s %12s %14s %9s %9s\n", "engine", "sender", "connections",
+                "messages/s", "deliveries/s", "p50 ms", "p99 ms");
+    for (const auto& [engine, database] : engines)
+        if (const int failed = saturation(engine, database))
+            return failed;
+    for (const auto& [engine, database] : engines)
+        if (const int failed = fixed_rate(engine, database))
+            return failed;
+    if (shared.url().empty())
+        return 0;
+
+    std::printf("\nCPU per delivered frame at %d messages/s to %zu connections (PostgreSQL)\n",
+                k_fixed_rate, k_fixed_connections);
+    std::printf("%-10s %-12s %12s %12s %14s\n", "processes", "connections", "service s",
+                "postgres s", "us per frame");
+    double one = 0;
+    double two = 0;
+    if (const int failed = cost_per_frame(shared.url(), 1, one))
+        return failed;
+    if (const int failed = cost_per_frame(shared.url(), 2, two))
+        return failed;
+    std::printf("two processes against one: %.2fx the CPU per frame\n", two / one);
+    return 0;
 }

@@ -20,6 +20,7 @@ class ServerProcess {
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     unsigned short port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
     // Everything the program printed on standard output up to its readiness line.
     const std::string& banner() const { return m_banner; }
 
