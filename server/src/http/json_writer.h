@@ -51,6 +51,20 @@ class JsonWriter {
     void string_or_null(const std::optional<std::string>& text);
     void integer_or_null(std::optional<std::int64_t> value);
 
+    // A member: its name, then its value.
+    void member(JsonKey name, const std::string& text) {
+        key(name);
+        string(text);
+    }
+    void member(JsonKey name, const std::optional<std::string>& text) {
+        key(name);
+        string_or_null(text);
+    }
+    void member(JsonKey name, std::optional<std::int64_t> value) {
+        key(name);
+        integer_or_null(value);
+    }
+
     // Room for `bytes` more of text.
     void reserve(std::size_t bytes) { m_text.reserve(m_text.size() + bytes); }
 

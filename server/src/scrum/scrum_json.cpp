@@ -39,46 +39,32 @@ nlohmann::json sprint_json(const SprintRow& sprint) {
 
 void write_item(JsonWriter& json, const ItemRow& item, const FileUrl& file_url) {
     json.begin_object();
-    json.key("id");
-    json.string(item.id);
-    json.key("boardId");
-    json.string(item.board_id);
-    json.key("title");
-    json.string(item.title);
-    json.key("description");
-    json.string_or_null(item.description);
-    json.key("status");
-    json.string(item.status);
-    json.key("priority");
-    json.string_or_null(item.priority);
-    json.key("dueDate");
-    json.string_or_null(item.due_date);
-    json.key("storyPoints");
-    json.integer_or_null(item.story_points);
+    json.member("id", item.id);
+    json.member("boardId", item.board_id);
+    json.member("title", item.title);
+    json.member("description", item.description);
+    json.member("status", item.status);
+    json.member("priority", item.priority);
+    json.member("dueDate", item.due_date);
+    json.member("storyPoints", item.story_points);
     json.key("sortOrder");
     write_sort_order(json, item.sort_order);
-    json.key("sprintId");
-    json.string_or_null(item.sprint_id);
+    json.member("sprintId", item.sprint_id);
     json.key("assignee");
     if (item.assignee) {
+        const std::optional<std::string> avatar_url =
+            item.assignee->avatar_file ? std::optional(file_url(*item.assignee->avatar_file))
+                                       : std::nullopt;
         json.begin_object();
-        json.key("id");
-        json.string(item.assignee->id);
-        json.key("fullName");
-        json.string(item.assignee->full_name);
-        json.key("avatarUrl");
-        if (item.assignee->avatar_file)
-            json.string(file_url(*item.assignee->avatar_file));
-        else
-            json.null();
+        json.member("id", item.assignee->id);
+        json.member("fullName", item.assignee->full_name);
+        json.member("avatarUrl", avatar_url);
         json.end_object();
     } else {
         json.null();
     }
-    if (item.ticket) {
-        json.key("ticket");
-        json.string(*item.ticket);
-    }
+    if (item.ticket)
+        json.member("ticket", *item.ticket);
     json.end_object();
 }
 
