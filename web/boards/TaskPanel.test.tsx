@@ -3,22 +3,12 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { useDialogs } from '../core/dialogs/dialogContext';
 import { DialogProvider } from '../core/dialogs/DialogProvider';
+import { makeTask } from './testing/fixtures';
 import { TaskPanel } from './TaskPanel';
-import type { Person, Task } from './types';
+import type { Person } from './types';
 
 const me: Person = { id: 'u1', fullName: 'Priya Shah', avatarUrl: null };
-const task: Task = {
-  id: 't1',
-  title: 'Write the release notes',
-  description: null,
-  status: 'TODO',
-  priority: null,
-  dueDate: null,
-  storyPoints: null,
-  sortOrder: 0,
-  sprintId: null,
-  assignee: null,
-};
+const task = makeTask('t1', { title: 'Write the release notes' });
 
 /** The panel as the scrum page shows it: deleting asks through the page's dialogs first. */
 function PanelAskingBeforeDelete({

@@ -14,21 +14,10 @@ import {
   storyPointsValue,
 } from './rules';
 import type { Sprint, Task } from './types';
+import { makeTask } from './testing/fixtures';
 
 function task(id: string, fields: Partial<Task> = {}): Task {
-  return {
-    id,
-    title: id,
-    description: null,
-    status: 'TODO',
-    priority: null,
-    dueDate: null,
-    storyPoints: null,
-    sortOrder: 0,
-    sprintId: 's1',
-    assignee: null,
-    ...fields,
-  };
+  return makeTask(id, { sprintId: 's1', ...fields });
 }
 
 function sprint(id: string, status: Sprint['status']): Sprint {

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { ScrumApi } from './scrumApi';
 import { createScrumStore } from './scrumStore';
+import { makeTask } from './testing/fixtures';
 import type { Board, Sprint, Task } from './types';
 
 const me = { id: 'u1', fullName: 'Priya Shah', avatarUrl: null };
@@ -14,19 +15,7 @@ const sprints: Sprint[] = [
 ];
 
 function task(id: string, fields: Partial<Task> = {}): Task {
-  return {
-    id,
-    title: id,
-    description: null,
-    status: 'TODO',
-    priority: null,
-    dueDate: null,
-    storyPoints: null,
-    sortOrder: 0,
-    sprintId: 's-active',
-    assignee: null,
-    ...fields,
-  };
+  return makeTask(id, { sprintId: 's-active', ...fields });
 }
 
 /** A promise settled by the test, to order replies as a slow network would. */
