@@ -41,7 +41,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int k_messages = 200;
+constexpr int k_messages = 600;
 constexpr std::size_t k_sizes[] = {1, 10, 100, 500};
 constexpr std::size_t k_fixed_connections = 500;
 constexpr int k_fixed_rate = 100;
@@ -90,18 +90,20 @@ class Receivers {
             if (error)
                 return;
             const auto received = now_us();
-            const auto frame = nlohmann::json::parse(beast::buffers_to_string(m_buffers[i].data()),
-                                                     nullptr, false);
-            m_buffers[i].consume(m_buffers[i].size());
-            if (frame.is_object() && frame.value("type", "") == "message") {
-                const std::string body = frame["data"].value("body", "");
-                if (body.starts_with("t=")) {
+            // Only the message events count, found by their text: parsing every frame as JSON
+            // would cost this process, which shares the machine with the service, more than
+            // the service spends sending it.
+            const auto data = m_buffers[i].cdata();
+            const std::string_view frame(static_cast<const char*>(data.data()), data.size());
+            if (frame.ends_with(R"("type":"message"})")) {
+                if (const auto sent = frame.find(R"("body":"t=)"); sent != frame.npos) {
                     std::scoped_lock lock(m_mutex);
-                    m_latencies.push_back(received - std::stoll(body.substr(2)));
+                    m_latencies.push_back(received - std::atoll(frame.data() + sent + 10));
                 }
                 m_last_us = received;
                 ++m_deliveries;
             }
+            m_buffers[i].consume(m_buffers[i].size());
             read(i);
         });
     }

@@ -59,7 +59,7 @@ int main(int argc, char* argv[], char* envp[]) {
         std::cout << demo_instructions(*demo, *options);
     }
 
-    Server server(**app, hub, CorsPolicy(options->allowed_origins));
+    Server server(**app, hub, CorsPolicy(options->allowed_origins), options->threads);
     auto port = server.listen(options->host, options->port);
     if (!port) {
         log_line(port.error().text);
@@ -70,7 +70,7 @@ int main(int argc, char* argv[], char* envp[]) {
     // Tests and scripts wait for this line.
     std::cout << "orvane-devserver listening on http://" << options->host << ":" << *port
               << std::endl;
-    server.run(options->threads);
+    server.run();
     curl_global_cleanup();
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sys/socket.h>
 #include <thread>
@@ -387,6 +388,77 @@ TEST_F(Network, ASlowClientIsDroppedInsteadOfQueuedWithoutBound) {
     for (std::size_t i = 0; i < 4 * limits::k_websocket_queue_frames; ++i)
         server.hub().publish({priya_id}, "message", big);
     wait_for_connections(server.hub(), 0);
+}
+
+TEST_F(Network, FramesWaitingForASlowReaderArriveWholeAndInOrder) {
+    const std::string priya = server.service().sign_in("priya@test");
+    LiveClient reader(server.port(), priya);
+    wait_for_connections(server.hub(), 1);
+    // Far more than the socket buffers hold: most frames leave in gathered writes, some
+    // split across writes.
+    const std::string priya_id = server.service().user_id("priya@test");
+    const std::string body(64 * 1024 + 3, 'x');
+    for (int i = 0; i < 200; ++i)
+        server.hub().publish({priya_id}, "message", {{"n", i}, {"body", body}});
+    for (int i = 0; i < 200; ++i) {
+        const nlohmann::json frame = reader.next();
+        ASSERT_EQ(frame["data"]["n"], i);
+        ASSERT_EQ(frame["data"]["body"], body);
+    }
+}
+
+TEST_F(Network, ALiveConnectionAnswersPingsAndTheClientsClose) {
+    LiveClient client(server.port(), server.service().sign_in("priya@test"));
+    wait_for_connections(server.hub(), 1);
+    std::string pong;
+    client.stream().control_callback(
+        [&](websocket::frame_type kind, boost::beast::string_view payload) {
+            if (kind == websocket::frame_type::pong)
+                pong = payload;
+        });
+    client.stream().ping("are you there");
+    // The pong comes before or after an event published meanwhile; reads pass it on.
+    const std::string priya_id = server.service().user_id("priya@test");
+    for (int i = 0; i < 50 && pong.empty(); ++i) {
+        server.hub().publish({priya_id}, "message", {{"n", i}});
+        EXPECT_EQ(client.next()["data"]["n"], i);
+    }
+    EXPECT_EQ(pong, "are you there");
+
+    boost::system::error_code error;
+    client.stream().close(websocket::close_code::going_away, error);
+    EXPECT_FALSE(error) << "the service answers the close: " << error.message();
+    EXPECT_EQ(client.stream().reason().code, websocket::close_code::going_away);
+    wait_for_connections(server.hub(), 0);
+}
+
+TEST_F(Network, AClientThatBreaksTheProtocolIsClosedWithItsCode) {
+    struct Case {
+        const char* label;
+        std::function<void(LiveClient&)> send;
+        websocket::close_code code;
+    };
+    const Case cases[] = {
+        {"unmasked frame",
+         [](LiveClient& client) {
+             net::write(boost::beast::get_lowest_layer(client.stream()).socket(),
+                        net::buffer(std::string("\x81\x02hi")));
+         },
+         websocket::close_code::protocol_error},
+        {"message over the limit",
+         [](LiveClient& client) {
+             client.stream().write(
+                 net::buffer(std::string(limits::k_websocket_message_bytes + 1, 'x')));
+         },
+         websocket::close_code::too_big},
+    };
+    for (const Case& c : cases) {
+        LiveClient client(server.port(), server.service().sign_in("priya@test"));
+        wait_for_connections(server.hub(), 1);
+        c.send(client);
+        EXPECT_EQ(client.close_code_after_read(), c.code) << c.label;
+        wait_for_connections(server.hub(), 0);
+    }
 }
 
 } // namespace

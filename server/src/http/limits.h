@@ -24,6 +24,12 @@ inline constexpr std::chrono::seconds k_idle_timeout{60};
 inline constexpr std::size_t k_websocket_message_bytes = 4 * 1024;
 // Live connection: frames waiting for a slow client before it is dropped.
 inline constexpr std::size_t k_websocket_queue_frames = 1024;
+// Live connection: the handshake must end within this; a client silent for half the idle
+// limit is pinged and one silent for all of it is dropped; after the service's close frame
+// the client has this long to answer with its own.
+inline constexpr std::chrono::seconds k_websocket_handshake_timeout{30};
+inline constexpr std::chrono::seconds k_websocket_idle_timeout{300};
+inline constexpr std::chrono::seconds k_websocket_close_wait{5};
 inline constexpr std::size_t k_connections_per_user = 16;
 
 } // namespace orvane::server::limits

@@ -205,8 +205,8 @@ void HttpSession::upgrade() {
     if (!user)
         return send(refusal_reply(user.error()), true);
     m_stream.expires_never();
-    std::make_shared<WebsocketSession>(m_stream.release_socket(), m_context, std::move(*user),
-                                       token)
+    std::make_shared<WebsocketSession>(m_stream.release_socket(), m_context.lanes.next(), m_context,
+                                       std::move(*user), token)
         ->run(std::move(request), std::move(m_buffer));
 }
 

@@ -4,6 +4,7 @@
 #include "net/listener.h"
 #include "net/shared_state.h"
 
+#include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <chrono>
@@ -23,8 +24,9 @@ constexpr auto k_stop_limit = std::chrono::seconds(5);
 
 } // namespace
 
-Server::Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors)
-    : m_cors(std::move(cors)), m_context{handler, hub, m_cors, m_stopping} {}
+Server::Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors, unsigned threads)
+    : m_threads(std::max(threads, 1U)), m_lanes(m_io, m_threads),
+      m_cors(std::move(cors)), m_context{handler, hub, m_lanes, m_cors, m_stopping} {}
 
 Outcome<unsigned short> Server::listen(const std::string& host, unsigned short port) {
     boost::system::error_code error;
@@ -53,7 +55,7 @@ void Server::stop_for_restart() {
     m_context.hub.end_all_for_restart();
 }
 
-void Server::run(unsigned threads) {
+void Server::run() {
     std::mutex mutex;
     std::condition_variable changed;
     bool restarting = false;
@@ -78,7 +80,7 @@ void Server::run(unsigned threads) {
             m_io.stop();
     });
     std::vector<std::thread> workers;
-    for (unsigned i = 1; i < threads; ++i)
+    for (unsigned i = 1; i < m_threads; ++i)
         workers.emplace_back([this] { m_io.run(); });
     m_io.run();
     for (auto& worker : workers)

@@ -2,6 +2,7 @@
 
 #include "core/outcome.h"
 #include "http/cors.h"
+#include "net/live_lanes.h"
 #include "net/server_context.h"
 
 #include <atomic>
@@ -16,15 +17,15 @@ class Listener;
 // The listening socket and the threads that serve it.
 class Server {
   public:
-    Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors);
+    Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors, unsigned threads);
 
     // Binds `host:port`; gives the bound port or refuses with the cause.
     Outcome<unsigned short> listen(const std::string& host, unsigned short port);
 
-    // Serves on `threads` threads until SIGINT, or SIGTERM for a rolling restart: it stops
+    // Serves on its threads until SIGINT, or SIGTERM for a rolling restart: it stops
     // accepting, tells live connections the service restarts, and returns once the requests
     // in flight are answered (or after a few seconds at most).
-    void run(unsigned threads);
+    void run();
 
     // Makes run() return; safe from any thread.
     void stop();
@@ -33,6 +34,8 @@ class Server {
     void stop_for_restart();
 
     boost::asio::io_context m_io;
+    unsigned m_threads;
+    LiveLanes m_lanes;
     CorsPolicy m_cors;
     std::atomic<bool> m_stopping = false;
     ServerContext m_context;

@@ -5,6 +5,7 @@
 namespace orvane::server {
 
 class CorsPolicy;
+class LiveLanes;
 class RequestHandler;
 class SharedState;
 
@@ -12,6 +13,7 @@ class SharedState;
 struct ServerContext {
     RequestHandler& handler;
     SharedState& hub;
+    LiveLanes& lanes;
     const CorsPolicy& cors;
     // Set when the service is stopping: each connection closes after its answer.
     const std::atomic<bool>& stopping;

@@ -1,11 +1,26 @@
 #include "net/shared_state.h"
 
+#include "net/websocket_frames.h"
 #include "net/websocket_session.h"
 
 #include <algorithm>
+#include <boost/asio/post.hpp>
 #include <set>
 
 namespace orvane::server {
+
+namespace {
+
+std::vector<std::shared_ptr<WebsocketSession>>&
+lane_of(std::vector<std::vector<std::shared_ptr<WebsocketSession>>>& lanes,
+        const WebsocketSession& session) {
+    const auto found = std::find_if(lanes.begin(), lanes.end(), [&](const auto& sessions) {
+        return &sessions.front()->lane() == &session.lane();
+    });
+    return found != lanes.end() ? *found : lanes.emplace_back();
+}
+
+} // namespace
 
 SharedState::SharedState(std::size_t connections_per_user)
     : m_connections_per_user(connections_per_user) {}
@@ -38,12 +53,15 @@ void SharedState::leave(const std::string& user_id, const WebsocketSession* sess
 
 void SharedState::publish(const std::vector<std::string>& user_ids, std::string_view type,
                           const nlohmann::json& data) {
-    const auto frame =
-        std::make_shared<const std::string>(nlohmann::json{{"type", type}, {"data", data}}.dump(
-            -1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // Encoded once: every connection sends the same bytes.
+    const auto frame = std::make_shared<const std::string>(
+        websocket_frames::encode(websocket_frames::Opcode::text,
+                                 nlohmann::json{{"type", type}, {"data", data}}.dump(
+                                     -1, ' ', false, nlohmann::json::error_handler_t::replace)));
     const std::set<std::string, std::less<>> recipients(user_ids.begin(), user_ids.end());
 
-    std::vector<std::shared_ptr<WebsocketSession>> targets;
+    // One task per lane delivers to all of that lane's connections.
+    std::vector<std::vector<std::shared_ptr<WebsocketSession>>> lanes;
     {
         std::scoped_lock lock(m_mutex);
         for (const std::string& user_id : recipients) {
@@ -52,11 +70,16 @@ void SharedState::publish(const std::vector<std::string>& user_ids, std::string_
                 continue;
             for (const Connection& connection : found->second)
                 if (auto session = connection.session.lock())
-                    targets.push_back(std::move(session));
+                    lane_of(lanes, *session).push_back(std::move(session));
         }
     }
-    for (const auto& session : targets)
-        session->send(frame);
+    for (auto& sessions : lanes) {
+        const auto& lane = sessions.front()->lane();
+        boost::asio::post(lane, [sessions = std::move(sessions), frame] {
+            for (const auto& session : sessions)
+                session->deliver(frame);
+        });
+    }
 }
 
 template <typename Match>

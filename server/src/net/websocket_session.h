@@ -1,13 +1,17 @@
 #pragma once
 
 #include "http/http_types.h"
+#include "net/live_lanes.h"
 #include "net/request_handler.h"
 #include "net/server_context.h"
+#include "net/websocket_frames.h"
 
+#include <array>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/system_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket/stream.hpp>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -17,54 +21,87 @@ namespace orvane::server {
 
 // One live connection of a user whose token was accepted before the handshake. It follows
 // its token: it ends when the token expires or when the hub ends it (sign-out, lost chat).
-// Frames go out through one queue; a client that lets the queue fill up is dropped.
+// Everything it does runs on its lane. Frames come encoded and shared between connections;
+// the ones waiting leave together in one write, and a client that lets the queue fill up
+// is dropped. What the client sends is read only to answer pings and its close.
 class WebsocketSession : public std::enable_shared_from_this<WebsocketSession> {
   public:
-    WebsocketSession(boost::asio::ip::tcp::socket&& socket, ServerContext context, LiveUser user,
-                     std::string token);
+    using CloseCode = websocket_frames::CloseCode;
+
+    // `socket` moves onto `lane`.
+    WebsocketSession(boost::asio::ip::tcp::socket&& socket, const LiveLanes::Lane& lane,
+                     ServerContext context, LiveUser user, std::string token);
     ~WebsocketSession();
 
+    // `buffer` holds what was read after the upgrade request.
     void run(http::request<http::empty_body> request, boost::beast::flat_buffer buffer);
 
-    // Queues one text frame; safe from any thread.
-    void send(std::shared_ptr<const std::string> frame);
+    const LiveLanes::Lane& lane() const { return m_lane; }
+
+    // Queues one encoded frame; call it on the lane.
+    void deliver(std::shared_ptr<const std::string> frame);
 
     // Closes the connection with `code` (the policy code when its sign-in no longer holds,
     // the restart code when the service stops); nothing queued or sent later goes out. Safe
     // from any thread.
-    void end(boost::beast::websocket::close_code code =
-                 boost::beast::websocket::close_code::policy_error);
+    void end(CloseCode code = CloseCode::policy_error);
 
   private:
+    void begin(http::request<http::empty_body> request, boost::beast::flat_buffer buffer);
     void on_accept(boost::beast::error_code error);
-    void on_end(boost::beast::websocket::close_code code);
-    void close_with(boost::beast::websocket::close_code code, const char* reason);
+    void open();
+    void on_end(CloseCode code);
+    // Sends the close frame after what is being written, then waits a little for the
+    // client's own close before ending the connection.
+    void close_with(CloseCode code, std::string_view reason);
+    void start_closing(std::string close_frame);
+    void finish();
+    void close_socket();
+
     void do_read();
     void on_read(boost::beast::error_code error, std::size_t bytes);
-    void on_send(std::shared_ptr<const std::string> frame);
-    void do_write();
-    void on_write(boost::beast::error_code error, std::size_t bytes);
-    // Stops sending: forgets the frames not yet being written.
-    void stop_sending();
+    void take_input(std::string_view bytes);
+    void answer(const websocket_frames::ControlFrame& frame);
 
-    boost::beast::websocket::stream<boost::beast::tcp_stream> m_ws;
-    boost::beast::flat_buffer m_buffer;
+    void queue(std::shared_ptr<const std::string> frame);
+    // Writes what the socket takes now and waits for room for the rest.
+    void flush();
+    void written(std::size_t bytes);
+    // Forgets the frames not yet begun; a frame partly written stays so the stream stays whole.
+    void drop_waiting();
+
+    void watch_idle();
+
+    boost::asio::ip::tcp::socket m_socket;
+    const LiveLanes::Lane& m_lane;
     ServerContext m_context;
     LiveUser m_user;
     std::string m_token;
+    // Only for the handshake; the connection's frames are this class's own.
+    std::optional<boost::beast::websocket::stream<boost::asio::ip::tcp::socket&>> m_handshake;
+    std::string m_early_input;
+    std::array<char, 4096> m_read_buffer{};
+    websocket_frames::ClientReader m_reader;
     boost::asio::system_timer m_expiry;
+    // The handshake's limit, then the idle watch, then the wait for the client's close.
+    boost::asio::steady_timer m_timer;
     bool m_joined = false;
-    // The handshake has finished; a close before then would go out as a client's frame.
     bool m_handshake_done = false;
     // An end asked for during the handshake, carried out once it finishes.
-    std::optional<boost::beast::websocket::close_code> m_end_after_handshake;
-    // Frames wait in the queue until the handshake is done.
-    bool m_accepted = false;
+    std::optional<CloseCode> m_end_after_handshake;
+    // Frames wait in the queue until the handshake is done and the connection checked.
+    bool m_writable = false;
     std::deque<std::shared_ptr<const std::string>> m_queue;
-    // The front of the queue is being written.
-    bool m_writing = false;
-    // Dropped for falling behind or ended: nothing more is sent.
-    bool m_stopped = false;
+    // Bytes of the front frame already written.
+    std::size_t m_front_written = 0;
+    bool m_waiting_for_room = false;
+    // Something arrived since the idle watch last looked; a ping has been sent unanswered.
+    bool m_heard = false;
+    bool m_pinged = false;
+    // The close frame is queued: nothing more is sent.
+    bool m_closing = false;
+    bool m_client_closed = false;
+    bool m_closed = false;
 };
 
 } // namespace orvane::server
