@@ -22,6 +22,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -53,21 +54,43 @@ std::int64_t now_us() {
         .count();
 }
 
+// The length of the server frame at the front of `bytes` (unmasked, as servers send them)
+// and where its payload begins, or nothing while its header is incomplete.
+std::optional<std::pair<std::size_t, std::size_t>> frame_at(std::string_view bytes) {
+    if (bytes.size() < 2)
+        return std::nullopt;
+    std::size_t header = 2;
+    std::uint64_t length = static_cast<std::uint8_t>(bytes[1]) & 0x7F;
+    if (length >= 126) {
+        const std::size_t extended = length == 126 ? 2 : 8;
+        if (bytes.size() < header + extended)
+            return std::nullopt;
+        length = 0;
+        for (std::size_t i = 0; i < extended; ++i)
+            length = (length << 8) | static_cast<std::uint8_t>(bytes[header + i]);
+        header += extended;
+    }
+    return std::pair{header, static_cast<std::size_t>(length)};
+}
+
 // Every connection of one size, read on one thread; each frame's latency is taken from the
-// send time the message body carries.
+// send time the message body carries. After the handshake the frames are read straight off
+// the socket, and the message events found by their text: a full client's work per frame
+// would cost this process, which shares the machine with the service, more than the
+// service spends sending it.
 class Receivers {
   public:
     Receivers(unsigned short port, const std::vector<std::string>& tokens, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
-            auto ws = std::make_unique<websocket::stream<beast::tcp_stream>>(m_io);
-            beast::get_lowest_layer(*ws).connect(
+            websocket::stream<beast::tcp_stream> ws(m_io);
+            beast::get_lowest_layer(ws).connect(
                 net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-            ws->handshake("127.0.0.1", "/ws/chat?token=" + tokens[i % tokens.size()]);
-            m_streams.push_back(std::move(ws));
-            m_buffers.emplace_back();
+            ws.handshake("127.0.0.1", "/ws/chat?token=" + tokens[i % tokens.size()]);
+            m_connections.push_back(
+                std::make_unique<Connection>(beast::get_lowest_layer(ws).release_socket()));
         }
-        for (std::size_t i = 0; i < m_streams.size(); ++i)
-            read(i);
+        for (auto& connection : m_connections)
+            read(*connection);
         m_thread = std::thread([this] { m_io.run(); });
     }
 
@@ -85,32 +108,52 @@ class Receivers {
     }
 
   private:
-    void read(std::size_t i) {
-        m_streams[i]->async_read(m_buffers[i], [this, i](beast::error_code error, std::size_t) {
-            if (error)
-                return;
-            const auto received = now_us();
-            // Only the message events count, found by their text: parsing every frame as JSON
-            // would cost this process, which shares the machine with the service, more than
-            // the service spends sending it.
-            const auto data = m_buffers[i].cdata();
-            const std::string_view frame(static_cast<const char*>(data.data()), data.size());
-            if (frame.ends_with(R"("type":"message"})")) {
-                if (const auto sent = frame.find(R"("body":"t=)"); sent != frame.npos) {
+    struct Connection {
+        explicit Connection(net::ip::tcp::socket&& from) : socket(std::move(from)) {}
+        net::ip::tcp::socket socket;
+        std::string bytes;
+        std::size_t filled = 0;
+    };
+
+    void read(Connection& connection) {
+        if (connection.bytes.size() - connection.filled < 16 * 1024)
+            connection.bytes.resize(connection.filled + 64 * 1024);
+        connection.socket.async_read_some(
+            net::buffer(connection.bytes.data() + connection.filled,
+                        connection.bytes.size() - connection.filled),
+            [this, &connection](beast::error_code error, std::size_t bytes) {
+                if (error)
+                    return;
+                connection.filled += bytes;
+                take_frames(connection, now_us());
+                read(connection);
+            });
+    }
+
+    void take_frames(Connection& connection, std::int64_t received) {
+        std::string_view waiting(connection.bytes.data(), connection.filled);
+        while (const auto frame = frame_at(waiting)) {
+            const auto [header, length] = *frame;
+            if (waiting.size() < header + length)
+                break;
+            const std::string_view payload = waiting.substr(header, length);
+            if (payload.ends_with(R"("type":"message"})")) {
+                if (const auto sent = payload.find(R"("body":"t=)"); sent != payload.npos) {
                     std::scoped_lock lock(m_mutex);
-                    m_latencies.push_back(received - std::atoll(frame.data() + sent + 10));
+                    m_latencies.push_back(received - std::atoll(payload.data() + sent + 10));
                 }
                 m_last_us = received;
                 ++m_deliveries;
             }
-            m_buffers[i].consume(m_buffers[i].size());
-            read(i);
-        });
+            waiting.remove_prefix(header + length);
+        }
+        const std::size_t left = waiting.size();
+        std::memmove(connection.bytes.data(), waiting.data(), left);
+        connection.filled = left;
     }
 
     net::io_context m_io;
-    std::vector<std::unique_ptr<websocket::stream<beast::tcp_stream>>> m_streams;
-    std::vector<beast::flat_buffer> m_buffers;
+    std::vector<std::unique_ptr<Connection>> m_connections;
     std::mutex m_mutex;
     std::vector<std::int64_t> m_latencies;
     std::atomic<std::size_t> m_deliveries = 0;
