@@ -88,6 +88,17 @@ TEST(Database, ARefusalOrAFailureRollsTheWholeTransactionBack) {
         return Outcome<void>();
     })) << "the connection is usable after a failure";
     EXPECT_EQ(count_rows(*database, "t"), 1);
+
+    // The transaction's first statement travels with its opening; its failure is reported
+    // the same way and leaves the connection as usable.
+    auto failed_first = database->write("failed first", [](Connection& connection) {
+        connection.execute("INSERT INTO t (v) VALUES (?)", "'); DROP TABLE t; --");
+        return Outcome<void>();
+    });
+    EXPECT_EQ(failed_first.error().status, 500);
+    EXPECT_EQ(count_rows(*database, "t"), 1);
+    EXPECT_TRUE(database->write("nothing", [](Connection&) { return Outcome<void>(); }));
+    EXPECT_EQ(count_rows(*database, "t"), 1);
 }
 
 TEST(Migrations, ApplyEachStepOnceAndRefuseANewerFolder) {

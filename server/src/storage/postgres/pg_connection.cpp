@@ -3,6 +3,7 @@
 #include "storage/postgres/placeholders.h"
 
 #include <libpq-fe.h>
+#include <utility>
 
 namespace orvane::server::postgres {
 
@@ -44,7 +45,69 @@ bool PgConnection::usable() const {
 
 void PgConnection::execute_script(std::string_view sql) {
     PGconn* raw = m_connection.get();
-    checked(raw, PQexec(raw, std::string(sql).c_str()), "script");
+    std::string script;
+    for (const std::string_view step : std::exchange(m_waiting_begin, {}))
+        script.append(step).append("; ");
+    script.append(sql);
+    checked(raw, PQexec(raw, script.c_str()), "script");
+}
+
+void PgConnection::begin_with_first_use(std::vector<std::string_view> steps) {
+    m_waiting_begin = std::move(steps);
+}
+
+void PgConnection::end_transaction(bool commit) {
+    if (!std::exchange(m_waiting_begin, {}).empty())
+        return;
+    execute_script(commit ? "COMMIT" : "ROLLBACK");
+}
+
+Result PgConnection::run_prepared(const std::string& name, const std::vector<const char*>& values,
+                                  const std::vector<int>& lengths,
+                                  const std::vector<int>& formats) {
+    PGconn* raw = m_connection.get();
+    const int count = static_cast<int>(values.size());
+    if (m_waiting_begin.empty())
+        return checked(raw,
+                       PQexecPrepared(raw, name.c_str(), count, values.data(), lengths.data(),
+                                      formats.data(), 0),
+                       "run");
+    // The opening steps and the statement go out in one pipeline and are answered together.
+    const std::vector<std::string_view> steps = std::exchange(m_waiting_begin, {});
+    if (PQenterPipelineMode(raw) != 1)
+        return checked(raw, nullptr, "begin");
+    bool sent = true;
+    for (const std::string_view step : steps)
+        sent = sent && PQsendQueryParams(raw, std::string(step).c_str(), 0, nullptr, nullptr,
+                                         nullptr, nullptr, 0) == 1;
+    sent = sent && PQsendQueryPrepared(raw, name.c_str(), count, values.data(), lengths.data(),
+                                       formats.data(), 0) == 1;
+    sent = sent && PQpipelineSync(raw) == 1;
+    // Every answer is read up to the sync, so the connection leaves the pipeline clean; the
+    // first failure is the one reported.
+    std::vector<Result> answers;
+    // Each command's answer ends with a null; two in a row mean nothing more will come.
+    bool ended = false;
+    while (sent) {
+        PGresult* answer = PQgetResult(raw);
+        if (answer == nullptr) {
+            if (std::exchange(ended, true) || !usable())
+                break;
+            continue;
+        }
+        ended = false;
+        if (PQresultStatus(answer) == PGRES_PIPELINE_SYNC) {
+            PQclear(answer);
+            break;
+        }
+        answers.emplace_back(answer);
+    }
+    PQexitPipelineMode(raw);
+    if (!sent || answers.size() != steps.size() + 1)
+        return checked(raw, nullptr, "begin");
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        checked(raw, answers[i].release(), "begin");
+    return checked(raw, answers.back().release(), "run");
 }
 
 sql::StatementDriver& PgConnection::driver(std::string_view sql) {
@@ -58,7 +121,7 @@ sql::StatementDriver& PgConnection::driver(std::string_view sql) {
                 PQprepare(raw, name.c_str(), numbered.text.c_str(), numbered.parameters, nullptr),
                 "prepare " + numbered.text);
         found = m_cache
-                    .emplace(key, std::make_unique<PgStatement>(raw, std::move(name),
+                    .emplace(key, std::make_unique<PgStatement>(*this, std::move(name),
                                                                 numbered.parameters, m_changes))
                     .first;
     }

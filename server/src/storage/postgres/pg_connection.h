@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace orvane::server::postgres {
 
@@ -21,6 +22,16 @@ class PgConnection final : public sql::Connection {
     static Outcome<std::unique_ptr<PgConnection>> connect(const std::string& url);
 
     void execute_script(std::string_view sql) override;
+
+    // Opens a transaction with `steps` (statements without parameters), sent together with
+    // whatever the transaction runs first: one round trip fewer per transaction.
+    void begin_with_first_use(std::vector<std::string_view> steps);
+    // Commits or rolls back the transaction; nothing crosses when it never began.
+    void end_transaction(bool commit);
+
+    // Runs the prepared statement `name`, after the transaction's opening when it waits.
+    Result run_prepared(const std::string& name, const std::vector<const char*>& values,
+                        const std::vector<int>& lengths, const std::vector<int>& formats);
     int changes() const override { return m_changes; }
     sql::Dialect dialect() const override { return sql::Dialect::Postgres; }
 
@@ -38,6 +49,7 @@ class PgConnection final : public sql::Connection {
 
     std::unique_ptr<PGconn, ConnectionClose> m_connection;
     std::unordered_map<std::string, std::unique_ptr<PgStatement>> m_cache;
+    std::vector<std::string_view> m_waiting_begin;
     int m_changes = 0;
 };
 

@@ -8,9 +8,10 @@ namespace orvane::server::postgres {
 
 namespace {
 
-// The key of the writers' lock ("orvane" in ASCII).
-constexpr std::string_view k_begin_write = "BEGIN; SELECT pg_advisory_xact_lock(122524897734245)";
-constexpr std::string_view k_begin_read = "BEGIN ISOLATION LEVEL REPEATABLE READ";
+// Writers take the writers' lock (its key is "orvane" in ASCII) as their transaction opens.
+const std::vector<std::string_view> k_begin_write = {
+    "BEGIN", "SELECT pg_advisory_xact_lock(122524897734245)"};
+const std::vector<std::string_view> k_begin_read = {"BEGIN ISOLATION LEVEL REPEATABLE READ"};
 
 thread_local PgConnection* t_writing = nullptr;
 
@@ -79,14 +80,14 @@ bool PgDatabase::transact(Mode mode, std::string_view what,
     std::unique_ptr<PgConnection> connection = std::move(*taken);
     bool done = true;
     try {
-        connection->execute_script(mode == Mode::Write ? k_begin_write : k_begin_read);
+        connection->begin_with_first_use(mode == Mode::Write ? k_begin_write : k_begin_read);
         const WritingScope writing(mode == Mode::Write ? connection.get() : t_writing);
-        connection->execute_script(body(*connection) ? "COMMIT" : "ROLLBACK");
+        connection->end_transaction(body(*connection));
     } catch (const sql::Error& error) {
         log_line("database failure in " + std::string(what) + ": " + error.what());
         if (connection->usable()) {
             try {
-                connection->execute_script("ROLLBACK");
+                connection->end_transaction(false);
             } catch (const sql::Error&) {
                 // The connection is dropped below when the server is gone.
             }

@@ -1,5 +1,7 @@
 #include "storage/postgres/pg_statement.h"
 
+#include "storage/postgres/pg_connection.h"
+
 #include <charconv>
 #include <libpq-fe.h>
 
@@ -19,7 +21,7 @@ Result checked(PGconn* connection, PGresult* raw, std::string_view what) {
     throw PgError(code ? code : "", std::string(what) + ": " + message);
 }
 
-PgStatement::PgStatement(PGconn* connection, std::string name, int parameters, int& changes)
+PgStatement::PgStatement(PgConnection& connection, std::string name, int parameters, int& changes)
     : m_connection(connection), m_name(std::move(name)),
       m_values(static_cast<std::size_t>(parameters)),
       m_formats(static_cast<std::size_t>(parameters), 0), m_changes(changes) {}
@@ -61,11 +63,7 @@ bool PgStatement::step() {
             values.push_back(value ? value->data() : nullptr);
             lengths.push_back(value ? static_cast<int>(value->size()) : 0);
         }
-        m_result =
-            checked(m_connection,
-                    PQexecPrepared(m_connection, m_name.c_str(), static_cast<int>(values.size()),
-                                   values.data(), lengths.data(), m_formats.data(), 0),
-                    "run");
+        m_result = m_connection.run_prepared(m_name, values, lengths, m_formats);
         const char* changed = PQcmdTuples(m_result.get());
         m_changes = *changed ? std::stoi(changed) : 0;
         m_row = -1;

@@ -12,6 +12,8 @@ typedef struct pg_result PGresult;
 
 namespace orvane::server::postgres {
 
+class PgConnection;
+
 // A failure PostgreSQL reported, with its SQLSTATE code.
 class PgError : public sql::Error {
   public:
@@ -36,7 +38,7 @@ Result checked(PGconn* connection, PGresult* result, std::string_view what);
 // The first step runs the statement and keeps its whole result.
 class PgStatement final : public sql::StatementDriver {
   public:
-    PgStatement(PGconn* connection, std::string name, int parameters, int& changes);
+    PgStatement(PgConnection& connection, std::string name, int parameters, int& changes);
 
     void bind_text(int index, std::string_view value) override;
     void bind_integer(int index, std::int64_t value) override;
@@ -55,7 +57,7 @@ class PgStatement final : public sql::StatementDriver {
     void set(int index, std::optional<std::string> value, int format);
     const char* value(int column) const;
 
-    PGconn* m_connection;
+    PgConnection& m_connection;
     std::string m_name;
     std::vector<std::optional<std::string>> m_values;
     std::vector<int> m_formats;
