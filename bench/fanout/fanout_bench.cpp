@@ -5,6 +5,8 @@
 //   messages per second (each message's last delivery counts), deliveries per second and the
 //   p50/p99 delivery latency;
 // - fixed rate: 500 connections, 100 messages a second: p50/p99 delivery latency;
+// - with both, the CPU time the service (and PostgreSQL) spent per delivery: the receiving
+//   side shares this machine, so the throughput also depends on what it costs;
 // - cost per frame (PostgreSQL): 500 connections on one process against 250 on each of two,
 //   the same fixed rate: CPU time of every service process and of PostgreSQL per delivery.
 #include "storage/postgres/pg_connection.h"
@@ -43,6 +45,7 @@ using SteadyClock = std::chrono::steady_clock;
 namespace {
 
 constexpr int k_messages = 600;
+constexpr int k_saturation_rounds = 3;
 constexpr std::size_t k_sizes[] = {1, 10, 100, 500};
 constexpr std::size_t k_fixed_connections = 500;
 constexpr int k_fixed_rate = 100;
@@ -178,11 +181,60 @@ std::int64_t percentile(std::vector<std::int64_t>& values, double fraction) {
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
+// CPU time (user and system) a process has used, with that of its children it has reaped.
+double cpu_seconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which may hold spaces, begin after its ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field; ++i) {
+        // utime, stime, cutime, cstime.
+        if (i >= 14 && i <= 17)
+            ticks += std::stod(field);
+        if (i == 17)
+            break;
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+pid_t parent_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
+// The CPU time of the PostgreSQL server `database` runs on: its main process (with the
+// backends it has reaped) and every backend still running.
+double database_cpu_seconds(const std::string& database) {
+    auto connection = postgres::PgConnection::connect(database);
+    if (!connection)
+        throw std::runtime_error(connection.error().text);
+    sql::Statement backend = (*connection)->prepare("SELECT pg_backend_pid()");
+    backend.step();
+    const pid_t main = parent_of(static_cast<pid_t>(backend.integer(0)));
+    double total = cpu_seconds(main);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        if (parent_of(pid) == main)
+            total += cpu_seconds(pid);
+    }
+    return total;
+}
+
 // Service processes over one data folder and `database` ("" for SQLite), and a group of
 // four people that a fifth posts into.
 class Setup {
   public:
-    Setup(const std::string& database, std::size_t processes) {
+    Setup(const std::string& database, std::size_t processes) : m_database(database) {
         std::vector<std::string> args = {"--connections-per-user", "1000", "--threads", "2"};
         if (!database.empty())
             args.insert(args.end(), {"--database", database});
@@ -212,6 +264,18 @@ class Setup {
     }
 
     const ServerProcess& server(std::size_t i) const { return *m_servers[i]; }
+
+    // CPU time used so far by the service processes, and by them and PostgreSQL together.
+    double service_cpu_seconds() const {
+        double total = 0;
+        for (const auto& server : m_servers)
+            total += cpu_seconds(server->pid());
+        return total;
+    }
+    double all_cpu_seconds() const {
+        return service_cpu_seconds() +
+               (m_database.empty() ? 0.0 : database_cpu_seconds(m_database));
+    }
     std::size_t processes() const { return m_servers.size(); }
     const std::vector<std::string>& member_tokens() const { return m_member_tokens; }
 
@@ -246,6 +310,7 @@ class Setup {
     }
 
   private:
+    std::string m_database;
     TempFolder m_data;
     std::vector<std::unique_ptr<ServerProcess>> m_servers;
     std::string m_sender;
@@ -253,16 +318,42 @@ class Setup {
     std::string m_messages;
 };
 
+// `cpu_seconds`: of the service processes and PostgreSQL over the run.
 void print_latency_row(const char* engine, const char* mode, std::size_t connections,
-                       double messages_per_s, double deliveries_per_s,
-                       std::vector<std::int64_t> latencies) {
-    std::printf("%-11s %-11s %-12zu %12.0f %14.0f %9.2f %9.2f\n", engine, mode, connections,
-                messages_per_s, deliveries_per_s,
+                       double seconds, std::size_t messages, std::vector<std::int64_t> latencies,
+                       double cpu_seconds) {
+    const double deliveries = static_cast<double>(messages * connections);
+    std::printf("%-11s %-11s %-12zu %12.0f %14.0f %9.2f %9.2f %13.2f\n", engine, mode, connections,
+                static_cast<double>(messages) / seconds, deliveries / seconds,
                 static_cast<double>(percentile(latencies, 0.50)) / 1000.0,
-                static_cast<double>(percentile(latencies, 0.99)) / 1000.0);
+                static_cast<double>(percentile(latencies, 0.99)) / 1000.0,
+                cpu_seconds * 1e6 / deliveries);
 }
 
-// Every size, the sender posting as fast as it can.
+// One round of `k_messages` posted as fast as the sender can to `receivers`.
+struct SaturationRound {
+    double seconds = 0;
+    std::vector<std::int64_t> latencies;
+    double cpu_seconds = 0;
+};
+
+std::optional<SaturationRound> saturation_round(const Setup& setup, Receivers& receivers,
+                                                std::size_t size) {
+    receivers.take_latencies();
+    const std::size_t before = receivers.deliveries();
+    const double cpu_before = setup.all_cpu_seconds();
+    const auto start = now_us();
+    for (int i = 0; i < k_messages; ++i)
+        setup.post("t=" + std::to_string(now_us()));
+    const std::size_t expected = before + size * k_messages;
+    if (!wait_until([&] { return receivers.deliveries() >= expected; }, std::chrono::seconds(120)))
+        return std::nullopt;
+    return SaturationRound{static_cast<double>(receivers.last_delivery_us() - start) / 1e6,
+                           receivers.take_latencies(), setup.all_cpu_seconds() - cpu_before};
+}
+
+// Every size, the sender posting as fast as it can; of three rounds the middle one by
+// throughput is shown, as this shared machine's figures vary from round to round.
 int saturation(const char* engine, const std::string& database) {
     const Setup setup(database, 1);
     for (const std::size_t size : k_sizes) {
@@ -271,22 +362,20 @@ int saturation(const char* engine, const std::string& database) {
             std::fprintf(stderr, "connections did not all join at size %zu\n", size);
             return 1;
         }
-        receivers.take_latencies();
-        const std::size_t before = receivers.deliveries();
-
-        const auto start = now_us();
-        for (int i = 0; i < k_messages; ++i)
-            setup.post("t=" + std::to_string(now_us()));
-        const std::size_t expected = before + size * k_messages;
-        if (!wait_until([&] { return receivers.deliveries() >= expected; },
-                        std::chrono::seconds(120))) {
-            std::fprintf(stderr, "deliveries missing at size %zu\n", size);
-            return 1;
+        std::vector<SaturationRound> rounds;
+        for (int round = 0; round < k_saturation_rounds; ++round) {
+            auto done = saturation_round(setup, receivers, size);
+            if (!done) {
+                std::fprintf(stderr, "deliveries missing at size %zu\n", size);
+                return 1;
+            }
+            rounds.push_back(std::move(*done));
         }
-        const double seconds = static_cast<double>(receivers.last_delivery_us() - start) / 1e6;
-        print_latency_row(engine, "saturation", size, k_messages / seconds,
-                          static_cast<double>(size * k_messages) / seconds,
-                          receivers.take_latencies());
+        std::sort(rounds.begin(), rounds.end(),
+                  [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
+        SaturationRound& middle = rounds[rounds.size() / 2];
+        print_latency_row(engine, "saturation", size, middle.seconds, k_messages,
+                          std::move(middle.latencies), middle.cpu_seconds);
     }
     return 0;
 }
@@ -338,83 +427,28 @@ std::optional<FixedRun> run_fixed_rate(const Setup& setup) {
 
 int fixed_rate(const char* engine, const std::string& database) {
     const Setup setup(database, 1);
+    const double cpu_before = setup.all_cpu_seconds();
     auto run = run_fixed_rate(setup);
     if (!run) {
         std::fprintf(stderr, "the fixed-rate run did not complete on %s\n", engine);
         return 1;
     }
-    print_latency_row(engine, "100 msg/s", k_fixed_connections, k_fixed_messages / run->seconds,
-                      static_cast<double>(run->deliveries) / run->seconds,
-                      std::move(run->latencies));
+    print_latency_row(engine, "100 msg/s", k_fixed_connections, run->seconds, k_fixed_messages,
+                      std::move(run->latencies), setup.all_cpu_seconds() - cpu_before);
     return 0;
-}
-
-// CPU time (user and system) a process has used, with that of its children it has reaped.
-double cpu_seconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which may hold spaces, begin after its ')'.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; fields >> field; ++i) {
-        // utime, stime, cutime, cstime.
-        if (i >= 14 && i <= 17)
-            ticks += std::stod(field);
-        if (i == 17)
-            break;
-    }
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-pid_t parent_of(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string state;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    return parent;
-}
-
-// The CPU time of the PostgreSQL server `database` runs on: its main process (with the
-// backends it has reaped) and every backend still running.
-double database_cpu_seconds(const std::string& database) {
-    auto connection = postgres::PgConnection::connect(database);
-    if (!connection)
-        throw std::runtime_error(connection.error().text);
-    sql::Statement backend = (*connection)->prepare("SELECT pg_backend_pid()");
-    backend.step();
-    const pid_t main = parent_of(static_cast<pid_t>(backend.integer(0)));
-    double total = cpu_seconds(main);
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name));
-        if (parent_of(pid) == main)
-            total += cpu_seconds(pid);
-    }
-    return total;
 }
 
 // CPU time per delivered frame of `processes` service processes and PostgreSQL.
 int cost_per_frame(const std::string& database, std::size_t processes, double& per_frame_us) {
     const Setup setup(database, processes);
-    auto service_cpu = [&] {
-        double total = 0;
-        for (std::size_t i = 0; i < setup.processes(); ++i)
-            total += cpu_seconds(setup.server(i).pid());
-        return total;
-    };
-    const double service_before = service_cpu();
+    const double service_before = setup.service_cpu_seconds();
     const double database_before = database_cpu_seconds(database);
     auto run = run_fixed_rate(setup);
     if (!run) {
         std::fprintf(stderr, "the cost run did not complete with %zu processes\n", processes);
         return 1;
     }
-    const double service = service_cpu() - service_before;
+    const double service = setup.service_cpu_seconds() - service_before;
     const double postgres = database_cpu_seconds(database) - database_before;
     per_frame_us = (service + postgres) * 1e6 / static_cast<double>(run->deliveries);
     std::printf("%-10zu %-12zu %12.2f %12.2f %14.2f\n", processes, k_fixed_connections / processes,
@@ -431,8 +465,8 @@ int main() {
     if (!shared.url().empty())
         engines.emplace_back("postgresql", shared.url());
 
-    std::printf("%-11s %-11s %-12s %12s %14s %9s %9s\n", "engine", "sender", "connections",
-                "messages/s", "deliveries/s", "p50 ms", "p99 ms");
+    std::printf("%-11s %-11s %-12s %12s %14s %9s %9s %13s\n", "engine", "sender", "connections",
+                "messages/s", "deliveries/s", "p50 ms", "p99 ms", "cpu us/frame");
     for (const auto& [engine, database] : engines)
         if (const int failed = saturation(engine, database))
             return failed;
