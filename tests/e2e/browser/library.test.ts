@@ -140,7 +140,7 @@ describe('the Library and the viewers against the service', () => {
     await page.getByRole('button', { name: 'Delete report.pdf' }).first().click();
     const confirm = page.getByRole('alertdialog', { name: 'Delete this file?' });
     await confirm.getByRole('button', { name: 'Delete' }).click();
-    await page.getByRole('button', { name: 'Open report.pdf' }).waitFor({ state: 'detached' });
+    await expect.poll(() => page.getByRole('button', { name: 'Open report.pdf' }).count()).toBe(0);
     expect(await messagesCarrying('report.pdf')).toBe(0);
     const left = await api<{ fileName: string }[]>('/api/chat/library?q=report');
     expect(left).toEqual([]);

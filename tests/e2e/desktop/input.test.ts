@@ -78,7 +78,7 @@ describe('the bubble and the panel under real input', () => {
   });
   beforeEach(async () => {
     driver = await ShellDriver.start(session);
-    pid = await waitFor('the bubble window', () => windowPid(env(), BUBBLE));
+    pid = await windowPid(env(), BUBBLE);
   });
   afterEach(async () => {
     await driver?.stop();

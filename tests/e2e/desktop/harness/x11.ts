@@ -99,10 +99,15 @@ export function waitForMapped(
   });
 }
 
-/** The process that owns the window titled exactly `title`, mapped or not. */
-export async function windowPid(env: NodeJS.ProcessEnv, title: string): Promise<number> {
-  const text = await output(env, 'xdotool', ['search', '--name', `^${title}$`, 'getwindowpid']);
-  return Number(text.trim().split('\n')[0]);
+/**
+ * The process that owns the window titled exactly `title`, mapped or not. xdotool's walk over
+ * the window tree fails when another window goes away meanwhile, so it is tried again.
+ */
+export function windowPid(env: NodeJS.ProcessEnv, title: string): Promise<number> {
+  return waitFor(`the window ${title}`, async () => {
+    const text = await output(env, 'xdotool', ['search', '--name', `^${title}$`, 'getwindowpid']);
+    return Number(text.trim().split('\n')[0]);
+  });
 }
 
 /** Real input and window calls through XTest and the window manager. */
