@@ -124,7 +124,9 @@ describe('the Users & Roles page in a browser', () => {
     await member.getByText('Offline — reconnecting…').waitFor();
 
     await member.getByRole('navigation').getByRole('button', { name: 'Library' }).click();
-    await member.waitForURL(/\/login$/);
+    // Where the page ends up, not one navigation: each refused request of the new page may
+    // start the load of the sign-in page, a later one aborting the earlier.
+    await expect.poll(() => member.url(), { timeout: 15_000 }).toMatch(/\/login$/);
   });
 
   it('leaves no pending change after ticking and unticking a module', async () => {

@@ -40,7 +40,7 @@ Outcome<std::unique_ptr<PgConnection>> PgConnection::connect(const std::string& 
 }
 
 bool PgConnection::usable() const {
-    return PQstatus(m_connection.get()) == CONNECTION_OK;
+    return !m_left_in_pipeline && PQstatus(m_connection.get()) == CONNECTION_OK;
 }
 
 void PgConnection::execute_script(std::string_view sql) {
@@ -102,7 +102,9 @@ Result PgConnection::run_prepared(const std::string& name, const std::vector<con
         }
         answers.emplace_back(answer);
     }
-    PQexitPipelineMode(raw);
+    // Answers left unread keep the connection in the pipeline: it is not used again.
+    if (PQexitPipelineMode(raw) != 1)
+        m_left_in_pipeline = true;
     if (!sent || answers.size() != steps.size() + 1)
         return checked(raw, nullptr, "begin");
     for (std::size_t i = 0; i < steps.size(); ++i)

@@ -35,7 +35,8 @@ class PgConnection final : public sql::Connection {
     int changes() const override { return m_changes; }
     sql::Dialect dialect() const override { return sql::Dialect::Postgres; }
 
-    // False once the server is gone; such a connection is dropped, not reused.
+    // False once the server is gone (or the connection cannot be used again); such a
+    // connection is dropped, not reused.
     bool usable() const;
 
     // For waiting on notifications.
@@ -50,6 +51,7 @@ class PgConnection final : public sql::Connection {
     std::unique_ptr<PGconn, ConnectionClose> m_connection;
     std::unordered_map<std::string, std::unique_ptr<PgStatement>> m_cache;
     std::vector<std::string_view> m_waiting_begin;
+    bool m_left_in_pipeline = false;
     int m_changes = 0;
 };
 
