@@ -181,12 +181,17 @@ std::int64_t percentile(std::vector<std::int64_t>& values, double fraction) {
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-// CPU time (user and system) a process has used, with that of its children it has reaped.
-double cpu_seconds(pid_t pid) {
+// The fields of the process's /proc stat line from the third (its state) on: the command
+// name before them may hold spaces, so they begin after its ')'.
+std::istringstream stat_fields(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which may hold spaces, begin after its ')'.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    return std::istringstream(text.substr(text.rfind(')') + 2));
+}
+
+// CPU time (user and system) a process has used, with that of its children it has reaped.
+double cpu_seconds(pid_t pid) {
+    std::istringstream fields = stat_fields(pid);
     std::string field;
     double ticks = 0;
     for (int i = 3; fields >> field; ++i) {
@@ -200,9 +205,7 @@ double cpu_seconds(pid_t pid) {
 }
 
 pid_t parent_of(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::istringstream fields = stat_fields(pid);
     std::string state;
     pid_t parent = 0;
     fields >> state >> parent;
