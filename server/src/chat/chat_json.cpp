@@ -58,8 +58,14 @@ nlohmann::json library_item_json(const AttachmentRow& attachment, const FileUrl&
 
 nlohmann::json message_json(ChatTransaction& tx, const MessageRow& message,
                             const FileUrl& file_url) {
+    return message_json(message, tx.message_attachments(message.id), file_url);
+}
+
+nlohmann::json message_json(const MessageRow& message,
+                            const std::vector<AttachmentRow>& attachment_rows,
+                            const FileUrl& file_url) {
     nlohmann::json attachments = nlohmann::json::array();
-    for (const AttachmentRow& attachment : tx.message_attachments(message.id))
+    for (const AttachmentRow& attachment : attachment_rows)
         attachments.push_back(attachment_json(attachment, file_url));
     return {{"id", message.id},
             {"channelId", message.channel_id},

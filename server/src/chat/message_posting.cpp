@@ -52,7 +52,9 @@ Outcome<nlohmann::json> post_message(ChatTransaction& tx, Aftermath& after, cons
         ++position;
     }
     tx.mark_read(channel.id, actor.id);
-    nlohmann::json json = message_json(tx, message, file_url);
+    // A message posted without attachments has none to look up.
+    nlohmann::json json = attachments.empty() ? message_json(message, {}, file_url)
+                                              : message_json(tx, message, file_url);
     after.publish(member_ids(tx, channel.id), "message", json);
     return json;
 }
