@@ -101,6 +101,65 @@ TEST(Database, ARefusalOrAFailureRollsTheWholeTransactionBack) {
     EXPECT_EQ(count_rows(*database, "t"), 1);
 }
 
+// Statements run for their effect may travel with whatever follows them; a failure among them
+// still fails the transaction wherever the body goes next, and nothing of it stays.
+TEST(Database, AFailureAmongStatementsSentOnFailsTheTransaction) {
+    TempFolder folder;
+    TestDatabase shared;
+    auto database = open_database(folder, shared);
+    ASSERT_TRUE(database->write("create", [](Connection& connection) {
+        connection.execute_script("CREATE TABLE t (v TEXT NOT NULL UNIQUE)");
+        connection.execute("INSERT INTO t (v) VALUES ('taken')");
+        return Outcome<void>();
+    }));
+    const auto insert_taken_then = [](Connection& connection) {
+        connection.execute("INSERT INTO t (v) VALUES (?)", "new");
+        connection.execute("INSERT INTO t (v) VALUES (?)", "taken");
+    };
+    struct Case {
+        const char* name;
+        std::function<Outcome<void>(Connection&)> body;
+    };
+    const Case cases[] = {
+        {"then refuses",
+         [&](Connection& connection) -> Outcome<void> {
+             insert_taken_then(connection);
+             return refuse(403, "No.");
+         }},
+        {"then reads rows",
+         [&](Connection& connection) -> Outcome<void> {
+             insert_taken_then(connection);
+             auto row = connection.prepare("SELECT COUNT(*) FROM t");
+             row.step();
+             return refuse(409, "Should not get here with " + row.text(0) + " rows.");
+         }},
+        {"then counts changes",
+         [&](Connection& connection) -> Outcome<void> {
+             insert_taken_then(connection);
+             return refuse(409, "Should not get here, " + std::to_string(connection.changes()));
+         }},
+        {"then commits",
+         [&](Connection& connection) -> Outcome<void> {
+             insert_taken_then(connection);
+             return {};
+         }},
+    };
+    for (const Case& test : cases) {
+        const auto failed = database->write(test.name, test.body);
+        ASSERT_FALSE(failed) << test.name;
+        EXPECT_EQ(failed.error().status, 500) << test.name;
+        EXPECT_EQ(count_rows(*database, "t"), 1) << test.name;
+    }
+
+    // Many statements in one transaction: their answers are read as they pile up.
+    ASSERT_TRUE(database->write("many", [](Connection& connection) {
+        for (int i = 0; i < 1000; ++i)
+            connection.execute("INSERT INTO t (v) VALUES (?)", "v" + std::to_string(i));
+        return Outcome<void>();
+    }));
+    EXPECT_EQ(count_rows(*database, "t"), 1001);
+}
+
 TEST(Migrations, ApplyEachStepOnceAndRefuseANewerFolder) {
     TempFolder folder;
     const Migration first[] = {{"core", 1, "CREATE TABLE a (x INTEGER)"},

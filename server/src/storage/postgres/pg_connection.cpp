@@ -2,10 +2,24 @@
 
 #include "storage/postgres/placeholders.h"
 
+#include <exception>
 #include <libpq-fe.h>
 #include <utility>
 
 namespace orvane::server::postgres {
+
+namespace {
+
+// Statements sent on without their answers before they are read: what a transaction sends
+// on must not fill the socket while the server waits to answer.
+constexpr std::size_t k_most_unread = 256;
+
+int tuples_changed(const Result& answer) {
+    const char* changed = PQcmdTuples(answer.get());
+    return *changed ? std::stoi(changed) : 0;
+}
+
+} // namespace
 
 void ConnectionClose::operator()(PGconn* connection) const {
     PQfinish(connection);
@@ -44,6 +58,7 @@ bool PgConnection::usable() const {
 }
 
 void PgConnection::execute_script(std::string_view sql) {
+    collect();
     PGconn* raw = m_connection.get();
     std::string script;
     for (const std::string_view step : std::exchange(m_waiting_begin, {}))
@@ -53,42 +68,136 @@ void PgConnection::execute_script(std::string_view sql) {
 }
 
 void PgConnection::begin_with_first_use(std::vector<std::string_view> steps) {
+    for (const std::string_view step : steps)
+        prepare_step(step);
+    prepare_step("COMMIT");
+    prepare_step("ROLLBACK");
     m_waiting_begin = std::move(steps);
+    m_in_transaction = true;
 }
 
 void PgConnection::end_transaction(bool commit) {
-    if (!std::exchange(m_waiting_begin, {}).empty())
+    if (!std::exchange(m_in_transaction, false) || !std::exchange(m_waiting_begin, {}).empty())
         return;
-    execute_script(commit ? "COMMIT" : "ROLLBACK");
+    if (commit)
+        queue_steps({"COMMIT"}, "end");
+    // A failure among what was sent on fails the transaction, refused or not, and leaves it
+    // open on the server until it is rolled back.
+    std::exception_ptr failure;
+    try {
+        collect();
+        if (commit)
+            return;
+    } catch (const sql::Error&) {
+        failure = std::current_exception();
+    }
+    queue_steps({"ROLLBACK"}, "end");
+    collect();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void PgConnection::end_read() {
+    // A read that sent statements on waits for their answers.
+    if (!m_queued.empty() || !m_waiting_begin.empty()) {
+        end_transaction(true);
+        return;
+    }
+    m_in_transaction = false;
+    queue_steps({"COMMIT"}, "end");
+    PGconn* raw = m_connection.get();
+    if (PQpipelineSync(raw) != 1 || PQflush(raw) != 0)
+        send_failed("end");
+    m_queued.clear();
+    m_end_unread = true;
 }
 
 Result PgConnection::run_prepared(const std::string& name, const std::vector<const char*>& values,
                                   const std::vector<int>& lengths,
                                   const std::vector<int>& formats) {
+    queue_prepared(name, values, lengths, formats);
+    return std::move(collect().back());
+}
+
+void PgConnection::send_prepared(const std::string& name, const std::vector<const char*>& values,
+                                 const std::vector<int>& lengths, const std::vector<int>& formats) {
+    // Outside a transaction nothing would come to carry the answer back.
+    if (!m_in_transaction) {
+        m_changes = tuples_changed(run_prepared(name, values, lengths, formats));
+        return;
+    }
+    queue_prepared(name, values, lengths, formats);
+    // Unread answers pile up on the server's side of the socket: read them now and then.
+    if (m_queued.size() >= k_most_unread)
+        collect();
+}
+
+int PgConnection::changes() {
+    const std::vector<Result> answers = collect();
+    if (!answers.empty())
+        m_changes = tuples_changed(answers.back());
+    return m_changes;
+}
+
+void PgConnection::queue_steps(const std::vector<std::string_view>& steps, std::string_view what) {
     PGconn* raw = m_connection.get();
-    const int count = static_cast<int>(values.size());
-    if (m_waiting_begin.empty())
-        return checked(raw,
-                       PQexecPrepared(raw, name.c_str(), count, values.data(), lengths.data(),
-                                      formats.data(), 0),
-                       "run");
-    // The opening steps and the statement go out in one pipeline and are answered together.
-    const std::vector<std::string_view> steps = std::exchange(m_waiting_begin, {});
-    if (PQenterPipelineMode(raw) != 1)
-        return checked(raw, nullptr, "begin");
-    bool sent = true;
-    for (const std::string_view step : steps)
-        sent = sent && PQsendQueryParams(raw, std::string(step).c_str(), 0, nullptr, nullptr,
-                                         nullptr, nullptr, 0) == 1;
-    sent = sent && PQsendQueryPrepared(raw, name.c_str(), count, values.data(), lengths.data(),
-                                       formats.data(), 0) == 1;
-    sent = sent && PQpipelineSync(raw) == 1;
-    // Every answer is read up to the sync, so the connection leaves the pipeline clean; the
-    // first failure is the one reported.
+    if (m_left_in_pipeline || PQenterPipelineMode(raw) != 1)
+        send_failed(what);
+    for (const std::string_view step : steps) {
+        if (PQsendQueryPrepared(raw, m_steps.at(std::string(step)).c_str(), 0, nullptr, nullptr,
+                                nullptr, 0) != 1)
+            send_failed(what);
+        m_queued.push_back(what);
+    }
+}
+
+void PgConnection::queue_prepared(const std::string& name, const std::vector<const char*>& values,
+                                  const std::vector<int>& lengths,
+                                  const std::vector<int>& formats) {
+    // Enters the pipeline, with no steps as well.
+    queue_steps(std::exchange(m_waiting_begin, {}), "begin");
+    PGconn* raw = m_connection.get();
+    if (PQsendQueryPrepared(raw, name.c_str(), static_cast<int>(values.size()), values.data(),
+                            lengths.data(), formats.data(), 0) != 1)
+        send_failed("run");
+    m_queued.push_back("run");
+}
+
+void PgConnection::prepare_step(std::string_view step) {
+    const std::string text(step);
+    if (m_steps.count(text) != 0)
+        return;
+    collect();
+    std::string name = "t" + std::to_string(m_steps.size() + 1);
+    PGconn* raw = m_connection.get();
+    checked(raw, PQprepare(raw, name.c_str(), text.c_str(), 0, nullptr), "prepare " + text);
+    m_steps.emplace(text, std::move(name));
+}
+
+std::vector<Result> PgConnection::collect() {
+    PGconn* raw = m_connection.get();
+    const bool end_unread = std::exchange(m_end_unread, false);
+    const std::vector<std::string_view> queued = std::exchange(m_queued, {});
+    if (!queued.empty() && PQpipelineSync(raw) != 1)
+        send_failed(queued.front());
+    std::vector<Result> earlier = end_unread ? read_to_sync() : std::vector<Result>{};
+    std::vector<Result> answers = queued.empty() ? std::vector<Result>{} : read_to_sync();
+    leave_pipeline();
+    if (end_unread)
+        checked(raw, earlier.empty() ? nullptr : earlier.front().release(), "end");
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        answers[i] = checked(raw, answers[i].release(), queued[i]);
+    if (answers.size() < queued.size())
+        checked(raw, nullptr, queued[answers.size()]);
+    return answers;
+}
+
+std::vector<Result> PgConnection::read_to_sync() {
+    PGconn* raw = m_connection.get();
     std::vector<Result> answers;
     // Each command's answer ends with a null; two in a row mean nothing more will come.
     bool ended = false;
-    while (sent) {
+    for (;;) {
         PGresult* answer = PQgetResult(raw);
         if (answer == nullptr) {
             if (std::exchange(ended, true) || !usable())
@@ -102,20 +211,25 @@ Result PgConnection::run_prepared(const std::string& name, const std::vector<con
         }
         answers.emplace_back(answer);
     }
+    return answers;
+}
+
+void PgConnection::leave_pipeline() {
     // Answers left unread keep the connection in the pipeline: it is not used again.
-    if (PQexitPipelineMode(raw) != 1)
+    if (PQexitPipelineMode(m_connection.get()) != 1)
         m_left_in_pipeline = true;
-    if (!sent || answers.size() != steps.size() + 1)
-        return checked(raw, nullptr, "begin");
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        checked(raw, answers[i].release(), "begin");
-    return checked(raw, answers.back().release(), "run");
+}
+
+void PgConnection::send_failed(std::string_view what) {
+    m_left_in_pipeline = true;
+    throw PgError("", std::string(what) + ": " + PQerrorMessage(m_connection.get()));
 }
 
 sql::StatementDriver& PgConnection::driver(std::string_view sql) {
     const std::string key(sql);
     auto found = m_cache.find(key);
     if (found == m_cache.end()) {
+        collect();
         const NumberedSql numbered = number_placeholders(sql);
         std::string name = "s" + std::to_string(m_cache.size() + 1);
         PGconn* raw = m_connection.get();

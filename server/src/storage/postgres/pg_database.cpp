@@ -82,7 +82,11 @@ bool PgDatabase::transact(Mode mode, std::string_view what,
     try {
         connection->begin_with_first_use(mode == Mode::Write ? k_begin_write : k_begin_read);
         const WritingScope writing(mode == Mode::Write ? connection.get() : t_writing);
-        connection->end_transaction(body(*connection));
+        const bool commit = body(*connection);
+        if (mode == Mode::Read)
+            connection->end_read();
+        else
+            connection->end_transaction(commit);
     } catch (const sql::Error& error) {
         log_line("database failure in " + std::string(what) + ": " + error.what());
         if (connection->usable()) {

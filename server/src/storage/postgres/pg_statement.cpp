@@ -55,14 +55,24 @@ void PgStatement::bind_blob(int index, std::string_view bytes) {
     set(index, std::string(bytes), 1);
 }
 
+std::pair<std::vector<const char*>, std::vector<int>> PgStatement::values_and_lengths() const {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (const auto& value : m_values) {
+        values.push_back(value ? value->data() : nullptr);
+        lengths.push_back(value ? static_cast<int>(value->size()) : 0);
+    }
+    return {std::move(values), std::move(lengths)};
+}
+
+void PgStatement::run() {
+    const auto [values, lengths] = values_and_lengths();
+    m_connection.send_prepared(m_name, values, lengths, m_formats);
+}
+
 bool PgStatement::step() {
     if (!m_result) {
-        std::vector<const char*> values;
-        std::vector<int> lengths;
-        for (const auto& value : m_values) {
-            values.push_back(value ? value->data() : nullptr);
-            lengths.push_back(value ? static_cast<int>(value->size()) : 0);
-        }
+        const auto [values, lengths] = values_and_lengths();
         m_result = m_connection.run_prepared(m_name, values, lengths, m_formats);
         const char* changed = PQcmdTuples(m_result.get());
         m_changes = *changed ? std::stoi(changed) : 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -46,6 +47,7 @@ class PgStatement final : public sql::StatementDriver {
     void bind_null(int index) override;
     void bind_blob(int index, std::string_view bytes) override;
     bool step() override;
+    void run() override;
     bool is_null(int column) const override;
     std::string text(int column) const override;
     std::int64_t integer(int column) const override;
@@ -55,6 +57,8 @@ class PgStatement final : public sql::StatementDriver {
 
   private:
     void set(int index, std::optional<std::string> value, int format);
+    // The bound values as libpq takes them, pointing into m_values.
+    std::pair<std::vector<const char*>, std::vector<int>> values_and_lengths() const;
     const char* value(int column) const;
 
     PgConnection& m_connection;

@@ -24,19 +24,19 @@ class Connection {
     // never pasted into the text. Placeholders are `?` or `?N`.
     Statement prepare(std::string_view sql) { return Statement(&driver(sql)); }
 
-    // Runs a statement that returns no rows.
+    // Runs a statement for its effect; its failure may be reported by the next statement
+    // that reads rows, by changes() or by the transaction's end.
     template <typename... Args> void execute(std::string_view sql, const Args&... args) {
         Statement statement = prepare(sql);
         statement.bind_all(args...);
-        while (statement.step()) {
-        }
+        statement.run();
     }
 
     // Runs several statements of fixed SQL text (schema steps); never for outside input.
     virtual void execute_script(std::string_view sql) = 0;
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
-    virtual int changes() const = 0;
+    virtual int changes() = 0;
 
     virtual Dialect dialect() const = 0;
 

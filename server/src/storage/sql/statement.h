@@ -29,6 +29,12 @@ class StatementDriver {
     virtual void bind_null(int index) = 0;
     virtual void bind_blob(int index, std::string_view bytes) = 0;
     virtual bool step() = 0;
+    // Runs the statement for its effect, its rows unread. A backend may send it on with what
+    // follows and report its failure there, always before the transaction ends.
+    virtual void run() {
+        while (step()) {
+        }
+    }
     virtual bool is_null(int column) const = 0;
     virtual std::string text(int column) const = 0;
     virtual std::int64_t integer(int column) const = 0;
@@ -72,6 +78,7 @@ class Statement {
 
     // Moves to the next row: true when there is one, false when done.
     bool step() { return m_driver->step(); }
+    void run() { m_driver->run(); }
 
     bool is_null(int column) const { return m_driver->is_null(column); }
     std::string text(int column) const { return m_driver->text(column); }

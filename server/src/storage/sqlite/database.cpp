@@ -44,7 +44,7 @@ void SqliteConnection::execute_script(std::string_view sql) {
     exec(m_handle, std::string(sql).c_str());
 }
 
-int SqliteConnection::changes() const {
+int SqliteConnection::changes() {
     return sqlite3_changes(m_handle);
 }
 

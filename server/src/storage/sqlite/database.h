@@ -19,7 +19,7 @@ class SqliteConnection final : public sql::Connection {
     explicit SqliteConnection(sqlite3* handle) : m_handle(handle) {}
 
     void execute_script(std::string_view sql) override;
-    int changes() const override;
+    int changes() override;
     sql::Dialect dialect() const override { return sql::Dialect::Sqlite; }
 
     // Finalises every cached statement; the connection can close afterwards.
