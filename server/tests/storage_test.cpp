@@ -40,6 +40,14 @@ std::int64_t count_rows(Database& database, const char* table) {
     });
 }
 
+// A table `t` of unique values, for transactions that fail on a repeated one.
+void create_unique_values(Database& database) {
+    ASSERT_TRUE(database.write("create", [](Connection& connection) {
+        connection.execute_script("CREATE TABLE t (v TEXT NOT NULL UNIQUE)");
+        return Outcome<void>();
+    }));
+}
+
 TEST(Database, OpensInWalWithForeignKeysAndFullSync) {
     TempFolder folder;
     TestDatabase shared;
@@ -62,10 +70,7 @@ TEST(Database, ARefusalOrAFailureRollsTheWholeTransactionBack) {
     TempFolder folder;
     TestDatabase shared;
     auto database = open_database(folder, shared);
-    ASSERT_TRUE(database->write("create", [](Connection& connection) {
-        connection.execute_script("CREATE TABLE t (v TEXT NOT NULL UNIQUE)");
-        return Outcome<void>();
-    }));
+    create_unique_values(*database);
 
     auto refused = database->write("refused", [](Connection& connection) -> Outcome<void> {
         connection.execute("INSERT INTO t (v) VALUES (?)", "a");
@@ -107,8 +112,8 @@ TEST(Database, AFailureAmongStatementsSentOnFailsTheTransaction) {
     TempFolder folder;
     TestDatabase shared;
     auto database = open_database(folder, shared);
-    ASSERT_TRUE(database->write("create", [](Connection& connection) {
-        connection.execute_script("CREATE TABLE t (v TEXT NOT NULL UNIQUE)");
+    create_unique_values(*database);
+    ASSERT_TRUE(database->write("taken", [](Connection& connection) {
         connection.execute("INSERT INTO t (v) VALUES ('taken')");
         return Outcome<void>();
     }));
