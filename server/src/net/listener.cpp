@@ -52,6 +52,8 @@ void Listener::on_accept(boost::beast::error_code error, net::ip::tcp::socket so
         if (error == net::error::operation_aborted)
             return;
     } else {
+        // Replies and live frames are small and go out whole: waiting to fill a packet while an
+        // earlier one is unacknowledged would only delay them.
         boost::beast::error_code ignored;
         socket.set_option(net::ip::tcp::no_delay(true), ignored);
         std::make_shared<HttpSession>(std::move(socket), m_context)->run();
