@@ -79,11 +79,13 @@ class PgConnection final : public sql::Connection {
 
     std::unique_ptr<PGconn, ConnectionClose> m_connection;
     std::unordered_map<std::string, std::unique_ptr<PgStatement>> m_cache;
+    // Transaction steps by their text, with the names they are prepared under.
     std::unordered_map<std::string, std::string> m_steps;
     std::vector<std::string_view> m_waiting_begin;
     bool m_in_transaction = false;
     // What each command sent since the last sync is, for its failure's message.
     std::vector<std::string_view> m_queued;
+    // A read's end was sent and its answer not yet read.
     bool m_end_unread = false;
     bool m_left_in_pipeline = false;
     int m_changes = 0;
