@@ -32,7 +32,7 @@ struct App::Parts {
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
           company_admin(*database), scrum(*database), projects(*database), monitor(*database),
           files(std::move(files_in)), uploads(std::move(uploads_in)), mailer(std::move(mailer_in)),
-          signer(secret), auth(signer, sessions, users, clock),
+          signer(secret), auth(signer, users, clock),
           sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
           removals(company_admin, live, clock), services{options,       clock,    users,
                                                          companies,     sessions, analytics,

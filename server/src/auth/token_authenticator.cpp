@@ -2,7 +2,6 @@
 
 #include "auth/token_signer.h"
 #include "core/iso_time.h"
-#include "storage/session_store.h"
 #include "storage/user_store.h"
 
 namespace orvane::server {
@@ -18,18 +17,15 @@ bool issued_before_joining(const TokenClaims& claims, const UserRow& user) {
 
 } // namespace
 
-TokenAuthenticator::TokenAuthenticator(const TokenSigner& signer, SessionStore& sessions,
-                                       UserStore& users, const Clock& clock)
-    : m_signer(signer), m_sessions(sessions), m_users(users), m_clock(clock) {}
+TokenAuthenticator::TokenAuthenticator(const TokenSigner& signer, UserStore& users,
+                                       const Clock& clock)
+    : m_signer(signer), m_users(users), m_clock(clock) {}
 
 Outcome<SessionUser> TokenAuthenticator::user_for_token(std::string_view token) const {
     const auto claims = m_signer.verify(token);
     if (!claims || m_clock.now() >= claims->expires_at)
         return refuse(401, k_session_refused);
-    ORVANE_TRY(revoked, m_sessions.is_revoked(claims->token_id));
-    if (*revoked)
-        return refuse(401, k_session_refused);
-    ORVANE_TRY(user, m_users.find(claims->user_id));
+    ORVANE_TRY(user, m_users.find_signed_in(claims->user_id, claims->token_id));
     if (!*user || issued_before_joining(*claims, **user))
         return refuse(401, k_session_refused);
     return SessionUser{(*user)->id, (*user)->company_id, (*user)->role, claims->token_id,

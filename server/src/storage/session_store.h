@@ -31,7 +31,6 @@ class SessionStore {
     // Revoked tokens are kept until they would have expired anyway.
     virtual Outcome<void> revoke_token(std::string_view token_id,
                                        std::chrono::system_clock::time_point expires_at) = 0;
-    virtual Outcome<bool> is_revoked(std::string_view token_id) = 0;
     // Drops codes and revocations past their expiry.
     virtual Outcome<void> purge_expired(std::chrono::system_clock::time_point now) = 0;
 };

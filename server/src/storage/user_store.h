@@ -43,6 +43,10 @@ class UserStore {
     virtual ~UserStore() = default;
 
     virtual Outcome<std::optional<UserRow>> find(std::string_view user_id) = 0;
+    // The user a sign-in token names; none when the token was revoked since (one read for
+    // every signed-in request).
+    virtual Outcome<std::optional<UserRow>> find_signed_in(std::string_view user_id,
+                                                           std::string_view token_id) = 0;
     // Addresses compare without regard to case.
     virtual Outcome<std::optional<UserRow>> find_by_email(std::string_view email) = 0;
     // 404 when the user does not exist.

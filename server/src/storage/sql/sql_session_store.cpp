@@ -55,14 +55,6 @@ Outcome<void> SqlSessionStore::revoke_token(std::string_view token_id,
     });
 }
 
-Outcome<bool> SqlSessionStore::is_revoked(std::string_view token_id) {
-    return m_database.read("check token", [&](Connection& connection) {
-        Statement row = connection.prepare("SELECT 1 FROM revoked_tokens WHERE token_id = ?");
-        row.bind_all(token_id);
-        return Outcome<bool>(row.step());
-    });
-}
-
 Outcome<void> SqlSessionStore::purge_expired(std::chrono::system_clock::time_point now) {
     return m_database.write("purge sessions", [&](Connection& connection) {
         connection.execute("DELETE FROM otp_codes WHERE expires_at < ?", seconds(now));

@@ -14,7 +14,6 @@ class SqlSessionStore final : public SessionStore {
     Outcome<void> delete_code(std::string_view email) override;
     Outcome<void> revoke_token(std::string_view token_id,
                                std::chrono::system_clock::time_point expires_at) override;
-    Outcome<bool> is_revoked(std::string_view token_id) override;
     Outcome<void> purge_expired(std::chrono::system_clock::time_point now) override;
 
   private:

@@ -18,13 +18,14 @@ UserRow read_user(const Statement& row) {
                    row.optional_text(6), row.optional_real(7), row.text(8)};
 }
 
+template <typename... Values>
 std::optional<UserRow> find_where(Connection& connection, std::string_view condition,
-                                  std::string_view value) {
+                                  const Values&... values) {
     // Removed people keep their row for what they wrote, but are nobody's user any more.
     Statement row =
         connection.prepare("SELECT " + std::string(k_user_columns) +
                            " FROM users WHERE removed_at IS NULL AND " + std::string(condition));
-    row.bind_all(value);
+    row.bind_all(values...);
     if (!row.step())
         return std::nullopt;
     return read_user(row);
@@ -45,6 +46,15 @@ std::vector<std::string> tours_of(Connection& connection, std::string_view user_
 Outcome<std::optional<UserRow>> SqlUserStore::find(std::string_view user_id) {
     return m_database.read("find user", [&](Connection& connection) {
         return Outcome<std::optional<UserRow>>(find_where(connection, "id = ?", user_id));
+    });
+}
+
+Outcome<std::optional<UserRow>> SqlUserStore::find_signed_in(std::string_view user_id,
+                                                             std::string_view token_id) {
+    return m_database.read("find signed-in user", [&](Connection& connection) {
+        return Outcome<std::optional<UserRow>>(find_where(
+            connection, "id = ?1 AND NOT EXISTS (SELECT 1 FROM revoked_tokens WHERE token_id = ?2)",
+            user_id, token_id));
     });
 }
 

@@ -11,6 +11,8 @@ class SqlUserStore final : public UserStore {
     SqlUserStore(Database& database, const Clock& clock) : m_database(database), m_clock(clock) {}
 
     Outcome<std::optional<UserRow>> find(std::string_view user_id) override;
+    Outcome<std::optional<UserRow>> find_signed_in(std::string_view user_id,
+                                                   std::string_view token_id) override;
     Outcome<std::optional<UserRow>> find_by_email(std::string_view email) override;
     Outcome<UserProfile> profile(std::string_view user_id) override;
     Outcome<std::vector<UserRow>> company_users(std::string_view company_id) override;
