@@ -459,10 +459,8 @@ int cost_per_frame(const std::string& database, std::size_t processes, double& p
     return 0;
 }
 
-} // namespace
-
 // SQLite always; PostgreSQL too when run inside a throw-away cluster, as scripts/bench does.
-int main() {
+int run_all() {
     const TestDatabase shared;
     std::vector<std::pair<const char*, std::string>> engines = {{"sqlite", ""}};
     if (!shared.url().empty())
@@ -491,4 +489,17 @@ int main() {
         return failed;
     std::printf("two processes against one: %.2fx the CPU per frame\n", two / one);
     return 0;
+}
+
+} // namespace
+
+// A failed step (a refused handshake, a service that does not start) is reported, and the
+// service processes started so far are stopped on the way out.
+int main() {
+    try {
+        return run_all();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "fan-out benchmark failed: %s\n", error.what());
+        return 1;
+    }
 }
