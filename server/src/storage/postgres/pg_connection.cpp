@@ -14,11 +14,6 @@ namespace {
 // on must not fill the socket while the server waits to answer.
 constexpr std::size_t k_most_unread = 256;
 
-int tuples_changed(const Result& answer) {
-    const char* changed = PQcmdTuples(answer.get());
-    return *changed ? std::stoi(changed) : 0;
-}
-
 } // namespace
 
 void ConnectionClose::operator()(PGconn* connection) const {

@@ -21,6 +21,11 @@ Result checked(PGconn* connection, PGresult* raw, std::string_view what) {
     throw PgError(code ? code : "", std::string(what) + ": " + message);
 }
 
+int tuples_changed(const Result& answer) {
+    const char* changed = PQcmdTuples(answer.get());
+    return *changed ? std::stoi(changed) : 0;
+}
+
 PgStatement::PgStatement(PgConnection& connection, std::string name, int parameters, int& changes)
     : m_connection(connection), m_name(std::move(name)),
       m_values(static_cast<std::size_t>(parameters)),
@@ -74,8 +79,7 @@ bool PgStatement::step() {
     if (!m_result) {
         const auto [values, lengths] = values_and_lengths();
         m_result = m_connection.run_prepared(m_name, values, lengths, m_formats);
-        const char* changed = PQcmdTuples(m_result.get());
-        m_changes = *changed ? std::stoi(changed) : 0;
+        m_changes = tuples_changed(m_result);
         m_row = -1;
     }
     ++m_row;

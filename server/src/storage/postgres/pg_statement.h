@@ -33,6 +33,8 @@ using Result = std::unique_ptr<PGresult, ResultClear>;
 
 // Throws PgError unless `result` finished well; gives it back otherwise.
 Result checked(PGconn* connection, PGresult* result, std::string_view what);
+// Rows the statement answered by `answer` changed (or returned).
+int tuples_changed(const Result& answer);
 
 // One statement prepared on the server under `name`. Values travel as text (bytes as
 // binary) and the server infers their types from where they stand; rows come back as text.
