@@ -304,6 +304,9 @@ TEST_F(ChatAttachments, LibraryShowsWhatTheUserCanSeeNewestFirst) {
     EXPECT_TRUE(library("Priya", "?q=zzz")["data"].empty());
     EXPECT_EQ(app.call(verb::get, "/api/chat/library?kind=video", "Priya").status, 400);
     EXPECT_EQ(app.call(verb::get, "/api/chat/library?before=yesterday", "Priya").status, 400);
+    EXPECT_EQ(
+        app.call(verb::get, "/api/chat/library?before=2611-07-31T00:00:00.000Z", "Priya").status,
+        400);
 }
 
 TEST_F(ChatAttachments, LibrarySearchFindsAnyPartOfANameWhateverItHolds) {

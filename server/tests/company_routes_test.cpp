@@ -195,6 +195,13 @@ TEST_F(CompanyRoutes, AScheduledRemovalHappensOnItsDateUnlessCancelled) {
         EXPECT_EQ(as_jordan(verb::post, priya_path + "/remove", {{"scheduledFor", bad}}).status,
                   400)
             << bad;
+    // Past 2262 the clock cannot hold the date: refused as such, never taken as another day.
+    for (const char* far : {"2611-07-31T00:00:00.000Z", "4060-01-01T00:00:00.000Z"}) {
+        const Reply refused =
+            as_jordan(verb::post, priya_path + "/remove", {{"scheduledFor", far}});
+        EXPECT_EQ(refused.status, 400) << far;
+        EXPECT_EQ(refused.json.at("error"), "Pick a valid removal date.") << far;
+    }
 
     const Reply scheduled = as_jordan(verb::post, priya_path + "/remove", {{"scheduledFor", date}});
     ASSERT_EQ(scheduled.status, 200) << scheduled.body;

@@ -73,5 +73,24 @@ TEST(IsoTime, WritesAndReadsMillisecondsInUtc) {
         EXPECT_FALSE(parse_iso8601(bad)) << bad;
 }
 
+TEST(IsoTime, ReadsOnlyRealDaysTheClockCanHold) {
+    using namespace std::chrono;
+    // The clock counts nanoseconds in 64 bits: its last millisecond is in April 2262.
+    const char* last = "2262-04-11T23:47:16.853Z";
+    ASSERT_TRUE(parse_iso8601(last));
+    EXPECT_EQ(to_iso8601(*parse_iso8601(last)), last);
+    EXPECT_EQ(parse_iso8601("2024-02-29T12:00:00Z"), sys_days(2024y / February / 29) + hours(12));
+    EXPECT_EQ(parse_iso8601("1970-01-01T00:00:00.000Z"), system_clock::time_point{});
+    for (const char* bad :
+         {"2262-04-11T23:47:16.854Z",  "2262-04-12T00:00:00Z",     "2611-07-31T00:00:00.000Z",
+          "4060-01-01T00:00:00.000Z",  "9999-12-31T23:59:59.999Z", "1677-01-01T00:00:00Z",
+          "0000-01-01T00:00:00Z",      "2026-02-29T00:00:00Z",     "2026-04-31T00:00:00Z",
+          "2026-00-10T00:00:00Z",      "2026-03-00T00:00:00Z",     "2026-03-01T24:00:00Z",
+          "2026-03-01T00:60:00Z",      "+026-03-01T00:00:00Z",     "-001-03-01T00:00:00Z",
+          "2026-+3-01T00:00:00Z",      "2026-03-01T 1:00:00Z",     "2026-03-01T00:00:00.12aZ",
+          "2026-03-01T00:00:00.1234Z", "2026-03-01t00:00:00Z",     "2026-03-01T00:00:00Zjunk"})
+        EXPECT_FALSE(parse_iso8601(bad)) << bad;
+}
+
 } // namespace
 } // namespace orvane::server

@@ -5,6 +5,21 @@
 
 namespace orvane::server {
 
+namespace {
+
+// The digits at text[at, at + count); none when any is not a digit.
+std::optional<int> digits_at(std::string_view text, std::size_t at, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+} // namespace
+
 std::string to_iso8601(std::chrono::system_clock::time_point time) {
     using namespace std::chrono;
     const auto millis_total = duration_cast<milliseconds>(time.time_since_epoch()).count();
@@ -25,34 +40,46 @@ std::string to_iso8601(std::chrono::system_clock::time_point time) {
 }
 
 std::optional<std::chrono::system_clock::time_point> parse_iso8601(std::string_view text) {
-    std::tm parts{};
-    int millis = 0;
-    int consumed = 0;
-    const std::string owned(text);
-    if (std::sscanf(owned.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &parts.tm_year, &parts.tm_mon,
-                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &consumed) != 6 ||
-        consumed != 19)
+    using namespace std::chrono;
+    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() < shape.size())
         return std::nullopt;
-    std::string_view rest = text.substr(19);
-    if (!rest.empty() && rest.front() == '.') {
-        if (rest.size() < 4)
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] != 'd' && text[i] != shape[i])
             return std::nullopt;
-        for (std::size_t i = 1; i < 4; ++i) {
-            if (rest[i] < '0' || rest[i] > '9')
-                return std::nullopt;
-            millis = millis * 10 + (rest[i] - '0');
-        }
+    const auto year = digits_at(text, 0, 4);
+    const auto month = digits_at(text, 5, 2);
+    const auto day = digits_at(text, 8, 2);
+    const auto hour = digits_at(text, 11, 2);
+    const auto minute = digits_at(text, 14, 2);
+    const auto second = digits_at(text, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second)
+        return std::nullopt;
+    std::string_view rest = text.substr(shape.size());
+    int millis = 0;
+    if (!rest.empty() && rest.front() == '.') {
+        const auto fraction = rest.size() >= 4 ? digits_at(rest, 1, 3) : std::nullopt;
+        if (!fraction)
+            return std::nullopt;
+        millis = *fraction;
         rest.remove_prefix(4);
     }
     if (rest != "Z")
         return std::nullopt;
-    if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
-        parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 60)
+    const year_month_day date{std::chrono::year(*year),
+                              std::chrono::month(static_cast<unsigned>(*month)),
+                              std::chrono::day(static_cast<unsigned>(*day))};
+    if (!date.ok() || *hour > 23 || *minute > 59 || *second > 60)
         return std::nullopt;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    const std::time_t seconds = timegm(&parts);
-    return std::chrono::system_clock::from_time_t(seconds) + std::chrono::milliseconds(millis);
+    // Counted in milliseconds, which hold any four-digit year; the clock's own unit does not
+    // reach past 2262, so later (and much earlier) times are refused rather than wrapped.
+    const milliseconds since_epoch = sys_days(date).time_since_epoch() + hours(*hour) +
+                                     minutes(*minute) + seconds(*second) + milliseconds(millis);
+    constexpr auto latest = duration_cast<milliseconds>(system_clock::duration::max());
+    constexpr auto earliest = duration_cast<milliseconds>(system_clock::duration::min());
+    if (since_epoch >= latest || since_epoch <= earliest)
+        return std::nullopt;
+    return system_clock::time_point(duration_cast<system_clock::duration>(since_epoch));
 }
 
 } // namespace orvane::server
