@@ -39,9 +39,11 @@ struct Harness {
         if (!company || !services.users.create({company->id, "fuzz@test", "Fuzz", "USER"}))
             std::abort();
         Request request_code(http::verb::post, "/auth/otp/request", 11);
+        request_code.set(http::field::content_type, "application/json");
         request_code.body() = R"({"email":"fuzz@test"})";
         app->router().handle(request_code, "192.0.2.1");
         Request verify(http::verb::post, "/auth/otp/verify", 11);
+        verify.set(http::field::content_type, "application/json");
         verify.body() = nlohmann::json{{"email", "fuzz@test"}, {"otp", mailer->last_code}}.dump();
         token =
             nlohmann::json::parse(app->router().handle(verify, "192.0.2.1").body().text())["token"];

@@ -129,6 +129,7 @@ namespace {
 
 Outcome<nlohmann::json> parse_body(std::string body) {
     Request request(http::verb::post, "/x", 11);
+    request.set(http::field::content_type, "application/json");
     request.body() = std::move(body);
     return parse_json_object(request);
 }

@@ -6,6 +6,16 @@ namespace {
 
 constexpr int k_deepest_json = 64;
 
+// `application/json`, in any case, with or without parameters such as a charset.
+bool names_json(std::string_view content_type) {
+    std::string_view media = content_type.substr(0, content_type.find(';'));
+    while (!media.empty() && (media.front() == ' ' || media.front() == '\t'))
+        media.remove_prefix(1);
+    while (!media.empty() && (media.back() == ' ' || media.back() == '\t'))
+        media.remove_suffix(1);
+    return boost::beast::iequals(media, "application/json");
+}
+
 Response json_reply(const nlohmann::json& body, http::status status) {
     // Invalid UTF-8 from storage must not abort the reply.
     return json_text_reply(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
@@ -64,6 +74,10 @@ Outcome<nlohmann::json> parse_json_object(const Request& request) {
     const std::string& body = request.body();
     if (body.find_first_not_of(" \t\r\n") == std::string::npos)
         return nlohmann::json::object();
+    // Only a JSON type is read as JSON. Browsers send other types (text/plain) across sites
+    // without asking first; application/json makes them ask, and CORS then says no.
+    if (!names_json(request[http::field::content_type]))
+        return refuse(415, "Send the request body as JSON, with Content-Type application/json.");
     // Deep nesting is cut off while parsing: writing such a value back out would recurse once
     // per level.
     bool too_deep = false;

@@ -26,8 +26,9 @@ Response refusal_reply(http::status status, std::string_view error);
 // Raw bytes (downloads, stored files) with their content type.
 Response bytes_reply(ReplyContent body, std::string_view content_type);
 
-// The request's body as a JSON object; an empty body counts as `{}`. Anything else, a body
-// that is not JSON, or one nested deeper than 64 levels, is refused with 400.
+// The request's body as a JSON object; an empty body counts as `{}`. A body whose
+// Content-Type is not application/json is refused with 415; anything but an object, a body
+// that is not JSON, or one nested deeper than 64 levels, with 400.
 Outcome<nlohmann::json> parse_json_object(const Request& request);
 
 } // namespace orvane::server
