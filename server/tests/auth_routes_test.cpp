@@ -2,7 +2,10 @@
 #include "core/random.h"
 #include "support/service_fixture.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace orvane::server::testing {
 namespace {
@@ -15,8 +18,10 @@ class AuthRoutes : public ::testing::Test {
     Reply request_code(const std::string& email, const std::string& peer = "198.51.100.7") {
         return service.call(verb::post, "/auth/otp/request", {{"email", email}}, "", peer);
     }
-    Reply verify(const std::string& email, const std::string& otp) {
-        return service.call(verb::post, "/auth/otp/verify", {{"email", email}, {"otp", otp}});
+    Reply verify(const std::string& email, const std::string& otp,
+                 const std::string& peer = "198.51.100.7") {
+        return service.call(verb::post, "/auth/otp/verify", {{"email", email}, {"otp", otp}}, "",
+                            peer);
     }
     Reply me(const std::string& token) {
         return service.call(verb::get, "/auth/me", nullptr, token);
@@ -121,20 +126,108 @@ TEST_F(AuthRoutes, ANewCodeReplacesTheOldOne) {
     EXPECT_EQ(verify("priya@test", second).status, 200);
 }
 
-TEST_F(AuthRoutes, CodeRequestsAreLimitedPerAddressAndPerClient) {
+TEST_F(AuthRoutes, AnotherClientCanNeitherLockOutNorReplaceNorUseUpSomeonesCode) {
+    const std::string stranger = "203.0.113.9";
+    request_code("priya@test");
+    const std::string code = service.last_code("priya@test");
     for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(request_code("priya@test", "10.0.0." + std::to_string(i)).status, 200);
-    const Reply limited = request_code("priya@test", "10.0.1.1");
+        ASSERT_EQ(request_code("priya@test", stranger).status, 200);
+    const Reply limited = request_code("priya@test", stranger);
     EXPECT_EQ(limited.status, 429);
     EXPECT_FALSE(limited.json.at("error").get<std::string>().empty());
-    EXPECT_EQ(request_code("avery@test", "10.0.1.1").status, 200) << "other addresses go on";
+    EXPECT_EQ(request_code("avery@test", stranger).status, 200) << "other addresses go on";
+    for (int attempt = 0; attempt < 6; ++attempt)
+        EXPECT_NE(verify("priya@test", wrong(code), stranger).status, 200);
+    EXPECT_EQ(verify("priya@test", code, stranger).status, 400) << "a code is its client's";
 
+    // Priya's own client still has its code and its allowance.
+    EXPECT_EQ(verify("priya@test", code).status, 200);
+    for (int i = 1; i < 5; ++i)
+        ASSERT_EQ(request_code("priya@test").status, 200);
+    EXPECT_EQ(request_code("priya@test").status, 429) << "each client has five an address";
+}
+
+TEST_F(AuthRoutes, CodeRequestsAreLimitedPerClient) {
     for (int i = 0; i < 30; ++i)
         ASSERT_EQ(request_code("person" + std::to_string(i) + "@test", "10.0.9.9").status, 200);
     EXPECT_EQ(request_code("another@test", "10.0.9.9").status, 429);
+    EXPECT_EQ(request_code("another@test", "10.0.9.8").status, 200);
 
     service.clock().advance(10min);
     EXPECT_EQ(request_code("priya@test", "10.0.9.9").status, 200) << "the window slides";
+}
+
+TEST_F(AuthRoutes, ParallelAttemptsWithTheRightCodeSignInOnce) {
+    constexpr int k_rounds = 40;
+    constexpr int k_attempts = 8;
+    for (int round = 0; round < k_rounds; ++round) {
+        ASSERT_EQ(request_code("priya@test").status, 200);
+        const std::string code = service.last_code("priya@test");
+        std::atomic<int> waiting{k_attempts};
+        std::atomic<int> signed_in{0};
+        std::vector<std::thread> attempts;
+        for (int i = 0; i < k_attempts; ++i)
+            attempts.emplace_back([&] {
+                // All start together, so their attempts overlap as much as they can.
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0)
+                    std::this_thread::yield();
+                if (verify("priya@test", code).status == 200)
+                    signed_in.fetch_add(1);
+            });
+        for (std::thread& attempt : attempts)
+            attempt.join();
+        EXPECT_EQ(signed_in.load(), 1) << "round " << round;
+        // A fresh window for the next round's request and attempts.
+        service.clock().advance(10min);
+    }
+}
+
+TEST_F(AuthRoutes, OnlyABodyTypedAsJsonIsRead) {
+    const std::string body = R"({"email":"priya@test"})";
+    for (const char* type : {"", "text/plain", "application/x-www-form-urlencoded",
+                             "multipart/form-data; boundary=x", "application/jsonx"}) {
+        Request request(verb::post, "/auth/otp/request", 11);
+        if (*type != '\0')
+            request.set(http::field::content_type, type);
+        request.body() = body;
+        request.prepare_payload();
+        const Reply refused = reply_of(service.app().router().handle(request, "198.51.100.7"));
+        EXPECT_EQ(refused.status, 415) << type;
+        EXPECT_EQ(refused.json.at("error"),
+                  "Send the request body as JSON, with Content-Type application/json.")
+            << type;
+    }
+    EXPECT_TRUE(service.mailer().take().empty()) << "nothing was read as a request";
+
+    for (const char* type : {"application/json", "Application/JSON; charset=utf-8"}) {
+        Request request(verb::post, "/auth/otp/request", 11);
+        request.set(http::field::content_type, type);
+        request.body() = body;
+        request.prepare_payload();
+        EXPECT_EQ(reply_of(service.app().router().handle(request, "198.51.100.7")).status, 200)
+            << type;
+    }
+    // A request without a body needs no type: it reads as an empty object.
+    Request empty(verb::post, "/auth/otp/request", 11);
+    empty.prepare_payload();
+    const Reply bodiless = reply_of(service.app().router().handle(empty, "198.51.100.7"));
+    EXPECT_EQ(bodiless.status, 400);
+    EXPECT_EQ(bodiless.json.at("error"), "Enter a valid email address.");
+}
+
+TEST_F(AuthRoutes, ExpiredCodesAndRevocationsArePurgedAndUnknownAddressesStoreNone) {
+    auto& sessions = service.app().services().sessions;
+    ASSERT_EQ(request_code("priya@test").status, 200);
+    ASSERT_EQ(request_code("nobody@test").status, 200);
+    const std::string token = service.sign_in("avery@test");
+    ASSERT_EQ(service.call(verb::post, "/auth/logout", nullptr, token).status, 200);
+    EXPECT_EQ(*sessions.purge_expired(service.clock().now()), 0u) << "nothing has expired";
+
+    service.clock().advance(10min);
+    EXPECT_EQ(*sessions.purge_expired(service.clock().now()), 1u) << "Priya's code alone";
+    service.clock().advance(24h * 7);
+    EXPECT_EQ(*sessions.purge_expired(service.clock().now()), 1u) << "the revocation";
 }
 
 TEST_F(AuthRoutes, BadInputIsRefusedWithAUserText) {

@@ -4,6 +4,7 @@
 #include "app/route_table.h"
 #include "auth/mailer.h"
 #include "auth/secret_file.h"
+#include "auth/session_purge.h"
 #include "auth/sign_in.h"
 #include "auth/token_authenticator.h"
 #include "auth/token_signer.h"
@@ -34,6 +35,7 @@ struct App::Parts {
           files(std::move(files_in)), uploads(std::move(uploads_in)), mailer(std::move(mailer_in)),
           signer(secret), auth(signer, users, clock),
           sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
+          session_purge(sessions, clock),
           removals(company_admin, live, clock), services{options,       clock,    users,
                                                          companies,     sessions, analytics,
                                                          files,         auth,     events,
@@ -60,6 +62,7 @@ struct App::Parts {
     TokenSigner signer;
     TokenAuthenticator auth;
     SignIn sign_in;
+    SessionPurge session_purge;
     company::RemovalScheduler removals;
     Services services;
     Router router;
@@ -84,6 +87,8 @@ Outcome<std::unique_ptr<App>> App::open(const ServerOptions& options, const Cloc
     add_all_routes(parts->router, parts->services, parts->sign_in);
     // Removals that fell due while the service was down happen before it answers anyone.
     if (auto started = parts->removals.start(); !started)
+        return started.error();
+    if (auto started = parts->session_purge.start(); !started)
         return started.error();
     std::unique_ptr<App> app(new App(std::move(parts)));
     return app;

@@ -9,14 +9,14 @@
 #include "storage/session_store.h"
 #include "storage/user_store.h"
 
-#include <openssl/crypto.h>
-
 namespace orvane::server {
 
 namespace {
 
 constexpr std::chrono::minutes k_rate_window{10};
-constexpr std::size_t k_requests_per_address = 5;
+// Per address and requester: a stranger spends only their own allowance for someone's
+// address, never that person's.
+constexpr std::size_t k_requests_per_address_and_client = 5;
 constexpr std::size_t k_requests_per_client = 30;
 constexpr std::size_t k_verifications_per_client = 60;
 
@@ -30,6 +30,10 @@ bool is_digits(std::string_view text) {
     return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+std::string address_and_client(std::string_view email, std::string_view client) {
+    return std::string(email) + '\n' + std::string(client);
+}
+
 } // namespace
 
 SignIn::SignIn(UserStore& users, SessionStore& sessions, InviteStore& invites,
@@ -37,7 +41,7 @@ SignIn::SignIn(UserStore& users, SessionStore& sessions, InviteStore& invites,
                std::string code_key, const Clock& clock)
     : m_users(users), m_sessions(sessions), m_invites(invites), m_live(live), m_mailer(mailer),
       m_signer(signer), m_code_key(std::move(code_key)), m_clock(clock),
-      m_requests_per_address(k_requests_per_address, k_rate_window, clock),
+      m_requests_per_address_and_client(k_requests_per_address_and_client, k_rate_window, clock),
       m_requests_per_client(k_requests_per_client, k_rate_window, clock),
       m_verifications_per_client(k_verifications_per_client, k_rate_window, clock) {}
 
@@ -50,7 +54,8 @@ Outcome<void> SignIn::request_code(std::string_view email_text, std::string_view
     const auto email = normalize_email(email_text);
     if (!email)
         return refuse(400, k_invalid_email);
-    if (!m_requests_per_client.allow(client) || !m_requests_per_address.allow(*email))
+    if (!m_requests_per_client.allow(client) ||
+        !m_requests_per_address_and_client.allow(address_and_client(*email, client)))
         return refuse(429, k_too_many);
 
     ORVANE_TRY(user, m_users.find_by_email(*email));
@@ -59,11 +64,15 @@ Outcome<void> SignIn::request_code(std::string_view email_text, std::string_view
         invited = m_invites.has_valid_invite(*email, m_clock.now());
     if (!invited)
         return invited.error();
+    const auto now = m_clock.now();
+    if (!*user && !*invited) {
+        m_unsent_codes.issue(*email, client, now + k_code_lifetime, now);
+        return {};
+    }
     const std::string code = random_digits(k_code_digits);
-    auto saved = m_sessions.save_code(
-        *email, StoredCode{code_hash(*email, code), m_clock.now() + k_code_lifetime, 0});
-    if (!saved || (!*user && !*invited))
-        return saved;
+    ORVANE_TRY(saved,
+               m_sessions.save_code(*email, client,
+                                    StoredCode{code_hash(*email, code), now + k_code_lifetime}));
     const std::string greeting = *user ? "Hi " + (*user)->full_name + "," : "Hi,";
     return m_mailer.send(MailMessage{
         *email, "Your Orvane sign-in code: " + code,
@@ -82,24 +91,25 @@ Outcome<std::string> SignIn::verify(std::string_view email_text, std::string_vie
     if (code.size() != k_code_digits || !is_digits(code))
         return refuse(400, k_wrong_code);
 
-    ORVANE_TRY(stored, m_sessions.take_attempt(*email));
-    if (!*stored)
+    const auto now = m_clock.now();
+    ORVANE_TRY(check,
+               m_sessions.use_code(*email, client, code_hash(*email, code), now, k_code_attempts));
+    if (*check == CodeCheck::Missing)
+        *check = m_unsent_codes.attempt(*email, client, now, k_code_attempts);
+    switch (*check) {
+    case CodeCheck::Missing:
+    case CodeCheck::Wrong:
         return refuse(400, k_wrong_code);
-    const StoredCode& entry = **stored;
-    if (entry.attempts > k_code_attempts || m_clock.now() >= entry.expires_at) {
-        ORVANE_TRY(deleted, m_sessions.delete_code(*email));
-        return entry.attempts > k_code_attempts ? refuse(429, k_used_up_code)
-                                                : refuse(400, k_expired_code);
+    case CodeCheck::Expired:
+        return refuse(400, k_expired_code);
+    case CodeCheck::UsedUp:
+        return refuse(429, k_used_up_code);
+    case CodeCheck::Accepted:
+        break;
     }
-    const std::string hash = code_hash(*email, code);
-    if (hash.size() != entry.code_hash.size() ||
-        CRYPTO_memcmp(hash.data(), entry.code_hash.data(), hash.size()) != 0)
-        return refuse(400, k_wrong_code);
-
     ORVANE_TRY(user_id, member_id(*email));
     if (!*user_id)
         return refuse(400, k_wrong_code);
-    ORVANE_TRY(deleted, m_sessions.delete_code(*email));
     return issue_token(**user_id);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/rate_limiter.h"
+#include "auth/unsent_codes.h"
 #include "core/clock.h"
 #include "core/live_connections.h"
 #include "core/outcome.h"
@@ -19,18 +20,22 @@ class TokenSigner;
 class UserStore;
 
 // Sign-in with one-time codes and the tokens that follow. `client` is the caller's network
-// address, for the per-client limits. An address with a valid invitation signs in like a
-// member and joins the inviting company on its first sign-in.
+// address: a code is good only for the client that asked for it, and requests are limited
+// per client and per address and client, so no client can lock another out of an address.
+// An address with a valid invitation signs in like a member and joins the inviting company
+// on its first sign-in.
 class SignIn {
   public:
     SignIn(UserStore& users, SessionStore& sessions, InviteStore& invites, LiveConnections& live,
            Mailer& mailer, const TokenSigner& signer, std::string code_key, const Clock& clock);
 
     // Mails a fresh code when the address belongs to someone. An unknown address gets the
-    // same answer and a code that is never sent, so replies tell nothing about who exists.
+    // same answer and a code that is never sent nor stored, so replies tell nothing about who
+    // exists.
     Outcome<void> request_code(std::string_view email, std::string_view client);
 
-    // A session token for a correct, unexpired code; the code is then used up.
+    // A session token for a correct, unexpired code asked for by the same client; the code is
+    // used up in the same step, so parallel attempts sign in once.
     Outcome<std::string> verify(std::string_view email, std::string_view code,
                                 std::string_view client);
 
@@ -54,9 +59,10 @@ class SignIn {
     const TokenSigner& m_signer;
     std::string m_code_key;
     const Clock& m_clock;
-    RateLimiter m_requests_per_address;
+    RateLimiter m_requests_per_address_and_client;
     RateLimiter m_requests_per_client;
     RateLimiter m_verifications_per_client;
+    UnsentCodes m_unsent_codes;
 };
 
 inline constexpr int k_code_digits = 6;

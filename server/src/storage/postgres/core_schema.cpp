@@ -79,6 +79,22 @@ CREATE TABLE presence (
 );
 )sql";
 
+// A code belongs to the address and the requester that asked for it, so another requester
+// can neither replace it nor use up its attempts. Pending codes are dropped: they last minutes.
+constexpr std::string_view k_codes_by_requester = R"sql(
+DROP TABLE otp_codes;
+CREATE TABLE otp_codes (
+  email CITEXT NOT NULL,
+  requester TEXT NOT NULL,
+  code_hash TEXT NOT NULL,
+  expires_at BIGINT NOT NULL,
+  attempts BIGINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (email, requester)
+);
+CREATE INDEX otp_codes_by_expiry ON otp_codes(expires_at);
+CREATE INDEX revoked_tokens_by_expiry ON revoked_tokens(expires_at);
+)sql";
+
 // Removed people keep their row, so what they wrote keeps its author. Invite times are
 // milliseconds since the epoch.
 constexpr std::string_view k_administration = R"sql(
@@ -101,7 +117,10 @@ CREATE INDEX company_invites_by_email ON company_invites(email, expires_at);
 } // namespace
 
 std::vector<Migration> core_migrations() {
-    return {{"core", 1, k_people}, {"core", 2, k_sessions}, {"core", 3, k_analytics}};
+    return {{"core", 1, k_people},
+            {"core", 2, k_sessions},
+            {"core", 3, k_analytics},
+            {"core", 4, k_codes_by_requester}};
 }
 
 std::vector<Migration> company_migrations() {

@@ -9,12 +9,14 @@ class SqlSessionStore final : public SessionStore {
   public:
     explicit SqlSessionStore(Database& database) : m_database(database) {}
 
-    Outcome<void> save_code(std::string_view email, const StoredCode& code) override;
-    Outcome<std::optional<StoredCode>> take_attempt(std::string_view email) override;
-    Outcome<void> delete_code(std::string_view email) override;
+    Outcome<void> save_code(std::string_view email, std::string_view requester,
+                            const StoredCode& code) override;
+    Outcome<CodeCheck> use_code(std::string_view email, std::string_view requester,
+                                std::string_view code_hash,
+                                std::chrono::system_clock::time_point now, int allowed) override;
     Outcome<void> revoke_token(std::string_view token_id,
                                std::chrono::system_clock::time_point expires_at) override;
-    Outcome<void> purge_expired(std::chrono::system_clock::time_point now) override;
+    Outcome<std::size_t> purge_expired(std::chrono::system_clock::time_point now) override;
 
   private:
     Database& m_database;

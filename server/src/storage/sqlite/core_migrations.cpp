@@ -74,6 +74,22 @@ CREATE TABLE presence (
 );
 )sql";
 
+// A code belongs to the address and the requester that asked for it, so another requester
+// can neither replace it nor use up its attempts. Pending codes are dropped: they last minutes.
+constexpr std::string_view k_codes_by_requester = R"sql(
+DROP TABLE otp_codes;
+CREATE TABLE otp_codes (
+  email TEXT NOT NULL COLLATE NOCASE,
+  requester TEXT NOT NULL,
+  code_hash TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (email, requester)
+);
+CREATE INDEX otp_codes_by_expiry ON otp_codes(expires_at);
+CREATE INDEX revoked_tokens_by_expiry ON revoked_tokens(expires_at);
+)sql";
+
 } // namespace
 
 std::vector<Migration> core_migrations() {
@@ -81,6 +97,7 @@ std::vector<Migration> core_migrations() {
         {"core", 1, k_people},
         {"core", 2, k_sessions},
         {"core", 3, k_analytics},
+        {"core", 4, k_codes_by_requester},
     };
 }
 
