@@ -248,14 +248,22 @@ TEST_F(Cluster, AProcessThatStopsHearingEventsEndsItsLiveConnectionsSoTheyReload
     ServerProcess second(data.path(), {"--database", database.url() + "&application_name=" + name});
     const Group group = make_group(first, data.path());
     LiveClient before(second.port(), group.member_tokens[0]);
+    // The group's creation reaches the second process on its own time: once a later message
+    // has arrived, nothing from before is on its way and the next thing read is the close.
+    ASSERT_EQ(http_call(first.port(), verb::post, group.messages, {{"body", "before the cut"}},
+                        bearer(group.sender_token))
+                  .status,
+              201);
+    ASSERT_EQ(next_message_body(before), "before the cut");
 
     auto connection = postgres::PgConnection::connect(database.url());
     ASSERT_TRUE(connection) << connection.error().text;
-    sql::Statement cut =
-        (*connection)
-            ->prepare("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                      " WHERE application_name = ? AND query = 'LISTEN orvane_live'");
-    cut.bind(1, name);
+    // The listening connection adds to the name it was opened with; what it ran last changes
+    // with every long event it reads back.
+    sql::Statement cut = (*connection)
+                             ->prepare("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                       " WHERE application_name = ?");
+    cut.bind(1, name + " live events");
     ASSERT_TRUE(cut.step()) << "its listening connection is found";
     EXPECT_EQ(before.close_code_after_read(), websocket::close_code::service_restart);
 

@@ -110,6 +110,8 @@ TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {
         ServerProcess server(data.path(), {"--seed", "demo"});
         const std::string token = sign_in(server, data.path(), "priya@orvane.test");
         std::atomic<bool> stop = false;
+        std::atomic<bool> writer_ended = false;
+        std::atomic<std::size_t> answered_count = 0;
         std::thread writer([&] {
             for (int i = 0; !stop; ++i) {
                 const std::string tour = "tour-" + std::to_string(i);
@@ -117,14 +119,19 @@ TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {
                     const Reply reply =
                         http_call(server.port(), verb::post, "/auth/me/tours/" + tour + "/complete",
                                   nlohmann::json::object(), bearer(token));
-                    if (reply.status == 200)
+                    if (reply.status == 200) {
                         answered.push_back(tour);
+                        ++answered_count;
+                    }
                 } catch (const std::exception&) {
-                    return;
+                    break;
                 }
             }
+            writer_ended = true;
         });
-        std::this_thread::sleep_for(1500ms);
+        // Killed while writes are under way, once enough of them were answered.
+        while (answered_count <= 10 && !writer_ended)
+            std::this_thread::sleep_for(1ms);
         server.kill_hard();
         stop = true;
         writer.join();

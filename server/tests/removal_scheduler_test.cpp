@@ -26,14 +26,14 @@ class RemovalSchedule : public ::testing::Test {
         return std::move(*app);
     }
 
-    // Someone in a new company, due to leave it in an hour.
-    std::string schedule_someone(App& app) {
+    // Someone with `email` in a new company, due to leave it `after` from now.
+    std::string schedule_someone(App& app, const std::string& email = "sam@test",
+                                 std::chrono::minutes after = 1h) {
         auto& services = app.services();
         auto company = services.companies.create("Down Co", {"TEAM_CHAT"});
-        const std::string id =
-            services.users.create({company->id, "sam@test", "Sam Reed", "USER"})->id;
+        const std::string id = services.users.create({company->id, email, "Sam Reed", "USER"})->id;
         auto scheduled = services.company_admin.write("schedule", [&](CompanyAdminTransaction& tx) {
-            tx.set_scheduled_removal(id, clock.now() + 1h);
+            tx.set_scheduled_removal(id, clock.now() + after);
             return Outcome<void>();
         });
         EXPECT_TRUE(scheduled);
@@ -43,6 +43,13 @@ class RemovalSchedule : public ::testing::Test {
     static bool is_member(App& app, const std::string& id) {
         auto user = app.services().users.find(id);
         return user && user->has_value();
+    }
+
+    // Gives the scheduler's thread time to take `id` out: until it has, within a generous bound.
+    static void wait_while_member(App& app, const std::string& id) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (is_member(app, id) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
     }
 
     TempFolder folder;
@@ -67,14 +74,16 @@ TEST_F(RemovalSchedule, ADateThatPassedWhileTheServiceWasDownIsCarriedOutAtStart
 TEST_F(RemovalSchedule, TheRunningSchedulerCarriesOutARemovalWhenItsTimeComes) {
     auto app = open_app();
     const std::string id = schedule_someone(*app);
+    // Someone already due is taken out by the same pass that looks at the first one.
+    const std::string due = schedule_someone(*app, "kim@test", 0min);
     app->services().removals.wake();
-    std::this_thread::sleep_for(50ms);
+    wait_while_member(*app, due);
+    ASSERT_FALSE(is_member(*app, due)) << "the pass has run";
     EXPECT_TRUE(is_member(*app, id)) << "not before its time";
 
     clock.advance(61min);
     app->services().removals.wake();
-    for (int tries = 0; tries < 200 && is_member(*app, id); ++tries)
-        std::this_thread::sleep_for(10ms);
+    wait_while_member(*app, id);
     EXPECT_FALSE(is_member(*app, id));
 }
 

@@ -16,6 +16,25 @@ constexpr std::size_t k_largest_notice = 7900;
 constexpr int k_poll_ms = 200;
 constexpr auto k_reconnect_pause = std::chrono::seconds(1);
 
+// The channel of the connection's schema: deployments that share a database in different
+// schemas never hear each other. A schema name may be long or hold any character, so the
+// channel carries a hash of it, which fits a channel name's 63 bytes and needs no quoting.
+constexpr std::string_view k_schema_channel =
+    "'orvane_live_' || left(encode(sha256(convert_to(current_schema(), 'UTF8')), 'hex'), 32)";
+
+// Listens on `connection` for its schema's channel. The connection's application name gets
+// " live events" added, so that it can be told from the process's others in pg_stat_activity.
+void listen_on_schema_channel(PgConnection& connection) {
+    sql::Statement channel =
+        connection.prepare("SELECT " + std::string(k_schema_channel) +
+                           ", set_config('application_name', concat_ws(' ', nullif(current_setting("
+                           "'application_name'), ''), 'live events'), false)");
+    if (!channel.step() || channel.is_null(0))
+        throw sql::Error("the connection has no schema to listen in");
+    // Hex digits after a fixed prefix: nothing in it can change the statement.
+    connection.execute_script("LISTEN " + channel.text(0));
+}
+
 } // namespace
 
 Outcome<std::unique_ptr<PgEventRelay>> PgEventRelay::start(std::string url, EventPublisher& events,
@@ -24,7 +43,7 @@ Outcome<std::unique_ptr<PgEventRelay>> PgEventRelay::start(std::string url, Even
     ORVANE_TRY(listener, PgConnection::connect(url));
     ORVANE_TRY(sender, PgConnection::connect(url));
     try {
-        (*listener)->execute_script("LISTEN orvane_live");
+        listen_on_schema_channel(**listener);
     } catch (const sql::Error& error) {
         return refuse(500, std::string("cannot listen for live events: ") + error.what());
     }
@@ -78,13 +97,14 @@ void PgEventRelay::send(const nlohmann::json& message) {
 
 void PgEventRelay::notify(PgConnection& connection, const std::string& payload) {
     if (payload.size() <= k_largest_notice) {
-        connection.execute("SELECT pg_notify('orvane_live', ?)", payload);
+        connection.execute("SELECT pg_notify(" + std::string(k_schema_channel) + ", ?)", payload);
         return;
     }
     // Rows outlive their notification a little, for listeners that read them late.
     connection.execute("DELETE FROM live_events WHERE stored_at < now() - interval '10 minutes'");
     connection.execute("WITH stored AS (INSERT INTO live_events (payload) VALUES (?) RETURNING id)"
-                       " SELECT pg_notify('orvane_live', '#' || id) FROM stored",
+                       " SELECT pg_notify(" +
+                           std::string(k_schema_channel) + ", '#' || id) FROM stored",
                        payload);
 }
 
@@ -104,7 +124,7 @@ void PgEventRelay::listen() {
             if (!again)
                 continue;
             try {
-                (*again)->execute_script("LISTEN orvane_live");
+                listen_on_schema_channel(**again);
             } catch (const sql::Error&) {
                 continue;
             }

@@ -15,9 +15,10 @@
 namespace orvane::server::postgres {
 
 // Carries live events and the ending of live connections between the service processes that
-// share one PostgreSQL database. Each is sent with NOTIFY and acted on when its notification
-// arrives, in every process including the sender's, so all processes see them in one order.
-// A payload too large for a notification travels as the id of a row that holds it.
+// share one PostgreSQL database schema. Each is sent with NOTIFY on the schema's own channel and
+// acted on when its notification arrives, in every process including the sender's, so all
+// processes see them in one order. A payload too large for a notification travels as the id
+// of a row that holds it.
 class PgEventRelay final : public EventPublisher, public LiveConnections {
   public:
     // Listens on `url`; what arrives goes to this process's own connections, `events` and
