@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "auth/mailer.h"
 #include "core/log.h"
+#include "net/descriptor_limit.h"
 #include "net/server.h"
 #include "net/shared_state.h"
 #include "seed/demo_seed.h"
@@ -59,7 +60,12 @@ int main(int argc, char* argv[], char* envp[]) {
         std::cout << demo_instructions(*demo, *options);
     }
 
-    Server server(**app, hub, CorsPolicy(options->allowed_origins), options->threads);
+    const std::size_t descriptors = raise_descriptor_limit();
+    ConnectionPolicy connections;
+    connections.per_address = options->connections_per_address;
+    connections.total =
+        options->max_connections ? options->max_connections : connections_within(descriptors);
+    Server server(**app, hub, CorsPolicy(options->allowed_origins), options->threads, connections);
     auto port = server.listen(options->host, options->port);
     if (!port) {
         log_line(port.error().text);

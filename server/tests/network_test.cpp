@@ -1,5 +1,7 @@
 #include "auth/secret_file.h"
 #include "auth/token_signer.h"
+#include "core/base64url.h"
+#include "core/hmac.h"
 #include "core/random.h"
 #include "http/limits.h"
 #include "support/http_client.h"
@@ -161,6 +163,60 @@ TEST_F(Network, UploadsStreamToDiskAndAreRefusedOverTheLimitBeforeTheirBodyEnds)
     EXPECT_TRUE(no_uploads_left(uploads));
 }
 
+// A loopback connection whose reads give up after ten seconds, so a reply that never comes
+// fails the test instead of hanging it.
+tcp::socket guarded_connection(net::io_context& io, unsigned short port) {
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    timeval timeout{10, 0};
+    ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    return socket;
+}
+
+// The first reply to `raw` sent on a guarded connection; a status of 0 when none came.
+Reply first_reply(unsigned short port, const std::string& raw) {
+    net::io_context io;
+    tcp::socket socket = guarded_connection(io, port);
+    boost::system::error_code error;
+    net::write(socket, net::buffer(raw), error);
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response, error);
+    return error ? Reply{} : reply_of(response);
+}
+
+TEST_F(Network, AnUploadWithoutASessionIsRefusedOnItsHeadersBeforeAnythingIsWritten) {
+    const auto uploads = server.service().folder() / "uploads";
+    const std::string content(256 * 1024, 'a');
+    for (const std::string token : {"", "garbage"}) {
+        // Asking to continue: the refusal comes instead of the go-ahead.
+        std::string asking = raw_upload(token, "notes.txt", content);
+        asking.insert(asking.find("\r\n\r\n") + 2, "Expect: 100-continue\r\n");
+        const Reply refused =
+            first_reply(server.port(), asking.substr(0, asking.find("\r\n\r\n") + 4));
+        EXPECT_EQ(refused.status, 401) << "token '" << token << "'";
+        EXPECT_EQ(refused.json["error"], k_session_refused);
+
+        // Sending the body at once: refused on the headers, without waiting for the rest.
+        const Reply unasked =
+            first_reply(server.port(), raw_upload(token, "notes.txt", content, 2 * content.size()));
+        EXPECT_EQ(unasked.status, 401) << "token '" << token << "'";
+        EXPECT_TRUE(no_uploads_left(uploads));
+    }
+}
+
+TEST_F(Network, AnUploadWithNoBodyIsAnsweredAtOnce) {
+    const std::string token = server.service().sign_in("priya@test");
+    const std::string head = "POST /api/chat/attachments/upload HTTP/1.1\r\nHost: x\r\n"
+                             "Authorization: Bearer " +
+                             token + "\r\nContent-Type: multipart/form-data; boundary=B\r\n";
+    for (const std::string& length : {std::string("Content-Length: 0\r\n"), std::string()}) {
+        const Reply reply = first_reply(server.port(), head + length + "\r\n");
+        EXPECT_EQ(reply.status, 400) << length;
+        EXPECT_EQ(reply.json["error"], "No file was uploaded.") << length;
+    }
+}
+
 // Text of `size` bytes in which no two pieces of a reply's file body are alike, so a piece
 // lost, repeated or sent out of order shows.
 std::string patterned_text(std::size_t size) {
@@ -295,6 +351,37 @@ TEST_F(Network, ALiveConnectionIsRefusedBeforeTheHandshakeWithoutAValidSession) 
         EXPECT_EQ(LiveClient::upgrade_status(server.port(), c.token), c.status) << c.label;
 }
 
+TEST_F(Network, ASignedTokenWithMembersOfTheWrongKindIsRefusedAndTheServiceGoesOn) {
+    const auto secret = load_or_create_secret(server.service().folder() / "token-secret");
+    ASSERT_TRUE(secret);
+    const std::string user = server.service().user_id("priya@test");
+    const auto signed_as_is = [&](std::string_view header, const nlohmann::json& payload) {
+        const std::string input = base64url_encode(header) + "." + base64url_encode(payload.dump());
+        return input + "." + base64url_encode(hmac_sha256(*secret, input));
+    };
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    const std::string tokens[] = {
+        signed_as_is(R"({"alg":5})",
+                     {{"sub", user}, {"jti", "t_1"}, {"iat", now}, {"exp", now + 60}}),
+        signed_as_is(R"({"alg":"HS256"})",
+                     {{"sub", user}, {"jti", "t_1"}, {"iat", now}, {"exp", 9'300'000'000}}),
+        signed_as_is(R"({"alg":"HS256"})",
+                     {{"sub", user}, {"jti", "t_1"}, {"iat", -9'300'000'000}, {"exp", now + 60}}),
+    };
+    for (const std::string& token : tokens) {
+        EXPECT_EQ(http_call(server.port(), verb::get, "/auth/me", nullptr, bearer(token)).status,
+                  401);
+        EXPECT_EQ(LiveClient::upgrade_status(server.port(), token), 401);
+        EXPECT_EQ(raw_http_status(server.port(), raw_upload(token, "notes.txt", "hello")), 401);
+    }
+    EXPECT_EQ(http_call(server.port(), verb::get, "/auth/me", nullptr,
+                        bearer(server.service().sign_in("priya@test")))
+                  .status,
+              200);
+}
+
 TEST_F(Network, SigningOutClosesThatTokensConnectionsBeforeAnythingMoreReachesThem) {
     ServiceFixture& service = server.service();
     const std::string signed_out = service.sign_in("priya@test");
@@ -390,6 +477,23 @@ TEST_F(Network, ASlowClientIsDroppedInsteadOfQueuedWithoutBound) {
     wait_for_connections(server.hub(), 0);
 }
 
+TEST_F(Network, AClientThatPingsWithoutReadingIsDroppedInsteadOfOwedPongsWithoutBound) {
+    LiveClient pinging(server.port(), server.service().sign_in("priya@test"));
+    wait_for_connections(server.hub(), 1);
+    // Pings of the longest payload, masked with a zero key; the client reads none of the pongs.
+    std::string ping = std::string("\x89\xFD\0\0\0\0", 6) + std::string(125, 'p');
+    std::string burst;
+    for (int i = 0; i < 256; ++i)
+        burst += ping;
+    auto& socket = boost::beast::get_lowest_layer(pinging.stream()).socket();
+    boost::system::error_code error;
+    // Far more pongs than the socket buffers and the queue hold; the service drops the client
+    // at some point, and then the writes fail.
+    for (int sent = 0; sent < 2000 && !error; ++sent)
+        net::write(socket, net::buffer(burst), error);
+    wait_for_connections(server.hub(), 0);
+}
+
 TEST_F(Network, FramesWaitingForASlowReaderArriveWholeAndInOrder) {
     const std::string priya = server.service().sign_in("priya@test");
     LiveClient reader(server.port(), priya);
@@ -443,6 +547,13 @@ TEST_F(Network, AClientThatBreaksTheProtocolIsClosedWithItsCode) {
          [](LiveClient& client) {
              net::write(boost::beast::get_lowest_layer(client.stream()).socket(),
                         net::buffer(std::string("\x81\x02hi")));
+         },
+         websocket::close_code::protocol_error},
+        {"close of one byte",
+         [](LiveClient& client) {
+             // Masked with a zero key, so the byte goes as it is.
+             net::write(boost::beast::get_lowest_layer(client.stream()).socket(),
+                        net::buffer(std::string("\x88\x81\0\0\0\0\x03", 7)));
          },
          websocket::close_code::protocol_error},
         {"message over the limit",

@@ -81,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         RouterCase{http::verb::get, "/api/chat/channels/", 404, none, none},
         RouterCase{http::verb::get, "/api/chat", 404, none, none},
         RouterCase{http::verb::get, "/", 404, none, none},
+        // The target is the path as written: nothing before the root is skipped.
+        RouterCase{http::verb::get, "Xapi/chat/channels", 404, none, none},
+        RouterCase{http::verb::get, "api/chat/channels", 404, none, none},
+        RouterCase{http::verb::get, "//api/chat/channels", 404, none, none},
+        RouterCase{http::verb::get, "http://x/api/chat/channels", 404, none, none},
+        RouterCase{http::verb::get, "*", 404, none, none},
+        RouterCase{http::verb::get, "", 404, none, none},
         RouterCase{http::verb::post, "/api/chat/channels/c1/messages", 405, none, none},
         RouterCase{http::verb::get, "/api/chat/library/upload", 405, none, none}));
 
@@ -93,6 +100,7 @@ TEST(Router, FindReportsTheBodyKindBeforeTheBodyIsRead) {
               BodyKind::Upload);
     EXPECT_EQ(router.find(http::verb::post, "/api/chat/channels")->body_kind, BodyKind::Json);
     EXPECT_EQ(router.find(http::verb::get, "/api/chat/channels"), nullptr);
+    EXPECT_EQ(router.find(http::verb::post, "Xapi/chat/library/upload"), nullptr);
 }
 
 TEST(Router, RepliesKeepTheRequestVersionAndKeepAlive) {

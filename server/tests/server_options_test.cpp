@@ -46,6 +46,17 @@ TEST(ServerOptions, FlagsOverrideTheEnvironment) {
               (std::vector<std::string>{"http://c.test", "http://d.test"}));
 }
 
+TEST(ServerOptions, ConnectionLimitsDefaultToAShareOfTheDescriptors) {
+    const auto defaults = parse({});
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->connections_per_address, 1000u);
+    EXPECT_EQ(defaults->max_connections, 0u) << "as many as the descriptors allow";
+    const auto set = parse({"--connections-per-address", "20"}, {"ORVANE_MAX_CONNECTIONS=500"});
+    ASSERT_TRUE(set) << set.error().text;
+    EXPECT_EQ(set->connections_per_address, 20u);
+    EXPECT_EQ(set->max_connections, 500u);
+}
+
 TEST(ServerOptions, RefusesBadValues) {
     const std::vector<std::vector<const char*>> bad = {{"--port", "70000"},
                                                        {"--port", "x"},
@@ -56,7 +67,9 @@ TEST(ServerOptions, RefusesBadValues) {
                                                        {"--unknown", "1"},
                                                        {"--port"},
                                                        {"stray"},
-                                                       {"--threads", "0"}};
+                                                       {"--threads", "0"},
+                                                       {"--connections-per-address", "0"},
+                                                       {"--max-connections", "0"}};
     for (const auto& args : bad)
         EXPECT_FALSE(parse(args)) << args[0];
     EXPECT_FALSE(parse({}, {"ORVANE_PORT=abc"}));

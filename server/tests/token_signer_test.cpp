@@ -2,6 +2,7 @@
 #include "auth/token_signer.h"
 #include "core/base64url.h"
 #include "core/email.h"
+#include "core/hmac.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -51,6 +52,48 @@ TEST(TokenSigner, RefusesAnythingItDidNotSign) {
           TokenSigner(std::string(64, 'j')).sign(sample_claims()),
           token.substr(0, token.rfind('.') + 1)})
         EXPECT_FALSE(signer.verify(bad)) << bad;
+}
+
+// A token with this exact header and payload, signed with `secret` as the service signs.
+std::string signed_as_is(const std::string& secret, std::string_view header,
+                         std::string_view payload) {
+    const std::string input = base64url_encode(header) + "." + base64url_encode(payload);
+    return input + "." + base64url_encode(hmac_sha256(secret, input));
+}
+
+TEST(TokenSigner, RefusesSignedTokensWhoseMembersAreOfTheWrongKindOrOutOfRange) {
+    const std::string secret(64, 'k');
+    const TokenSigner signer(secret);
+    const std::string header = R"({"alg":"HS256","typ":"JWT"})";
+    const std::string claims = R"("sub":"u_1","jti":"t_1")";
+    struct Case {
+        const char* label;
+        std::string header;
+        std::string payload;
+    };
+    const Case cases[] = {
+        {"alg a number", R"({"alg":5})", "{" + claims + R"(,"iat":1,"exp":2})"},
+        {"alg a list", R"({"alg":["HS256"]})", "{" + claims + R"(,"iat":1,"exp":2})"},
+        {"alg null", R"({"alg":null})", "{" + claims + R"(,"iat":1,"exp":2})"},
+        {"no alg", R"({"typ":"JWT"})", "{" + claims + R"(,"iat":1,"exp":2})"},
+        {"header a list", R"(["HS256"])", "{" + claims + R"(,"iat":1,"exp":2})"},
+        {"sub a number", header, R"({"sub":1,"jti":"t_1","iat":1,"exp":2})"},
+        {"jti an object", header, R"({"sub":"u_1","jti":{},"iat":1,"exp":2})"},
+        {"iat past the clock", header, "{" + claims + R"(,"iat":9300000000,"exp":2})"},
+        {"exp past the clock", header, "{" + claims + R"(,"iat":1,"exp":9300000000})"},
+        {"exp before the clock", header, "{" + claims + R"(,"iat":1,"exp":-9300000000})"},
+        {"exp the largest integer", header,
+         "{" + claims + R"(,"iat":1,"exp":18446744073709551615})"},
+        {"exp a fraction", header, "{" + claims + R"(,"iat":1,"exp":2.5})"},
+        {"exp a string", header, "{" + claims + R"(,"iat":1,"exp":"2"})"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(signer.verify(signed_as_is(secret, c.header, c.payload))) << c.label;
+
+    const auto sane =
+        signer.verify(signed_as_is(secret, header, "{" + claims + R"(,"iat":1,"exp":9200000000})"));
+    ASSERT_TRUE(sane) << "the latest time the clock holds is still a time";
+    EXPECT_EQ(sane->expires_at.time_since_epoch(), std::chrono::seconds(9'200'000'000));
 }
 
 TEST(Base64url, RoundTripsAndRejectsOtherAlphabets) {

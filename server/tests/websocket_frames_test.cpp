@@ -58,7 +58,7 @@ TEST(WebsocketFrames, ServerFramesCarryTheirLengthInTheShortestForm) {
 TEST(WebsocketFrames, ControlFramesComeBackUnmaskedWhateverPiecesTheBytesArriveIn) {
     const std::string stream = client_frame(text, "dropped") + client_frame(ping, "are you there") +
                                client_frame(k_final | 0x2, std::string(300, 'b')) +
-                               client_frame(pong, "") +
+                               client_frame(pong, "") + client_frame(close, "") +
                                client_frame(close, "\x03\xE8"
                                                    "bye");
     for (const std::size_t piece : {stream.size(), std::size_t{1}, std::size_t{7}}) {
@@ -69,12 +69,14 @@ TEST(WebsocketFrames, ControlFramesComeBackUnmaskedWhateverPiecesTheBytesArriveI
             ASSERT_TRUE(read) << read.error().reason;
             frames.insert(frames.end(), read->begin(), read->end());
         }
-        ASSERT_EQ(frames.size(), 3U) << "pieces of " << piece;
+        ASSERT_EQ(frames.size(), 4U) << "pieces of " << piece;
         EXPECT_EQ(frames[0].opcode, Opcode::ping);
         EXPECT_EQ(frames[0].payload, "are you there");
         EXPECT_EQ(frames[1].opcode, Opcode::pong);
         EXPECT_EQ(frames[2].opcode, Opcode::close);
-        EXPECT_EQ(frames[2].payload, "\x03\xE8"
+        EXPECT_EQ(frames[2].payload, "") << "a close may carry no code at all";
+        EXPECT_EQ(frames[3].opcode, Opcode::close);
+        EXPECT_EQ(frames[3].payload, "\x03\xE8"
                                      "bye");
     }
 }
@@ -108,6 +110,11 @@ TEST(WebsocketFrames, ABrokenOrOversizedStreamNamesItsCloseCode) {
         {"too big in pieces",
          client_frame(0x1, std::string(9, 'x')) + client_frame(k_final | 0x0, std::string(9, 'x')),
          CloseCode::too_big},
+        {"close of one byte", client_frame(close, "\x03"), CloseCode::protocol_error},
+        {"close with a code never sent", client_frame(close, "\x03\xED"),
+         CloseCode::protocol_error},
+        {"close with an unassigned code", client_frame(close, "\x07\xD0"),
+         CloseCode::protocol_error},
         // Refused from its header, before the client sends the rest.
         {"too big, header only", client_frame(text, std::string(200, 'x')).substr(0, 4),
          CloseCode::too_big},

@@ -24,6 +24,15 @@
 
 namespace orvane::server {
 
+namespace {
+
+// The largest file a user of `role` may upload.
+std::size_t upload_bytes_for(std::string_view role) {
+    return role == k_super_admin ? limits::k_super_admin_upload_bytes : limits::k_upload_bytes;
+}
+
+} // namespace
+
 struct App::Parts {
     Parts(const ServerOptions& options_in, const Clock& clock, EventPublisher& events,
           LiveConnections& live, std::unique_ptr<Mailer> mailer_in,
@@ -119,10 +128,12 @@ Response App::handle_upload(const Request& request, std::string_view peer,
     return m_parts->router.handle(request, peer, &upload);
 }
 
-std::unique_ptr<UploadFormReader> App::open_upload(const Route&,
-                                                   const http::fields& headers) const {
-    return std::make_unique<UploadFormReader>(headers[http::field::content_type],
-                                              m_parts->uploads.path(), upload_file_limit(headers));
+Outcome<std::unique_ptr<UploadFormReader>> App::open_upload(const Route&,
+                                                            const http::fields& headers) const {
+    // Every upload route is for signed-in users: a stranger's body is never spooled.
+    ORVANE_TRY(user, m_parts->auth.current_user(headers));
+    return std::make_unique<UploadFormReader>(
+        headers[http::field::content_type], m_parts->uploads.path(), upload_bytes_for(user->role));
 }
 
 Outcome<LiveUser> App::live_user(std::string_view token) const {
@@ -134,8 +145,7 @@ Outcome<LiveUser> App::live_user(std::string_view token) const {
 
 std::size_t App::upload_file_limit(const http::fields& headers) const {
     auto user = m_parts->auth.current_user(headers);
-    return user && user->role == k_super_admin ? limits::k_super_admin_upload_bytes
-                                               : limits::k_upload_bytes;
+    return user ? upload_bytes_for(user->role) : limits::k_upload_bytes;
 }
 
 std::size_t App::body_limit(const Route& route, const http::fields& headers) const {

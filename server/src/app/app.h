@@ -27,8 +27,8 @@ class App final : public RequestHandler {
     const Route* find(http::verb method, std::string_view target) const override;
     // Uploads by the caller's role, everything else the JSON limit.
     std::size_t body_limit(const Route& route, const http::fields& headers) const override;
-    std::unique_ptr<UploadFormReader> open_upload(const Route& route,
-                                                  const http::fields& headers) const override;
+    Outcome<std::unique_ptr<UploadFormReader>>
+    open_upload(const Route& route, const http::fields& headers) const override;
     Response handle(const Request& request, std::string_view peer) const override;
     Response handle_upload(const Request& request, std::string_view peer,
                            ReceivedUpload& upload) const override;

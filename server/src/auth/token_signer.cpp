@@ -10,8 +10,38 @@ namespace orvane::server {
 
 namespace {
 
-std::int64_t epoch_seconds(std::chrono::system_clock::time_point time) {
-    return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+using std::chrono::seconds;
+using std::chrono::system_clock;
+
+std::int64_t epoch_seconds(system_clock::time_point time) {
+    return std::chrono::duration_cast<seconds>(time.time_since_epoch()).count();
+}
+
+// A claim in seconds since the epoch, when the clock can hold it: the clock counts finer
+// than seconds, so far-off values would overflow on the way in.
+std::optional<system_clock::time_point> claim_time(const nlohmann::json& claim) {
+    constexpr std::int64_t k_latest =
+        std::chrono::duration_cast<seconds>(system_clock::duration::max()).count();
+    if (claim.is_number_unsigned()) {
+        const auto value = claim.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(k_latest))
+            return std::nullopt;
+        return system_clock::time_point(seconds(static_cast<std::int64_t>(value)));
+    }
+    if (!claim.is_number_integer())
+        return std::nullopt;
+    const auto value = claim.get<std::int64_t>();
+    if (value > k_latest || value < -k_latest)
+        return std::nullopt;
+    return system_clock::time_point(seconds(value));
+}
+
+// A string member of a JSON object; nothing when absent or of another type.
+std::optional<std::string> string_member(const nlohmann::json& object, std::string_view name) {
+    const auto found = object.find(name);
+    if (found == object.end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
 }
 
 } // namespace
@@ -44,21 +74,19 @@ std::optional<TokenClaims> TokenSigner::verify(std::string_view token) const {
         return std::nullopt;
     const auto header = nlohmann::json::parse(*header_text, nullptr, false);
     const auto payload = nlohmann::json::parse(*payload_text, nullptr, false);
-    if (!header.is_object() || header.value("alg", "") != "HS256" || !payload.is_object())
+    if (!header.is_object() || !payload.is_object() || string_member(header, "alg") != "HS256")
         return std::nullopt;
-    const auto sub = payload.find("sub");
-    const auto jti = payload.find("jti");
+    auto sub = string_member(payload, "sub");
+    auto jti = string_member(payload, "jti");
     const auto iat = payload.find("iat");
     const auto exp = payload.find("exp");
-    if (sub == payload.end() || !sub->is_string() || jti == payload.end() || !jti->is_string() ||
-        iat == payload.end() || !iat->is_number_integer() || exp == payload.end() ||
-        !exp->is_number_integer())
+    if (!sub || !jti || iat == payload.end() || exp == payload.end())
         return std::nullopt;
-    using std::chrono::seconds;
-    using std::chrono::system_clock;
-    return TokenClaims{sub->get<std::string>(), jti->get<std::string>(),
-                       system_clock::time_point(seconds(iat->get<std::int64_t>())),
-                       system_clock::time_point(seconds(exp->get<std::int64_t>()))};
+    const auto issued_at = claim_time(*iat);
+    const auto expires_at = claim_time(*exp);
+    if (!issued_at || !expires_at)
+        return std::nullopt;
+    return TokenClaims{std::move(*sub), std::move(*jti), *issued_at, *expires_at};
 }
 
 } // namespace orvane::server

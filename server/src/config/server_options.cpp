@@ -69,6 +69,10 @@ bool apply(ServerOptions& options, std::string_view name, std::string_view value
         options.public_url = value;
     else if (name == "connections-per-user")
         return parse_number<std::size_t>(value, options.connections_per_user, 1, 100000);
+    else if (name == "connections-per-address")
+        return parse_number<std::size_t>(value, options.connections_per_address, 1, 1'000'000);
+    else if (name == "max-connections")
+        return parse_number<std::size_t>(value, options.max_connections, 1, 10'000'000);
     else if (name == "threads")
         return parse_number<unsigned>(value, options.threads, 1, 64);
     else if (name == "invite-days")
@@ -89,6 +93,8 @@ const std::map<std::string_view, std::string_view>& environment_names() {
         {"ORVANE_MAIL_FROM", "mail-from"},
         {"ORVANE_PUBLIC_URL", "public-url"},
         {"ORVANE_CONNECTIONS_PER_USER", "connections-per-user"},
+        {"ORVANE_CONNECTIONS_PER_ADDRESS", "connections-per-address"},
+        {"ORVANE_MAX_CONNECTIONS", "max-connections"},
         {"ORVANE_THREADS", "threads"},
         {"ORVANE_INVITE_DAYS", "invite-days"},
     };
@@ -103,6 +109,7 @@ std::string server_usage() {
            "                        [--seed demo] [--mailer log|smtp://host:port]\n"
            "                        [--mail-from ADDRESS] [--allow-origin ORIGIN]...\n"
            "                        [--public-url URL] [--connections-per-user N] [--threads N]\n"
+           "                        [--connections-per-address 1000] [--max-connections N]\n"
            "                        [--invite-days 7]\n"
            "Each flag may also come from the environment as ORVANE_<FLAG> (ORVANE_DATA_DIR,\n"
            "ORVANE_ALLOW_ORIGINS as a comma-separated list, ...). --port 0 picks a free port.\n";

@@ -30,6 +30,10 @@ struct ServerOptions {
     // http://localhost:<bound port>.
     std::string public_url;
     std::size_t connections_per_user = 16;
+    // Connections held at once from one address, and in all; 0 in all means as many as the
+    // descriptors allow.
+    std::size_t connections_per_address = 1000;
+    std::size_t max_connections = 0;
     unsigned threads = 2;
     // How long an invitation to a company stays valid.
     unsigned invite_days = 7;
@@ -37,7 +41,8 @@ struct ServerOptions {
 
 // Reads `--host`, `--port`, `--data-dir`, `--database`, `--seed`, `--mailer`, `--mail-from`,
 // `--allow-origin` (repeatable; the first replaces the defaults), `--public-url`,
-// `--connections-per-user`, `--threads`, `--invite-days`; each also as ORVANE_<NAME> in the
+// `--connections-per-user`, `--connections-per-address`, `--max-connections`, `--threads`,
+// `--invite-days`; each also as ORVANE_<NAME> in the
 // environment (ORVANE_ALLOW_ORIGINS comma-separated). Refuses unknown flags and bad values.
 Outcome<ServerOptions> parse_server_options(int argc, const char* const argv[],
                                             const char* const envp[]);

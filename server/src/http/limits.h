@@ -15,10 +15,16 @@ inline constexpr std::size_t k_super_admin_upload_bytes = 157'286'400; // 150 MB
 // Room for a form's boundaries and part headers around a file of the largest allowed size;
 // the file itself is held to the limit by the route.
 inline constexpr std::size_t k_upload_form_framing_bytes = 64 * 1024;
+// A request's headers must arrive within this once they begin, and a new connection's once
+// it opens: a connection that sends a little and then nothing is closed.
+inline constexpr std::chrono::seconds k_header_timeout{10};
+// Connections held at once from one address and in all, unless configured otherwise.
+inline constexpr std::size_t k_connections_per_address = 1000;
+inline constexpr std::size_t k_connections_total = 10000;
 // A connection must deliver a whole request (uploads: a whole body) within these.
 inline constexpr std::chrono::seconds k_request_timeout{30};
 inline constexpr std::chrono::seconds k_upload_timeout{600};
-// An idle keep-alive connection is closed after this.
+// A kept-alive connection that starts no new request within this is closed.
 inline constexpr std::chrono::seconds k_idle_timeout{60};
 // Live connection: largest frame accepted from a client (it never needs to send any).
 inline constexpr std::size_t k_websocket_message_bytes = 4 * 1024;

@@ -85,6 +85,10 @@ void Router::add(http::verb method, std::string pattern, RouteHandler handler, B
 
 Router::Match Router::match(http::verb method, std::string_view path) const {
     Match result;
+    // Every pattern starts at the root: a target such as `Xauth/me`, `*` or a full URL names
+    // none of them.
+    if (!path.starts_with('/'))
+        return result;
     const auto segments = split_path(path);
     for (const Route& route : m_routes) {
         const auto pattern = split_path(route.pattern);

@@ -100,13 +100,13 @@ Outcome<UploadedFile> UploadFormReader::finish() {
     if (m_refusal)
         return *m_refusal;
     if (!m_sink->file())
-        return refuse(400, "No file was uploaded.");
+        return refuse(400, k_no_file_uploaded);
     return std::move(*m_sink->file());
 }
 
 Outcome<UploadedFile> take_upload(const RouteRequest& route, std::uint64_t max_bytes) {
     if (route.upload == nullptr)
-        return refuse(400, "No file was uploaded.");
+        return refuse(400, k_no_file_uploaded);
     if (!*route.upload)
         return route.upload->error();
     UploadedFile file = std::move(route.upload->value());

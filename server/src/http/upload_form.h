@@ -59,6 +59,9 @@ std::string too_large_text(std::string_view file_name, std::uint64_t size, std::
 std::string upload_over_limit_text(std::optional<std::uint64_t> body_bytes,
                                    std::uint64_t max_bytes);
 
+// The refusal of an upload that carries no file, an empty body among them.
+inline constexpr const char* k_no_file_uploaded = "No file was uploaded.";
+
 inline constexpr const char* k_unreadable_upload =
     "The upload could not be read. Please try again.";
 

@@ -4,6 +4,7 @@
 #include "http/limits.h"
 #include "http/replies.h"
 #include "http/router.h"
+#include "net/guarded.h"
 #include "net/net_error.h"
 #include "net/request_handler.h"
 #include "net/websocket_session.h"
@@ -20,6 +21,10 @@ namespace beast = boost::beast;
 namespace {
 
 constexpr std::string_view k_live_path = "/ws/chat";
+// Upload bodies are handed to the form reader in pieces of this size.
+constexpr std::size_t k_upload_chunk_bytes = 64 * 1024;
+// What is read at once of a kept-alive connection's next request while waiting for it.
+constexpr std::size_t k_first_read_bytes = 4096;
 
 std::string_view path_of(std::string_view target) {
     return target.substr(0, target.find('?'));
@@ -35,10 +40,17 @@ std::string token_of(std::string_view target) {
     return token == query.end() ? std::string() : token->second;
 }
 
+// A request as the log names it: its method and path, never its query (a live connection's
+// token travels there) or headers.
+std::string described(const http::request_header<>& header) {
+    return std::string(header.method_string()) + " " + std::string(path_of(header.target()));
+}
+
 } // namespace
 
-HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, ServerContext context)
-    : m_stream(std::move(socket)), m_context(context) {}
+HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, ServerContext context,
+                         ConnectionLimits::Slot slot)
+    : m_stream(std::move(socket)), m_context(context), m_slot(std::move(slot)) {}
 
 void HttpSession::run() {
     boost::asio::dispatch(
@@ -52,7 +64,28 @@ void HttpSession::do_read_header() {
     m_header_parser->header_limit(static_cast<std::uint32_t>(limits::k_header_bytes));
     // The route's limit is applied once the headers are known (see on_read_header).
     m_header_parser->body_limit(std::numeric_limits<std::uint64_t>::max());
+    // A new connection must send its headers promptly. A kept-alive one may wait longer for
+    // its next request, but once that begins its headers must follow as promptly: a client
+    // that sends a little and then nothing does not hold a descriptor for long.
+    if (m_answered && m_buffer.size() == 0)
+        return wait_for_request();
+    read_header();
+}
+
+void HttpSession::wait_for_request() {
     m_stream.expires_after(limits::k_idle_timeout);
+    m_stream.async_read_some(
+        m_buffer.prepare(k_first_read_bytes),
+        [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+            if (error)
+                return fail(error, "read");
+            self->m_buffer.commit(bytes);
+            self->read_header();
+        });
+}
+
+void HttpSession::read_header() {
+    m_stream.expires_after(m_context.header_timeout);
     http::async_read_header(
         m_stream, m_buffer, *m_header_parser,
         beast::bind_front_handler(&HttpSession::on_read_header, shared_from_this()));
@@ -83,23 +116,37 @@ void HttpSession::on_read_header(beast::error_code error, std::size_t) {
     const bool wants_continue =
         header.version() == 11 && beast::iequals(header[http::field::expect], "100-continue");
     const Route* route = m_context.handler.find(header.method(), header.target());
-    const std::size_t limit =
-        route ? m_context.handler.body_limit(*route, header) : limits::k_json_body_bytes;
     const auto declared = m_header_parser->content_length();
     if (route && route->body_kind == BodyKind::Upload) {
-        m_upload = m_context.handler.open_upload(*route, header);
+        // Checked on the head alone: a caller without a session is refused before it is told
+        // to go on and before a byte of its body is written anywhere.
+        auto upload = guarded(described(header),
+                              [&] { return m_context.handler.open_upload(*route, header); });
+        if (!upload)
+            return send(refusal_reply(upload.error()), true);
+        m_upload = std::move(*upload);
+        // The file's limit by the caller's role, and room for the form around it.
+        const std::uint64_t limit = m_upload->max_bytes() + limits::k_upload_form_framing_bytes;
         if (declared && *declared > limit)
             return send(refusal_reply(http::status::payload_too_large,
                                       upload_over_limit_text(*declared, m_upload->max_bytes())),
                         true);
         m_upload_parser.emplace(std::move(*m_header_parser));
         m_header_parser.reset();
+        // No body at all: there is nothing to wait for.
+        if (m_upload_parser->is_done()) {
+            m_upload.reset();
+            return send(refusal_reply(http::status::bad_request, k_no_file_uploaded), true);
+        }
         m_upload_parser->body_limit(limit);
+        m_chunk.resize(k_upload_chunk_bytes);
         m_stream.expires_after(limits::k_upload_timeout);
         return wants_continue ? continue_then(&HttpSession::read_upload_chunk)
                               : read_upload_chunk();
     }
 
+    const std::size_t limit =
+        route ? m_context.handler.body_limit(*route, header) : limits::k_json_body_bytes;
     m_parser.emplace(std::move(*m_header_parser));
     m_header_parser.reset();
     if (declared && *declared > limit)
@@ -144,7 +191,9 @@ void HttpSession::on_read_body(beast::error_code error, std::size_t) {
     }
     beast::error_code ignored;
     const auto remote = m_stream.socket().remote_endpoint(ignored);
-    send(m_context.handler.handle(request, ignored ? "" : remote.address().to_string()), false);
+    const std::string peer = ignored ? "" : remote.address().to_string();
+    send(guarded(described(request), [&] { return m_context.handler.handle(request, peer); }),
+         false);
 }
 
 void HttpSession::read_upload_chunk() {
@@ -173,7 +222,14 @@ void HttpSession::on_upload_chunk(beast::error_code error, std::size_t) {
         return fail(error, "read upload");
 
     const std::size_t received = m_chunk.size() - m_upload_parser->get().body().size;
-    m_upload->feed(std::string_view(m_chunk.data(), received));
+    const auto fed = guarded(described(m_upload_parser->get()), [&] {
+        m_upload->feed(std::string_view(m_chunk.data(), received));
+        return Outcome<void>();
+    });
+    if (!fed) {
+        m_upload.reset();
+        return send(refusal_reply(internal_failure()), true);
+    }
     // Refused at once, without waiting for the rest; the reader has removed its file.
     if (auto too_large = m_upload->too_large()) {
         m_upload.reset();
@@ -184,13 +240,17 @@ void HttpSession::on_upload_chunk(beast::error_code error, std::size_t) {
 
     Request request(std::move(m_upload_parser->release().base()));
     m_upload_parser.reset();
-    ReceivedUpload upload = m_upload->finish();
-    m_upload.reset();
+    m_chunk = {};
     beast::error_code ignored;
     const auto remote = m_stream.socket().remote_endpoint(ignored);
-    send(m_context.handler.handle_upload(request, ignored ? "" : remote.address().to_string(),
-                                         upload),
+    const std::string peer = ignored ? "" : remote.address().to_string();
+    send(guarded(described(request),
+                 [&] {
+                     ReceivedUpload upload = m_upload->finish();
+                     return m_context.handler.handle_upload(request, peer, upload);
+                 }),
          false);
+    m_upload.reset();
 }
 
 void HttpSession::upgrade() {
@@ -201,12 +261,12 @@ void HttpSession::upgrade() {
         return do_close();
     // Refused before the handshake, so a client with a dead session never gets a socket.
     const std::string token = token_of(request.target());
-    auto user = m_context.handler.live_user(token);
+    auto user = guarded(described(request), [&] { return m_context.handler.live_user(token); });
     if (!user)
         return send(refusal_reply(user.error()), true);
     m_stream.expires_never();
     std::make_shared<WebsocketSession>(m_stream.release_socket(), m_context.lanes.next(), m_context,
-                                       std::move(*user), token)
+                                       std::move(*user), token, std::move(m_slot))
         ->run(std::move(request), std::move(m_buffer));
 }
 
@@ -224,6 +284,7 @@ void HttpSession::send(Response response, bool close) {
 
 void HttpSession::on_write(bool close, beast::error_code error, std::size_t) {
     m_response.reset();
+    m_answered = true;
     if (error)
         return fail(error, "write");
     if (close)

@@ -16,7 +16,8 @@ void fail(boost::beast::error_code error, std::string_view what) {
         error == asio_error::connection_reset || error == asio_error::broken_pipe ||
         error == asio_error::not_connected || error == boost::beast::error::timeout ||
         error == boost::beast::websocket::error::closed ||
-        error == boost::beast::http::error::end_of_stream)
+        error == boost::beast::http::error::end_of_stream ||
+        error == boost::beast::http::error::partial_message)
         return;
     log_line(std::string(what) + ": " + error.message());
 }

@@ -32,9 +32,10 @@ class RequestHandler {
     virtual std::size_t body_limit(const Route& route, const http::fields& headers) const = 0;
 
     // A reader for the form of an upload route, decided from the headers alone: where its
-    // file goes while it arrives and how large it may be.
-    virtual std::unique_ptr<UploadFormReader> open_upload(const Route& route,
-                                                          const http::fields& headers) const = 0;
+    // file goes while it arrives and how large it may be. Refused with 401 when the caller's
+    // token does not hold, before anything of the body is read or written.
+    virtual Outcome<std::unique_ptr<UploadFormReader>>
+    open_upload(const Route& route, const http::fields& headers) const = 0;
 
     virtual Response handle(const Request& request, std::string_view peer) const = 0;
     // An upload route's request, its body already read into `upload`.

@@ -24,16 +24,19 @@ constexpr auto k_stop_limit = std::chrono::seconds(5);
 
 } // namespace
 
-Server::Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors, unsigned threads)
-    : m_threads(std::max(threads, 1U)), m_lanes(m_io, m_threads),
-      m_cors(std::move(cors)), m_context{handler, hub, m_lanes, m_cors, m_stopping} {}
+Server::Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors, unsigned threads,
+               ConnectionPolicy policy)
+    : m_threads(std::max(threads, 1U)), m_lanes(m_io, m_threads), m_cors(std::move(cors)),
+      m_policy(policy), m_context{handler, hub,        m_lanes,
+                                  m_cors,  m_stopping, policy.header_timeout} {}
 
 Outcome<unsigned short> Server::listen(const std::string& host, unsigned short port) {
     boost::system::error_code error;
     const auto address = net::ip::make_address(host, error);
     if (error)
         return refuse(500, "bad host address " + host + ": " + error.message());
-    auto listener = std::make_shared<Listener>(m_io, m_context);
+    auto listener = std::make_shared<Listener>(
+        m_io, m_context, ConnectionLimits(m_policy.per_address, m_policy.total));
     unsigned short bound = 0;
     error = listener->open({address, port}, bound);
     if (error)

@@ -2,11 +2,14 @@
 
 #include "core/outcome.h"
 #include "http/cors.h"
+#include "http/limits.h"
 #include "net/live_lanes.h"
 #include "net/server_context.h"
 
 #include <atomic>
 #include <boost/asio/io_context.hpp>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,10 +17,20 @@ namespace orvane::server {
 
 class Listener;
 
+// How many connections the service holds at once, from one address and in all (beyond
+// either, a new connection is closed as soon as it is accepted), and how long a request's
+// headers may take.
+struct ConnectionPolicy {
+    std::size_t per_address = limits::k_connections_per_address;
+    std::size_t total = limits::k_connections_total;
+    std::chrono::milliseconds header_timeout = limits::k_header_timeout;
+};
+
 // The listening socket and the threads that serve it.
 class Server {
   public:
-    Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors, unsigned threads);
+    Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors, unsigned threads,
+           ConnectionPolicy policy = {});
 
     // Binds `host:port`; gives the bound port or refuses with the cause.
     Outcome<unsigned short> listen(const std::string& host, unsigned short port);
@@ -37,6 +50,7 @@ class Server {
     unsigned m_threads;
     LiveLanes m_lanes;
     CorsPolicy m_cors;
+    ConnectionPolicy m_policy;
     std::atomic<bool> m_stopping = false;
     ServerContext m_context;
     std::shared_ptr<Listener> m_listener;

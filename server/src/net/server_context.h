@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 namespace orvane::server {
 
@@ -17,6 +18,9 @@ struct ServerContext {
     const CorsPolicy& cors;
     // Set when the service is stopping: each connection closes after its answer.
     const std::atomic<bool>& stopping;
+    // A request's headers must arrive within this once they begin (for a new connection,
+    // once it opens).
+    std::chrono::milliseconds header_timeout;
 };
 
 } // namespace orvane::server

@@ -47,6 +47,21 @@ Violation broken(std::string reason) {
     return {CloseCode::protocol_error, std::move(reason)};
 }
 
+// The codes a peer may send: the defined ones, and those registered or private. 1005, 1006
+// and 1015 only ever describe a close locally and never travel in a frame.
+bool is_sendable_close_code(std::uint16_t code) {
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+           (code >= 3000 && code <= 4999);
+}
+
+// A close payload is empty or starts with a code of two bytes.
+bool is_valid_close_payload(std::string_view payload) {
+    if (payload.empty())
+        return true;
+    return payload.size() >= 2 && is_sendable_close_code(static_cast<std::uint16_t>(
+                                      read_big_endian(payload.substr(0, 2))));
+}
+
 } // namespace
 
 std::string encode(Opcode opcode, std::string_view payload) {
@@ -128,6 +143,8 @@ common::Result<bool, Violation> ClientReader::take_frame(std::vector<ControlFram
         std::string payload(pending.substr(header, length));
         for (std::size_t i = 0; i < payload.size(); ++i)
             payload[i] = static_cast<char>(payload[i] ^ mask[i % k_mask_bytes]);
+        if (opcode == Opcode::close && !is_valid_close_payload(payload))
+            return broken("malformed close");
         controls.push_back({opcode, std::move(payload)});
     } else {
         m_in_message = !final;

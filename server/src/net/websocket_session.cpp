@@ -1,6 +1,7 @@
 #include "net/websocket_session.h"
 
 #include "http/limits.h"
+#include "net/guarded.h"
 #include "net/net_error.h"
 #include "net/shared_state.h"
 
@@ -40,9 +41,10 @@ net::ip::tcp::socket onto(const LiveLanes::Lane& lane, net::ip::tcp::socket&& so
 } // namespace
 
 WebsocketSession::WebsocketSession(net::ip::tcp::socket&& socket, const LiveLanes::Lane& lane,
-                                   ServerContext context, LiveUser user, std::string token)
+                                   ServerContext context, LiveUser user, std::string token,
+                                   ConnectionLimits::Slot slot)
     : m_socket(onto(lane, std::move(socket))), m_lane(lane), m_context(context),
-      m_user(std::move(user)), m_token(std::move(token)),
+      m_slot(std::move(slot)), m_user(std::move(user)), m_token(std::move(token)),
       m_reader(limits::k_websocket_message_bytes), m_expiry(lane), m_timer(lane) {}
 
 WebsocketSession::~WebsocketSession() {
@@ -93,7 +95,8 @@ void WebsocketSession::on_accept(beast::error_code error) {
         return close_with(CloseCode::try_again_later, "too many connections");
     // A sign-out between the check before the upgrade and joining found nothing to end;
     // checking again once joined closes that gap.
-    if (!m_context.handler.live_user(m_token))
+    if (!guarded("checking a live connection",
+                 [&] { return m_context.handler.live_user(m_token); }))
         return on_end(CloseCode::policy_error);
     open();
 }
@@ -204,7 +207,7 @@ void WebsocketSession::answer(const websocket_frames::ControlFrame& frame) {
     switch (frame.opcode) {
     case Opcode::ping:
         if (!m_closing)
-            queue(std::make_shared<const std::string>(
+            owe(std::make_shared<const std::string>(
                 websocket_frames::encode(Opcode::pong, frame.payload)));
         return;
     case Opcode::close:
@@ -224,13 +227,14 @@ void WebsocketSession::answer(const websocket_frames::ControlFrame& frame) {
 void WebsocketSession::deliver(std::shared_ptr<const std::string> frame) {
     if (m_closing || m_closed)
         return;
-    if (m_queue.size() >= limits::k_websocket_queue_frames)
-        // The client does not keep up: drop it rather than hold its backlog.
-        return close_socket();
-    queue(std::move(frame));
+    owe(std::move(frame));
 }
 
-void WebsocketSession::queue(std::shared_ptr<const std::string> frame) {
+void WebsocketSession::owe(std::shared_ptr<const std::string> frame) {
+    // The client does not keep up, or asks for answers it does not read: drop it rather
+    // than hold its backlog.
+    if (m_queue.size() >= limits::k_websocket_queue_frames)
+        return close_socket();
     m_queue.push_back(std::move(frame));
     flush();
 }
@@ -298,14 +302,14 @@ void WebsocketSession::watch_idle() {
     m_timer.expires_after(limits::k_websocket_idle_timeout / 2);
     m_timer.async_wait([weak = weak_from_this()](beast::error_code error) {
         auto self = weak.lock();
-        if (!self || error || self->m_closing)
+        if (!self || error || self->m_closing || self->m_closed)
             return;
         if (self->m_heard) {
             self->m_heard = false;
             self->m_pinged = false;
         } else if (!self->m_pinged) {
             self->m_pinged = true;
-            self->queue(
+            self->owe(
                 std::make_shared<const std::string>(websocket_frames::encode(Opcode::ping, "")));
         } else {
             return self->close_socket();

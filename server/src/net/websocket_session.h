@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/http_types.h"
+#include "net/connection_limits.h"
 #include "net/live_lanes.h"
 #include "net/request_handler.h"
 #include "net/server_context.h"
@@ -28,9 +29,10 @@ class WebsocketSession : public std::enable_shared_from_this<WebsocketSession> {
   public:
     using CloseCode = websocket_frames::CloseCode;
 
-    // `socket` moves onto `lane`.
+    // `socket` moves onto `lane`; `slot` is its place among the connections the service holds.
     WebsocketSession(boost::asio::ip::tcp::socket&& socket, const LiveLanes::Lane& lane,
-                     ServerContext context, LiveUser user, std::string token);
+                     ServerContext context, LiveUser user, std::string token,
+                     ConnectionLimits::Slot slot);
     ~WebsocketSession();
 
     // `buffer` holds what was read after the upgrade request.
@@ -63,7 +65,9 @@ class WebsocketSession : public std::enable_shared_from_this<WebsocketSession> {
     void take_input(std::string_view bytes);
     void answer(const websocket_frames::ControlFrame& frame);
 
-    void queue(std::shared_ptr<const std::string> frame);
+    // Queues a frame the client is owed (an event, a pong, the idle ping) and sends what it
+    // can; a client already owed the most frames a connection may hold is dropped instead.
+    void owe(std::shared_ptr<const std::string> frame);
     // Writes what the socket takes now and waits for room for the rest.
     void flush();
     void written(std::size_t bytes);
@@ -75,6 +79,7 @@ class WebsocketSession : public std::enable_shared_from_this<WebsocketSession> {
     boost::asio::ip::tcp::socket m_socket;
     const LiveLanes::Lane& m_lane;
     ServerContext m_context;
+    ConnectionLimits::Slot m_slot;
     LiveUser m_user;
     std::string m_token;
     // Only for the handshake; the connection's frames are this class's own.

@@ -13,7 +13,7 @@ namespace orvane::server::testing {
 
 class LiveServer {
   public:
-    explicit LiveServer(std::size_t connections_per_user = 4);
+    explicit LiveServer(std::size_t connections_per_user = 4, ConnectionPolicy policy = {});
     ~LiveServer();
 
     unsigned short port() const { return m_port; }

@@ -73,7 +73,10 @@ Response handle_as_connection(App& app, const Request& request) {
     const Route* route = app.find(request.method(), request.target());
     if (route == nullptr || route->body_kind != BodyKind::Upload)
         return app.handle(request, "");
-    auto reader = app.open_upload(*route, request);
+    auto opened = app.open_upload(*route, request);
+    if (!opened)
+        return refusal_reply(opened.error());
+    auto& reader = *opened;
     constexpr std::size_t k_piece = 4096;
     std::string_view body = request.body();
     for (std::size_t at = 0; at < body.size(); at += k_piece) {
