@@ -360,12 +360,17 @@ TEST_F(CompanyRoutes, SomeoneMovedToAnotherCompanyLosesEverythingOfTheOldOneForG
     ASSERT_EQ(service.call(verb::get, "/api/chat/library", nullptr, carl).json.at("data").size(),
               1u);
 
-    // Removed there, invited here.
+    // Removed there, invited here. The group he left hears of it.
+    events.sent.clear();
     ASSERT_EQ(
         service
             .call(verb::post, "/api/company/members/" + carl_id + "/remove", json::object(), olga)
             .status,
         200);
+    ASSERT_EQ(events.sent.size(), 1u);
+    EXPECT_EQ(events.sent[0].type, "members_updated");
+    EXPECT_EQ(events.sent[0].data, json({{"id", group}}));
+    EXPECT_EQ(events.sent[0].user_ids, std::vector<std::string>{olga_id});
     ASSERT_EQ(as_jordan(verb::post, "/api/company/invites",
                         {{"email", "carl@else.test"}, {"role", "USER"}})
                   .status,

@@ -131,8 +131,7 @@ Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view 
         m_context.removals.wake();
         return reply;
     }
-    ORVANE_TRY(removed,
-               remove_members(m_context.store, m_context.live, {std::string(member_id)}, now));
+    ORVANE_TRY(removed, m_context.removals.remove_now({std::string(member_id)}, now));
     return json{{"removed", true}};
 }
 

@@ -35,6 +35,12 @@ struct InviteRow {
     TimePoint expires_at;
 };
 
+// A group conversation that someone taken out of the company left, with who is in it now.
+struct LeftGroup {
+    std::string channel_id;
+    std::vector<std::string> member_ids;
+};
+
 // Which modules each role may open, for the roles whose access is stored.
 using AccessMap = std::map<std::string, std::vector<std::string>, std::less<>>;
 
@@ -54,8 +60,8 @@ class CompanyAdminTransaction {
                                        std::optional<TimePoint> removal_at) = 0;
     // Takes the person out of the company and out of its group conversations for good (a
     // group they ran passes to its longest-standing member); what they wrote keeps their name,
-    // and direct conversations keep naming them for the other person.
-    virtual void remove(std::string_view user_id, TimePoint now) = 0;
+    // and direct conversations keep naming them for the other person. Gives the groups left.
+    virtual std::vector<LeftGroup> remove(std::string_view user_id, TimePoint now) = 0;
     // Members whose scheduled removal is at or before `now`.
     virtual std::vector<MemberRow> due_removals(TimePoint now) = 0;
     virtual std::optional<TimePoint> next_scheduled_removal() = 0;

@@ -87,9 +87,16 @@ class SqlCompanyAdminTransaction final : public CompanyAdminTransaction {
         m_db.execute("UPDATE users SET scheduled_removal_at = ? WHERE id = ?", text, user_id);
     }
 
-    void remove(std::string_view user_id, TimePoint now) override {
+    std::vector<LeftGroup> remove(std::string_view user_id, TimePoint now) override {
         m_db.execute("UPDATE users SET removed_at = ?, scheduled_removal_at = NULL WHERE id = ?",
                      to_iso8601(now), user_id);
+        std::vector<LeftGroup> left;
+        Statement groups = m_db.prepare(
+            "SELECT m.channel_id FROM chat_members m JOIN chat_channels c ON c.id = m.channel_id"
+            " WHERE m.user_id = ? AND c.type = 'GROUP' ORDER BY m.seq");
+        groups.bind_all(user_id);
+        while (groups.step())
+            left.push_back({groups.text(0), {}});
         // Groups the person alone ran pass to the member who joined first.
         m_db.execute("UPDATE chat_members SET is_admin = 1 WHERE seq IN ("
                      " SELECT MIN(o.seq) FROM chat_members o"
@@ -103,6 +110,16 @@ class SqlCompanyAdminTransaction final : public CompanyAdminTransaction {
                      user_id);
         // Should they come back, starting a direct conversation with them opens a new one.
         m_db.execute("DELETE FROM chat_direct_pairs WHERE user_a = ?1 OR user_b = ?1", user_id);
+        for (LeftGroup& group : left) {
+            Statement members = m_db.prepare(
+                "SELECT m.user_id FROM chat_members m JOIN chat_channels c ON c.id = m.channel_id"
+                " JOIN users u ON u.id = m.user_id AND u.company_id = c.company_id"
+                " AND u.removed_at IS NULL WHERE m.channel_id = ? ORDER BY m.seq");
+            members.bind_all(group.channel_id);
+            while (members.step())
+                group.member_ids.push_back(members.text(0));
+        }
+        return left;
     }
 
     std::vector<MemberRow> due_removals(TimePoint now) override {
