@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvane::server::testing {
 namespace {
 
@@ -327,6 +329,172 @@ TEST_F(CompanyRoutes, SomeoneRemovedAndInvitedBackStartsWithNewTokens) {
     EXPECT_EQ(me.at("id"), priya_id);
     EXPECT_EQ(me.at("role"), "SALES_REP");
     EXPECT_EQ(service.call(verb::get, "/auth/me", nullptr, priya).status, 401);
+}
+
+TEST_F(CompanyRoutes, SomeoneMovedToAnotherCompanyLosesEverythingOfTheOldOneForGood) {
+    auto& services = service.app().services();
+    const std::string elsewhere = services.users.find(olga_id)->value().company_id;
+    const std::string carl_id =
+        services.users.create({elsewhere, "carl@else.test", "Carl Moved", "USER"})->id;
+    const std::string olga = service.sign_in("olga@else.test");
+    std::string carl = service.sign_in("carl@else.test");
+    auto post = [&](const std::string& token, const std::string& channel, const json& body) {
+        const Reply posted =
+            service.call(verb::post, "/api/chat/channels/" + channel + "/messages", body, token);
+        EXPECT_EQ(posted.status, 201) << posted.body;
+    };
+
+    // Carl runs a group of the old company and has a direct conversation there.
+    const std::string group =
+        service
+            .call(verb::post, "/api/chat/channels",
+                  {{"type", "GROUP"}, {"name", "Old plans"}, {"memberIds", {olga_id}}}, carl)
+            .json.at("data")
+            .at("id");
+    const std::string direct = service
+                                   .call(verb::post, "/api/chat/channels",
+                                         {{"type", "DIRECT"}, {"memberIds", {carl_id}}}, olga)
+                                   .json.at("data")
+                                   .at("id");
+    const Reply file = service.upload("/api/chat/attachments/upload", olga, "secret-plans.txt",
+                                      "text/plain", "the plans");
+    ASSERT_EQ(file.status, 201) << file.body;
+    const json attachment = file.json.at("data");
+    post(olga, group, {{"body", "old news"}, {"attachments", {attachment}}});
+    post(olga, direct, {{"body", "old whisper"}});
+    ASSERT_EQ(service.call(verb::get, "/api/chat/channels", nullptr, carl).json.at("data").size(),
+              2u);
+    ASSERT_EQ(service.call(verb::get, "/api/chat/library", nullptr, carl).json.at("data").size(),
+              1u);
+
+    // Removed there, invited here. The group he left hears of it.
+    events.sent.clear();
+    ASSERT_EQ(
+        service
+            .call(verb::post, "/api/company/members/" + carl_id + "/remove", json::object(), olga)
+            .status,
+        200);
+    ASSERT_EQ(events.sent.size(), 1u);
+    EXPECT_EQ(events.sent[0].type, "members_updated");
+    EXPECT_EQ(events.sent[0].data, json({{"id", group}}));
+    EXPECT_EQ(events.sent[0].user_ids, std::vector<std::string>{olga_id});
+    ASSERT_EQ(as_jordan(verb::post, "/api/company/invites",
+                        {{"email", "carl@else.test"}, {"role", "USER"}})
+                  .status,
+              201);
+    carl = service.sign_in("carl@else.test");
+    ASSERT_EQ(service.call(verb::get, "/auth/me", nullptr, carl).json.at("companyName"),
+              "Test Company");
+
+    events.sent.clear();
+    post(olga, group, {{"body", "new news"}});
+    post(olga, direct, {{"body", "new whisper"}});
+    ASSERT_EQ(events.sent.size(), 2u);
+    for (const SentEvent& event : events.sent)
+        EXPECT_EQ(std::count(event.user_ids.begin(), event.user_ids.end(), carl_id), 0)
+            << event.type;
+
+    const std::string attachment_id = attachment.at("id");
+    const std::vector<std::pair<std::string, int>> reads = {
+        {"/api/chat/channels", 200},
+        {"/api/chat/channels?archived=true", 200},
+        {"/api/chat/library", 200},
+        {"/api/chat/channels/" + group + "/messages", 404},
+        {"/api/chat/channels/" + direct + "/messages", 404},
+        {"/api/chat/attachments/" + attachment_id + "/download", 404},
+    };
+    auto nothing_of_the_old_company = [&](const std::string& token) {
+        for (const auto& [target, status] : reads) {
+            const Reply reply = service.call(verb::get, target, nullptr, token);
+            EXPECT_EQ(reply.status, status) << target << ": " << reply.body;
+            if (status == 200) {
+                EXPECT_TRUE(reply.json.at("data").empty()) << target << ": " << reply.body;
+            }
+            for (const char* secret : {"Old plans", "news", "whisper", "secret-plans"})
+                EXPECT_EQ(reply.body.find(secret), std::string::npos) << target << ": " << secret;
+        }
+    };
+    nothing_of_the_old_company(carl);
+
+    // The group he ran passed to Olga; her direct conversation still names him.
+    const json olgas = service.call(verb::get, "/api/chat/channels", nullptr, olga).json.at("data");
+    ASSERT_EQ(olgas.size(), 2u);
+    for (const json& channel : olgas) {
+        if (channel.at("id") == group) {
+            EXPECT_TRUE(channel.at("isAdmin"));
+            EXPECT_EQ(channel.at("members").size(), 1u);
+        } else {
+            EXPECT_EQ(channel.at("members").at(1).at("id"), carl_id);
+        }
+    }
+
+    // Coming back to the old company does not bring the old conversations back either.
+    ASSERT_EQ(
+        as_jordan(verb::post, "/api/company/members/" + carl_id + "/remove", json::object()).status,
+        200);
+    ASSERT_EQ(service
+                  .call(verb::post, "/api/company/invites",
+                        {{"email", "carl@else.test"}, {"role", "USER"}}, olga)
+                  .status,
+              201);
+    carl = service.sign_in("carl@else.test");
+    nothing_of_the_old_company(carl);
+    const Reply fresh = service.call(verb::post, "/api/chat/channels",
+                                     {{"type", "DIRECT"}, {"memberIds", {olga_id}}}, carl);
+    ASSERT_EQ(fresh.status, 201) << fresh.body;
+    EXPECT_NE(fresh.json.at("data").at("id"), direct);
+    EXPECT_TRUE(fresh.json.at("data").at("lastMessage").is_null());
+}
+
+TEST_F(CompanyRoutes, TheFirstCompanysInvitationStandsAndItsMailNamesTheCompany) {
+    const std::string olga = service.sign_in("olga@else.test");
+    service.mailer().take();
+    ASSERT_EQ(as_jordan(verb::post, "/api/company/invites",
+                        {{"email", "newhire@test"}, {"role", "HR_MANAGER"}})
+                  .status,
+              201);
+    const auto mails = service.mailer().take();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].subject.find("Test Company"), std::string::npos) << mails[0].subject;
+    EXPECT_NE(mails[0].text.find("join Test Company on Orvane Chat"), std::string::npos)
+        << mails[0].text;
+
+    const Reply second = service.call(verb::post, "/api/company/invites",
+                                      {{"email", "NewHire@test"}, {"role", "USER"}}, olga);
+    EXPECT_EQ(second.status, 409);
+    EXPECT_EQ(second.json.value("error", ""),
+              "Another company has already invited that address. Ask them to revoke their "
+              "invite, or try again once it has expired.");
+    EXPECT_TRUE(service.mailer().take().empty());
+    EXPECT_TRUE(
+        service.call(verb::get, "/api/company/invites", nullptr, olga).json.at("data").empty());
+
+    const json me =
+        service.call(verb::get, "/auth/me", nullptr, service.sign_in("newhire@test")).json;
+    EXPECT_EQ(me.at("companyName"), "Test Company");
+    EXPECT_EQ(me.at("role"), "HR_MANAGER");
+
+    // Once the first invitation is revoked, the other company may invite the address.
+    const std::string invite_id =
+        as_jordan(verb::post, "/api/company/invites", {{"email", "later@test"}, {"role", "USER"}})
+            .json.at("data")
+            .at("id");
+    EXPECT_EQ(service
+                  .call(verb::post, "/api/company/invites",
+                        {{"email", "later@test"}, {"role", "USER"}}, olga)
+                  .status,
+              409);
+    ASSERT_EQ(as_jordan(verb::delete_, "/api/company/invites/" + invite_id).status, 200);
+    service.mailer().take();
+    ASSERT_EQ(service
+                  .call(verb::post, "/api/company/invites",
+                        {{"email", "later@test"}, {"role", "USER"}}, olga)
+                  .status,
+              201);
+    EXPECT_NE(service.mailer().take().at(0).text.find("join Elsewhere Inc on"), std::string::npos);
+    EXPECT_EQ(service.call(verb::get, "/auth/me", nullptr, service.sign_in("later@test"))
+                  .json.at("companyName"),
+              "Elsewhere Inc");
 }
 
 TEST_F(CompanyRoutes, ModuleAccessIsSavedAtomicallyAndFollowedByTheUserRecord) {

@@ -80,11 +80,12 @@ TEST_F(MonitorRoutes, PolicyIsOffUntilAnAdministratorSwitchesIt) {
     EXPECT_FALSE(
         service.call(verb::get, "/api/monitor/policy", nullptr, olga).json["data"]["enabled"]);
 
-    // A super administrator may switch any company.
-    EXPECT_EQ(switch_policy(avery, true, {{"companyId", other_company}}).status, 200);
-    EXPECT_TRUE(
+    // A super administrator switches their own company only.
+    EXPECT_EQ(switch_policy(avery, true, {{"companyId", other_company}}).status, 403);
+    EXPECT_FALSE(
         service.call(verb::get, "/api/monitor/policy", nullptr, olga).json["data"]["enabled"]);
-    EXPECT_EQ(switch_policy(avery, true, {{"companyId", "no-such-company"}}).status, 404);
+    EXPECT_EQ(switch_policy(avery, true, {{"companyId", "no-such-company"}}).status, 403);
+    EXPECT_EQ(switch_policy(avery, false, {{"companyId", own_company}}).status, 200);
     EXPECT_EQ(switch_policy(cara, true, {{"companyId", other_company}}).status, 403);
     EXPECT_EQ(service.call(verb::put, "/api/monitor/policy", {{"enabled", "yes"}}, cara).status,
               400);
@@ -149,6 +150,44 @@ TEST_F(MonitorRoutes, ReadingsAreHiddenFromMembersAndOtherCompanies) {
     EXPECT_EQ(service.call(verb::get, "/api/monitor/members/nobody/activity", nullptr, cara).status,
               404);
     EXPECT_EQ(list("").status, 401);
+}
+
+TEST_F(MonitorRoutes, ASuperAdminOfAnotherCompanyNeitherReadsNorChangesIt) {
+    auto& services = service.app().services();
+    (void)services.users.create(NewUser{other_company, "sasha@test", "Sasha Super", "SUPER_ADMIN"});
+    const std::string sasha = service.sign_in("sasha@test");
+    ASSERT_EQ(switch_policy(cara, true).status, 200);
+    ASSERT_EQ(
+        service.call(verb::post, "/api/monitor/activity", upload_of({sample(1)}), priya).status,
+        200);
+    ASSERT_EQ(
+        service.call(verb::post, "/api/monitor/consent", {{"deviceLabel", "desk-7 (linux)"}}, priya)
+            .status,
+        200);
+
+    const std::string member = "/api/monitor/members/" + service.user_id("priya@test");
+    struct Case {
+        verb method;
+        std::string target;
+        nlohmann::json body;
+        int status;
+    };
+    const Case cases[] = {
+        {verb::get, member + "/activity", nullptr, 404},
+        {verb::get, member + "/consents", nullptr, 404},
+        {verb::put, "/api/monitor/policy", {{"enabled", false}, {"companyId", own_company}}, 403},
+    };
+    for (const Case& c : cases) {
+        const Reply reply = service.call(c.method, c.target, c.body, sasha);
+        EXPECT_EQ(reply.status, c.status) << c.target;
+        EXPECT_EQ(reply.body.find("desk-7"), std::string::npos) << c.target;
+        EXPECT_EQ(reply.body.find("Inbox"), std::string::npos) << c.target;
+    }
+    EXPECT_TRUE(
+        service.call(verb::get, "/api/monitor/policy", nullptr, priya).json["data"]["enabled"]);
+    // The same routes serve the Super Admin's own company.
+    EXPECT_EQ(service.call(verb::get, member + "/activity", nullptr, avery).status, 200);
+    EXPECT_EQ(service.call(verb::get, member + "/consents", nullptr, avery).status, 200);
 }
 
 TEST_F(MonitorRoutes, MalformedUploadsAreRefusedWithASentence) {

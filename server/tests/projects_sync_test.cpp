@@ -168,7 +168,8 @@ TEST_F(ProjectsSync, AProjectServesOneBoardAndOneCompany) {
     // Another company's people neither see nor reach the project.
     const std::string olgas =
         data(verb::post, "/api/scrum/boards", {{"name", "Olga's"}}, 201, "Olga").at("id");
-    data(verb::post, "/api/scrum/boards/" + olgas + "/connect", {{"projectId", project_id}}, 404,
+    // Her company has no Projects, so the connection is refused before the project is looked up.
+    data(verb::post, "/api/scrum/boards/" + olgas + "/connect", {{"projectId", project_id}}, 403,
          "Olga");
     const json options = data(verb::get, "/api/scrum/project-options", nullptr, 200, "Olga");
     EXPECT_FALSE(options.at("available"));

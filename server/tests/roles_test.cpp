@@ -5,7 +5,7 @@
 namespace orvane::server {
 namespace {
 
-TEST(Roles, AdministersOnlyItsOwnCompanyUnlessSuperAdmin) {
+TEST(Roles, AdministersOnlyItsOwnCompany) {
     struct Case {
         const char* name;
         std::string_view role;
@@ -15,7 +15,8 @@ TEST(Roles, AdministersOnlyItsOwnCompanyUnlessSuperAdmin) {
     const Case cases[] = {
         {"company admin of the company", "COMPANY_ADMIN", "c_1", true},
         {"company admin of another company", "COMPANY_ADMIN", "c_2", false},
-        {"super admin of another company", "SUPER_ADMIN", "c_2", true},
+        {"super admin of the company", "SUPER_ADMIN", "c_1", true},
+        {"super admin of another company", "SUPER_ADMIN", "c_2", false},
         {"plain user of the company", "USER", "c_1", false},
         {"manager of the company", "HR_MANAGER", "c_1", false},
         {"role spelled in lower case", "company_admin", "c_1", false},

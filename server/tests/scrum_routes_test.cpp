@@ -172,20 +172,23 @@ TEST_F(ScrumRoutes, AnotherCompanySeesNothingAndChangesNothing) {
     EXPECT_TRUE(data(verb::get, "/api/scrum/boards", "Olga").empty());
     const json named = {{"name", "Mine now"}};
     const json task = {{"title", "Mine now"}, {"status", "TODO"}};
-    const std::tuple<verb, std::string, json> attempts[] = {
-        {verb::get, "/api/scrum/boards/" + board_id + "/sprints", nullptr},
-        {verb::get, "/api/scrum/boards/" + board_id + "/items?sprintId=backlog", nullptr},
-        {verb::post, "/api/scrum/boards/" + board_id + "/sprints", named},
-        {verb::post, "/api/scrum/boards/" + board_id + "/items", task},
-        {verb::post, "/api/scrum/boards/" + board_id + "/disconnect", json::object()},
-        {verb::patch, "/api/scrum/sprints/" + sprint_id, {{"status", "ACTIVE"}}},
-        {verb::patch, "/api/scrum/items/" + item_id, task},
-        {verb::delete_, "/api/scrum/items/" + item_id, nullptr},
-        {verb::delete_, "/api/scrum/boards/" + board_id, nullptr},
+    // Olga's company has no Projects, so ending a connection is refused before any board is
+    // looked up.
+    const std::tuple<verb, std::string, json, int> attempts[] = {
+        {verb::get, "/api/scrum/boards/" + board_id + "/sprints", nullptr, 404},
+        {verb::get, "/api/scrum/boards/" + board_id + "/items?sprintId=backlog", nullptr, 404},
+        {verb::post, "/api/scrum/boards/" + board_id + "/sprints", named, 404},
+        {verb::post, "/api/scrum/boards/" + board_id + "/items", task, 404},
+        {verb::post, "/api/scrum/boards/" + board_id + "/disconnect", json::object(), 403},
+        {verb::patch, "/api/scrum/sprints/" + sprint_id, {{"status", "ACTIVE"}}, 404},
+        {verb::patch, "/api/scrum/items/" + item_id, task, 404},
+        {verb::delete_, "/api/scrum/items/" + item_id, nullptr, 404},
+        {verb::delete_, "/api/scrum/boards/" + board_id, nullptr, 404},
     };
-    for (const auto& [method, target, body] : attempts) {
+    for (const auto& [method, target, body, status] : attempts) {
         const Reply reply = app.call(method, target, "Olga", body);
-        EXPECT_EQ(reply.status, 404) << target << ": " << reply.body;
+        EXPECT_EQ(reply.status, status) << target << ": " << reply.body;
+        EXPECT_EQ(reply.body.find("Private"), std::string::npos) << target;
     }
     EXPECT_EQ(titles(board_id, sprint_id), std::vector<std::string>{"Secret"});
 
@@ -197,6 +200,57 @@ TEST_F(ScrumRoutes, AnotherCompanySeesNothingAndChangesNothing) {
                                           "Olga", {{"name", "S"}}, 201)
                                          .at("id");
     data(verb::patch, "/api/scrum/items/" + item_id, "Priya", {{"sprintId", their_sprint}}, 400);
+}
+
+TEST_F(ScrumRoutes, BoardsNeedChatAndTheProjectsConnectionNeedsProjects) {
+    const std::string board_id = board("Gated");
+    const std::string item_id = item(board_id, "Keep me", nullptr, "BACKLOG").at("id");
+
+    // Theo, a trainee, opens Projects but not chat, so the app (boards included) is closed.
+    const std::string chat_refusal = "Team chat is not enabled for your account.";
+    const std::tuple<verb, std::string, json> every_route[] = {
+        {verb::get, "/api/scrum/boards", nullptr},
+        {verb::post, "/api/scrum/boards", {{"name", "Trainee board"}}},
+        {verb::delete_, "/api/scrum/boards/" + board_id, nullptr},
+        {verb::post, "/api/scrum/boards/" + board_id + "/connect", {{"projectId", "pr_x"}}},
+        {verb::post, "/api/scrum/boards/" + board_id + "/disconnect", json::object()},
+        {verb::get, "/api/scrum/project-options", nullptr},
+        {verb::get, "/api/scrum/boards/" + board_id + "/sprints", nullptr},
+        {verb::post, "/api/scrum/boards/" + board_id + "/sprints", {{"name", "S"}}},
+        {verb::patch, "/api/scrum/sprints/anything", {{"status", "ACTIVE"}}},
+        {verb::get, "/api/scrum/boards/" + board_id + "/items?sprintId=backlog", nullptr},
+        {verb::post,
+         "/api/scrum/boards/" + board_id + "/items",
+         {{"title", "T"}, {"status", "TODO"}, {"sprintId", nullptr}}},
+        {verb::patch, "/api/scrum/items/" + item_id, {{"title", "Changed"}}},
+        {verb::delete_, "/api/scrum/items/" + item_id, nullptr},
+    };
+    for (const auto& [method, target, body] : every_route) {
+        const Reply reply = app.call(method, target, "Theo", body);
+        EXPECT_EQ(reply.status, 403) << method << " " << target << ": " << reply.body;
+        EXPECT_EQ(reply.json.value("error", ""), chat_refusal) << target;
+        EXPECT_EQ(reply.body.find("Gated"), std::string::npos) << target;
+    }
+    EXPECT_EQ(titles(board_id, "backlog"), std::vector<std::string>{"Keep me"});
+
+    // With Projects taken from plain users, Priya keeps her boards but not the connection.
+    data(verb::put, "/api/company/module-access", "Jordan",
+         {{"access", {{{"role", "USER"}, {"module", "PROJECTS"}, {"allowed", false}}}}});
+    const std::string projects_refusal = "Projects is not enabled for your account.";
+    const std::tuple<verb, std::string, json> connection_routes[] = {
+        {verb::post, "/api/scrum/boards/" + board_id + "/connect", {{"projectId", "pr_x"}}},
+        {verb::post, "/api/scrum/boards/" + board_id + "/connect", {{"newProjectSpaceId", "sp"}}},
+        {verb::post, "/api/scrum/boards/" + board_id + "/disconnect", json::object()},
+        {verb::post, "/api/scrum/boards", {{"name", "From a project"}, {"projectId", "pr_x"}}},
+    };
+    for (const auto& [method, target, body] : connection_routes) {
+        const Reply reply = app.call(method, target, "Priya", body);
+        EXPECT_EQ(reply.status, 403) << target << ": " << reply.body;
+        EXPECT_EQ(reply.json.value("error", ""), projects_refusal) << target;
+    }
+    EXPECT_FALSE(data(verb::get, "/api/scrum/project-options", "Priya").at("available"));
+    EXPECT_EQ(data(verb::get, "/api/scrum/boards", "Priya").size(), 1u);
+    board("Plain board");
 }
 
 TEST_F(ScrumRoutes, BadFieldsAreRefusedWithASentence) {

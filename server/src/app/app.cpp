@@ -45,12 +45,12 @@ struct App::Parts {
           signer(secret), auth(signer, users, clock),
           sign_in(users, sessions, company_admin, live, *mailer, signer, secret, clock),
           session_purge(sessions, clock),
-          removals(company_admin, live, clock), services{options,       clock,    users,
-                                                         companies,     sessions, analytics,
-                                                         files,         auth,     events,
-                                                         live,          *mailer,  chat,
-                                                         company_admin, removals, scrum,
-                                                         projects,      monitor,  ""} {}
+          removals(company_admin, live, events, clock), services{options,       clock,    users,
+                                                                 companies,     sessions, analytics,
+                                                                 files,         auth,     events,
+                                                                 live,          *mailer,  chat,
+                                                                 company_admin, removals, scrum,
+                                                                 projects,      monitor,  ""} {}
 
     ServerOptions options;
     std::unique_ptr<sql::Database> database;

@@ -54,11 +54,4 @@ Outcome<Person> colleague(ChatTransaction& tx, std::string_view user_id, const A
     return *person;
 }
 
-std::vector<std::string> member_ids(ChatTransaction& tx, std::string_view channel_id) {
-    std::vector<std::string> ids;
-    for (const MemberRow& member : tx.members(channel_id))
-        ids.push_back(member.user_id);
-    return ids;
-}
-
 } // namespace orvane::server::chat

@@ -30,8 +30,6 @@ Outcome<ChannelRow> active_admin_group(ChatTransaction& tx, std::string_view cha
 // Someone of the actor's company who may use chat; 400 for anyone else.
 Outcome<Person> colleague(ChatTransaction& tx, std::string_view user_id, const Actor& actor);
 
-std::vector<std::string> member_ids(ChatTransaction& tx, std::string_view channel_id);
-
 inline constexpr const char* k_conversation_not_found = "Conversation not found.";
 inline constexpr const char* k_chat_not_enabled = "Team chat is not enabled for your account.";
 

@@ -85,7 +85,7 @@ void settle_messages(ChatTransaction& tx, Aftermath& after,
         auto message = tx.message(id);
         if (!message)
             continue;
-        std::vector<std::string> told = member_ids(tx, message->channel_id);
+        std::vector<std::string> told = tx.current_member_ids(message->channel_id);
         if (!message->body && tx.message_attachments(id).empty()) {
             tx.delete_message(id);
             after.publish(std::move(told), "message_deleted", {{"id", id}});

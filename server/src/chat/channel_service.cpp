@@ -77,7 +77,7 @@ Outcome<nlohmann::json> create_group(ChatTransaction& tx, Aftermath& after, cons
     tx.add_member(channel.id, actor.id, Admin::Yes);
     for (const std::string& id : others)
         tx.add_member(channel.id, id, Admin::No);
-    after.publish(member_ids(tx, channel.id), "channel_created", id_only(channel.id));
+    after.publish(tx.current_member_ids(channel.id), "channel_created", id_only(channel.id));
     return channel_for(tx, channel.id, actor, file_url);
 }
 
@@ -172,7 +172,8 @@ Outcome<nlohmann::json> ChannelService::update(const Actor& actor, std::string_v
                 if (!*archived)
                     tx.set_channel_archived(channel_id, std::nullopt);
             }
-            after.publish(member_ids(tx, channel_id), "channel_updated", id_only(channel_id));
+            after.publish(tx.current_member_ids(channel_id), "channel_updated",
+                          id_only(channel_id));
             return channel_for(tx, channel_id, actor, m_context.file_url);
         });
 }
@@ -191,7 +192,8 @@ Outcome<nlohmann::json> ChannelService::add_members(const Actor& actor, std::str
                 if (!tx.member(channel_id, id))
                     tx.add_member(channel_id, id, Admin::No);
             }
-            after.publish(member_ids(tx, channel_id), "members_updated", id_only(channel_id));
+            after.publish(tx.current_member_ids(channel_id), "members_updated",
+                          id_only(channel_id));
             return channel_for(tx, channel_id, actor, m_context.file_url);
         });
 }
@@ -214,7 +216,7 @@ Outcome<nlohmann::json> ChannelService::remove_member(const Actor& actor,
             }
             if (!tx.member(channel_id, user_id))
                 return refuse(404, "That person is not in this group.");
-            std::vector<std::string> told = member_ids(tx, channel_id);
+            std::vector<std::string> told = tx.current_member_ids(channel_id);
             tx.remove_member(channel_id, user_id);
             keep_an_admin(tx, channel_id);
             after.publish(std::move(told), "members_updated", id_only(channel_id));
@@ -235,7 +237,8 @@ Outcome<nlohmann::json> ChannelService::set_admin(const Actor& actor, std::strin
             tx.set_admin(channel_id, user_id, *is_admin ? Admin::Yes : Admin::No);
             if (!has_admin(tx, channel_id))
                 return refuse(409, "A group needs at least one admin.");
-            after.publish(member_ids(tx, channel_id), "members_updated", id_only(channel_id));
+            after.publish(tx.current_member_ids(channel_id), "members_updated",
+                          id_only(channel_id));
             return channel_for(tx, channel_id, actor, m_context.file_url);
         });
 }
@@ -266,15 +269,16 @@ Outcome<nlohmann::json> ChannelService::upload_avatar(const Actor& actor,
         return stored.error();
 
     std::optional<std::string> replaced;
-    auto reply = write_then_publish(
-        m_context, "set group photo",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
-            replaced = channel->avatar_file;
-            tx.set_channel_avatar(channel_id, *stored);
-            after.publish(member_ids(tx, channel_id), "channel_updated", id_only(channel_id));
-            return channel_for(tx, channel_id, actor, m_context.file_url);
-        });
+    auto reply =
+        write_then_publish(m_context, "set group photo",
+                           [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+                               ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
+                               replaced = channel->avatar_file;
+                               tx.set_channel_avatar(channel_id, *stored);
+                               after.publish(tx.current_member_ids(channel_id), "channel_updated",
+                                             id_only(channel_id));
+                               return channel_for(tx, channel_id, actor, m_context.file_url);
+                           });
     if (!reply) {
         m_context.files.remove(*stored);
         return reply;
@@ -287,15 +291,16 @@ Outcome<nlohmann::json> ChannelService::upload_avatar(const Actor& actor,
 Outcome<nlohmann::json> ChannelService::remove_avatar(const Actor& actor,
                                                       std::string_view channel_id) {
     std::optional<std::string> replaced;
-    auto reply = write_then_publish(
-        m_context, "remove group photo",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
-            replaced = channel->avatar_file;
-            tx.set_channel_avatar(channel_id, std::nullopt);
-            after.publish(member_ids(tx, channel_id), "channel_updated", id_only(channel_id));
-            return channel_for(tx, channel_id, actor, m_context.file_url);
-        });
+    auto reply =
+        write_then_publish(m_context, "remove group photo",
+                           [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+                               ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
+                               replaced = channel->avatar_file;
+                               tx.set_channel_avatar(channel_id, std::nullopt);
+                               after.publish(tx.current_member_ids(channel_id), "channel_updated",
+                                             id_only(channel_id));
+                               return channel_for(tx, channel_id, actor, m_context.file_url);
+                           });
     if (reply && replaced)
         m_context.files.remove(*replaced);
     return reply;

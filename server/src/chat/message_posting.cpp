@@ -55,7 +55,7 @@ Outcome<nlohmann::json> post_message(ChatTransaction& tx, Aftermath& after, cons
     // A message posted without attachments has none to look up.
     nlohmann::json json = attachments.empty() ? message_json(message, {}, file_url)
                                               : message_json(tx, message, file_url);
-    after.publish(member_ids(tx, channel.id), "message", json);
+    after.publish(tx.current_member_ids(channel.id), "message", json);
     return json;
 }
 

@@ -116,7 +116,7 @@ Outcome<nlohmann::json> MessageService::edit(const Actor& actor, std::string_vie
                 return refuse(400, "A message needs text or an attachment.");
             tx.set_message_body(message.id, new_body, now);
             nlohmann::json json = message_json(tx, *tx.message(message.id), m_context.file_url);
-            after.publish(member_ids(tx, channel.id), "message_edited", json);
+            after.publish(tx.current_member_ids(channel.id), "message_edited", json);
             return json;
         });
 }
@@ -131,7 +131,7 @@ Outcome<nlohmann::json> MessageService::remove(const Actor& actor, std::string_v
                 return refuse(403, "You can only delete your own messages.");
             tx.delete_message(message.id);
             nlohmann::json json{{"id", message.id}};
-            after.publish(member_ids(tx, channel.id), "message_deleted", json);
+            after.publish(tx.current_member_ids(channel.id), "message_deleted", json);
             return json;
         });
 }

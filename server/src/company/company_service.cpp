@@ -131,8 +131,7 @@ Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view 
         m_context.removals.wake();
         return reply;
     }
-    ORVANE_TRY(removed,
-               remove_members(m_context.store, m_context.live, {std::string(member_id)}, now));
+    ORVANE_TRY(removed, m_context.removals.remove_now({std::string(member_id)}, now));
     return json{{"removed", true}};
 }
 
@@ -193,15 +192,20 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
                 return Outcome<void>(refuse(409, "An invite to that address is already pending."));
             tx.delete_invite(earlier->id);
         }
+        // The first invitation stands until it is used, revoked or expires: a second company
+        // cannot take the person over by inviting them later.
+        if (tx.invited_elsewhere(actor.company_id, *email, now))
+            return Outcome<void>(refuse(409, k_invited_elsewhere));
+        company_name = tx.company_name(actor.company_id);
         tx.insert_invite(invite);
         return Outcome<void>();
     }));
 
     auto sent = m_context.mailer.send(MailMessage{
-        *email, "You're invited to Orvane Chat",
-        "Hi,\n\nYou have been invited to join your team on Orvane Chat as " + role_label(*role) +
-            ".\n\nTo accept, open Orvane Chat and sign in with this address (" + *email +
-            ") before " + date_text(invite.expires_at) +
+        *email, "You're invited to " + company_name + " on Orvane Chat",
+        "Hi,\n\nYou have been invited to join " + company_name + " on Orvane Chat as " +
+            role_label(*role) + ".\n\nTo accept, open Orvane Chat and sign in with this address (" +
+            *email + ") before " + date_text(invite.expires_at) +
             ". We will mail you a sign-in code.\n\nIf you did not expect this, you can ignore "
             "this mail.",
         ""});

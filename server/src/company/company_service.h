@@ -48,6 +48,9 @@ class CompanyService {
 
 inline constexpr const char* k_member_not_found = "Member not found.";
 inline constexpr const char* k_invite_not_found = "Invite not found.";
+inline constexpr const char* k_invited_elsewhere =
+    "Another company has already invited that address. Ask them to revoke their invite, or try "
+    "again once it has expired.";
 inline constexpr const char* k_last_admin =
     "Your company needs at least one Company Admin. Make someone else a Company Admin first.";
 

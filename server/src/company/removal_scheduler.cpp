@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane::server::company {
 
@@ -11,11 +12,17 @@ namespace {
 // However far the next date is, look again after this long: the clock may have been set.
 constexpr std::chrono::seconds k_longest_wait{30};
 
+// The remaining members of each group reload its member list.
+void tell_groups(EventPublisher& events, const std::vector<LeftGroup>& groups) {
+    for (const LeftGroup& group : groups)
+        events.publish(group.member_ids, "members_updated", {{"id", group.channel_id}});
+}
+
 } // namespace
 
 RemovalScheduler::RemovalScheduler(CompanyAdminStore& store, LiveConnections& live,
-                                   const Clock& clock)
-    : m_store(store), m_live(live), m_clock(clock) {}
+                                   EventPublisher& events, const Clock& clock)
+    : m_store(store), m_live(live), m_events(events), m_clock(clock) {}
 
 RemovalScheduler::~RemovalScheduler() {
     {
@@ -44,7 +51,7 @@ Outcome<std::size_t> RemovalScheduler::run_due() {
                }));
     if (due.empty())
         return std::size_t{0};
-    ORVANE_TRY(removed, remove_members(m_store, m_live, due, now));
+    ORVANE_TRY(removed, remove_now(due, now));
     return due.size();
 }
 
@@ -84,17 +91,23 @@ void RemovalScheduler::watch() {
     }
 }
 
-Outcome<void> remove_members(CompanyAdminStore& store, LiveConnections& live,
-                             const std::vector<std::string>& user_ids, TimePoint now) {
-    auto removed = store.write("remove members", [&](CompanyAdminTransaction& tx) {
+Outcome<void> RemovalScheduler::remove_now(const std::vector<std::string>& user_ids,
+                                           TimePoint now) {
+    std::vector<LeftGroup> left;
+    auto removed = m_store.write("remove members", [&](CompanyAdminTransaction& tx) {
+        left.clear();
         for (const std::string& id : user_ids)
-            tx.remove(id, now);
+            for (LeftGroup& group : tx.remove(id, now))
+                left.push_back(std::move(group));
+        if (m_events.publishes_at_commit())
+            tell_groups(m_events, std::exchange(left, {}));
         return Outcome<void>();
     });
     if (!removed)
         return removed;
+    tell_groups(m_events, left);
     for (const std::string& id : user_ids)
-        live.end_user(id);
+        m_live.end_user(id);
     return {};
 }
 

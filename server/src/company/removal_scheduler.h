@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/event_publisher.h"
 #include "core/live_connections.h"
 #include "core/outcome.h"
 #include "storage/company_admin_store.h"
@@ -11,11 +12,13 @@
 
 namespace orvane::server::company {
 
-// Carries out scheduled removals when their time comes, by the injected clock: once at
-// start (for dates that passed while the service was down), then on its own thread.
+// Carries out removals: at once when asked, and scheduled ones when their time comes, by the
+// injected clock: once at start (for dates that passed while the service was down), then on
+// its own thread.
 class RemovalScheduler {
   public:
-    RemovalScheduler(CompanyAdminStore& store, LiveConnections& live, const Clock& clock);
+    RemovalScheduler(CompanyAdminStore& store, LiveConnections& live, EventPublisher& events,
+                     const Clock& clock);
     ~RemovalScheduler();
     RemovalScheduler(const RemovalScheduler&) = delete;
     RemovalScheduler& operator=(const RemovalScheduler&) = delete;
@@ -29,11 +32,16 @@ class RemovalScheduler {
     // A removal was scheduled or cancelled: look at the next date again.
     void wake();
 
+    // Takes members out of their company now and closes their live connections, so their next
+    // request and their socket are refused; the groups they leave hear of it.
+    Outcome<void> remove_now(const std::vector<std::string>& user_ids, TimePoint now);
+
   private:
     void watch();
 
     CompanyAdminStore& m_store;
     LiveConnections& m_live;
+    EventPublisher& m_events;
     const Clock& m_clock;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -41,10 +49,5 @@ class RemovalScheduler {
     bool m_stopping = false;
     std::thread m_thread;
 };
-
-// Takes members out of their company now and closes their live connections, so their next
-// request and their socket are refused.
-Outcome<void> remove_members(CompanyAdminStore& store, LiveConnections& live,
-                             const std::vector<std::string>& user_ids, TimePoint now);
 
 } // namespace orvane::server::company

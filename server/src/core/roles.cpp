@@ -15,8 +15,8 @@ bool is_assignable_role(std::string_view role) {
 
 bool administers_company(std::string_view actor_role, std::string_view actor_company,
                          std::string_view company_id) {
-    return actor_role == k_super_admin ||
-           (actor_role == k_company_admin && actor_company == company_id);
+    return (actor_role == k_super_admin || actor_role == k_company_admin) &&
+           actor_company == company_id;
 }
 
 bool has_every_module(std::string_view role) {
@@ -28,9 +28,9 @@ std::vector<std::string_view> default_access(std::string_view role,
     if (role != "OJT_TRAINEE")
         return company_modules;
     std::vector<std::string_view> access;
-    if (std::find(company_modules.begin(), company_modules.end(), "PROJECTS") !=
+    if (std::find(company_modules.begin(), company_modules.end(), k_projects) !=
         company_modules.end())
-        access.push_back("PROJECTS");
+        access.push_back(k_projects);
     return access;
 }
 

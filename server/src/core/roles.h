@@ -9,6 +9,7 @@ namespace orvane::server {
 inline constexpr std::string_view k_super_admin = "SUPER_ADMIN";
 inline constexpr std::string_view k_company_admin = "COMPANY_ADMIN";
 inline constexpr std::string_view k_team_chat = "TEAM_CHAT";
+inline constexpr std::string_view k_projects = "PROJECTS";
 
 // The roles an administrator may give, in the order every role choice shows them.
 inline constexpr std::array<std::string_view, 11> k_assignable_roles = {
@@ -27,7 +28,7 @@ bool is_known_role(std::string_view role);
 bool is_assignable_role(std::string_view role);
 
 // Whether someone with `actor_role` in `actor_company` may administer `company_id`: its own
-// Company Admins, and Super Admins of any company.
+// Company Admins and Super Admins, never those of another company.
 bool administers_company(std::string_view actor_role, std::string_view actor_company,
                          std::string_view company_id);
 

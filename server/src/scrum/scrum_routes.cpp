@@ -1,6 +1,7 @@
 #include "scrum/scrum_routes.h"
 
 #include "core/iso_time.h"
+#include "core/roles.h"
 #include "http/outcome_replies.h"
 #include "http/signed_in_route.h"
 #include "scrum/scrum_json.h"
@@ -21,61 +22,105 @@ Response done_reply(const Outcome<void>& outcome) {
     return api_reply({{"deleted", true}});
 }
 
-bool has_projects(UserStore& users, const std::string& user_id) {
-    auto profile = users.profile(user_id);
-    return profile && std::find(profile->modules.begin(), profile->modules.end(), "PROJECTS") !=
-                          profile->modules.end();
+constexpr const char* k_no_chat = "Team chat is not enabled for your account.";
+constexpr const char* k_no_projects = "Projects is not enabled for your account.";
+
+bool opens(const std::vector<std::string>& modules, std::string_view module) {
+    return std::find(modules.begin(), modules.end(), module) != modules.end();
+}
+
+// A route for people who may open the boards, as the client lets them: the chat module gates
+// the whole app. `handler(user, route, modules)` also learns the user's other modules.
+template <typename Handler>
+RouteHandler board_user(const Authenticator& auth, const Context& context, Handler handler) {
+    return signed_in(auth, [context, handler](const SessionUser& user, const RouteRequest& route) {
+        auto profile = context->users.profile(user.id);
+        if (!profile)
+            return refusal_reply(profile.error());
+        if (!opens(profile->modules, k_team_chat))
+            return refusal_reply(http::status::forbidden, k_no_chat);
+        return handler(user, route, profile->modules);
+    });
+}
+
+// Connecting a board to Projects, or ending a connection, needs the Projects module too.
+template <typename Handler>
+RouteHandler projects_user(const Authenticator& auth, const Context& context, Handler handler) {
+    return board_user(auth, context,
+                      [handler](const SessionUser& user, const RouteRequest& route,
+                                const std::vector<std::string>& modules) {
+                          if (!opens(modules, k_projects))
+                              return refusal_reply(http::status::forbidden, k_no_projects);
+                          return handler(user, route);
+                      });
+}
+
+// The same for routes that need no more than the boards.
+template <typename Handler>
+RouteHandler member(const Authenticator& auth, const Context& context, Handler handler) {
+    return board_user(auth, context,
+                      [handler](const SessionUser& user, const RouteRequest& route,
+                                const std::vector<std::string>&) { return handler(user, route); });
 }
 
 void add_board_routes(Router& router, const Authenticator& auth, const Context& context) {
     router.add(http::verb::get, "/api/scrum/boards",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest&) {
+               member(auth, context, [context](const SessionUser& user, const RouteRequest&) {
                    return list_reply(context->store.boards(user.company_id), board_json);
                }));
     router.add(http::verb::post, "/api/scrum/boards",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
-                   return with_body(route, read_new_board, [&](const NewBoard& board) {
-                       return outcome_reply(context->store.create_board(user.company_id, board.name,
-                                                                        board.project_id),
-                                            board_json, http::status::created);
-                   });
-               }));
+               board_user(auth, context,
+                          [context](const SessionUser& user, const RouteRequest& route,
+                                    const std::vector<std::string>& modules) {
+                              return with_body(route, read_new_board, [&](const NewBoard& board) {
+                                  if (board.project_id && !opens(modules, k_projects))
+                                      return refusal_reply(http::status::forbidden, k_no_projects);
+                                  return outcome_reply(
+                                      context->store.create_board(user.company_id, board.name,
+                                                                  board.project_id),
+                                      board_json, http::status::created);
+                              });
+                          }));
     router.add(http::verb::delete_, "/api/scrum/boards/{id}",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+               member(auth, context, [context](const SessionUser& user, const RouteRequest& route) {
                    return done_reply(
                        context->store.delete_board(user.company_id, route.param("id")));
                }));
-    router.add(http::verb::post, "/api/scrum/boards/{id}/connect",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
-                   return with_body(route, read_project_choice, [&](const ProjectChoice& choice) {
-                       return outcome_reply(
-                           context->store.connect(user.company_id, route.param("id"), choice),
-                           board_json);
-                   });
-               }));
-    router.add(http::verb::post, "/api/scrum/boards/{id}/disconnect",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
-                   return outcome_reply(
-                       context->store.disconnect(user.company_id, route.param("id")), board_json);
-               }));
+    router.add(
+        http::verb::post, "/api/scrum/boards/{id}/connect",
+        projects_user(auth, context, [context](const SessionUser& user, const RouteRequest& route) {
+            return with_body(route, read_project_choice, [&](const ProjectChoice& choice) {
+                return outcome_reply(
+                    context->store.connect(user.company_id, route.param("id"), choice), board_json);
+            });
+        }));
+    router.add(
+        http::verb::post, "/api/scrum/boards/{id}/disconnect",
+        projects_user(auth, context, [context](const SessionUser& user, const RouteRequest& route) {
+            return outcome_reply(context->store.disconnect(user.company_id, route.param("id")),
+                                 board_json);
+        }));
     router.add(http::verb::get, "/api/scrum/project-options",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest&) {
-                   const bool available = has_projects(context->users, user.id);
-                   return outcome_reply(context->store.project_options(user.company_id),
-                                        [&](const ProjectOptions& options) {
-                                            return project_options_json(available, options);
-                                        });
-               }));
+               board_user(auth, context,
+                          [context](const SessionUser& user, const RouteRequest&,
+                                    const std::vector<std::string>& modules) {
+                              const bool available = opens(modules, k_projects);
+                              return outcome_reply(context->store.project_options(user.company_id),
+                                                   [&](const ProjectOptions& options) {
+                                                       return project_options_json(available,
+                                                                                   options);
+                                                   });
+                          }));
 }
 
 void add_sprint_routes(Router& router, const Authenticator& auth, const Context& context) {
     router.add(http::verb::get, "/api/scrum/boards/{id}/sprints",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+               member(auth, context, [context](const SessionUser& user, const RouteRequest& route) {
                    return list_reply(context->store.sprints(user.company_id, route.param("id")),
                                      sprint_json);
                }));
     router.add(http::verb::post, "/api/scrum/boards/{id}/sprints",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+               member(auth, context, [context](const SessionUser& user, const RouteRequest& route) {
                    return with_body(route, read_sprint_name, [&](const std::string& name) {
                        return outcome_reply(
                            context->store.create_sprint(user.company_id, route.param("id"), name),
@@ -83,7 +128,7 @@ void add_sprint_routes(Router& router, const Authenticator& auth, const Context&
                    });
                }));
     router.add(http::verb::patch, "/api/scrum/sprints/{id}",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+               member(auth, context, [context](const SessionUser& user, const RouteRequest& route) {
                    return with_body(route, read_sprint_status, [&](const std::string& status) {
                        return outcome_reply(context->store.set_sprint_status(
                                                 user.company_id, route.param("id"), status,
@@ -99,7 +144,7 @@ void add_item_routes(Router& router, const Authenticator& auth, const Context& c
     };
     router.add(
         http::verb::get, "/api/scrum/boards/{id}/items",
-        signed_in(auth, [context, write](const SessionUser& user, const RouteRequest& route) {
+        member(auth, context, [context, write](const SessionUser& user, const RouteRequest& route) {
             return written_list_reply(
                 context->store.items(user.company_id, route.param("id"),
                                      item_filter(route.query_value("sprintId"))),
@@ -107,7 +152,7 @@ void add_item_routes(Router& router, const Authenticator& auth, const Context& c
         }));
     router.add(
         http::verb::post, "/api/scrum/boards/{id}/items",
-        signed_in(auth, [context, write](const SessionUser& user, const RouteRequest& route) {
+        member(auth, context, [context, write](const SessionUser& user, const RouteRequest& route) {
             return with_body(route, read_new_item, [&](const NewItem& item) {
                 return written_reply(
                     context->store.create_item(user.company_id, route.param("id"), item), write,
@@ -116,14 +161,14 @@ void add_item_routes(Router& router, const Authenticator& auth, const Context& c
         }));
     router.add(
         http::verb::patch, "/api/scrum/items/{id}",
-        signed_in(auth, [context, write](const SessionUser& user, const RouteRequest& route) {
+        member(auth, context, [context, write](const SessionUser& user, const RouteRequest& route) {
             return with_body(route, read_item_change, [&](const ItemChange& change) {
                 return written_reply(
                     context->store.update_item(user.company_id, route.param("id"), change), write);
             });
         }));
     router.add(http::verb::delete_, "/api/scrum/items/{id}",
-               signed_in(auth, [context](const SessionUser& user, const RouteRequest& route) {
+               member(auth, context, [context](const SessionUser& user, const RouteRequest& route) {
                    return done_reply(
                        context->store.delete_item(user.company_id, route.param("id")));
                }));

@@ -52,7 +52,8 @@ class ChatTransaction {
                                       std::optional<Millis> archived_at) = 0;
     virtual void set_channel_avatar(std::string_view channel_id,
                                     const std::optional<std::string>& avatar_file) = 0;
-    // The member's conversations, most recent activity first.
+    // The member's conversations, most recent activity first. Here, in `listing` and in
+    // `member`, a membership counts only while its person is in the conversation's company.
     virtual std::vector<ChannelListing> channels_for(std::string_view user_id,
                                                      Archived archived) = 0;
     // One conversation as the member sees it in their list.
@@ -63,6 +64,8 @@ class ChatTransaction {
     virtual std::vector<MemberRow> members(std::string_view channel_id) = 0;
     virtual std::optional<MemberRow> member(std::string_view channel_id,
                                             std::string_view user_id) = 0;
+    // Who should hear of the conversation's changes: its members who are in its company now.
+    virtual std::vector<std::string> current_member_ids(std::string_view channel_id) = 0;
     virtual void add_member(std::string_view channel_id, std::string_view user_id, Admin admin) = 0;
     virtual void remove_member(std::string_view channel_id, std::string_view user_id) = 0;
     virtual void set_admin(std::string_view channel_id, std::string_view user_id, Admin admin) = 0;
@@ -102,7 +105,7 @@ class ChatTransaction {
     virtual Millis next_attachment_time(Millis now) = 0;
 
     // Attachments the user sees: those sent in their conversations and their own Library
-    // uploads, newest first.
+    // uploads, newest first; only ever of the company the user is in now.
     virtual std::vector<AttachmentRow> library(std::string_view user_id,
                                                const LibraryQuery& query) = 0;
 };

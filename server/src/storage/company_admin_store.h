@@ -35,6 +35,12 @@ struct InviteRow {
     TimePoint expires_at;
 };
 
+// A group conversation that someone taken out of the company left, with who is in it now.
+struct LeftGroup {
+    std::string channel_id;
+    std::vector<std::string> member_ids;
+};
+
 // Which modules each role may open, for the roles whose access is stored.
 using AccessMap = std::map<std::string, std::vector<std::string>, std::less<>>;
 
@@ -52,8 +58,10 @@ class CompanyAdminTransaction {
     virtual void set_role(std::string_view user_id, std::string_view role) = 0;
     virtual void set_scheduled_removal(std::string_view user_id,
                                        std::optional<TimePoint> removal_at) = 0;
-    // Takes the person out of the company; what they wrote keeps their name.
-    virtual void remove(std::string_view user_id, TimePoint now) = 0;
+    // Takes the person out of the company and out of its group conversations for good (a
+    // group they ran passes to its longest-standing member); what they wrote keeps their name,
+    // and direct conversations keep naming them for the other person. Gives the groups left.
+    virtual std::vector<LeftGroup> remove(std::string_view user_id, TimePoint now) = 0;
     // Members whose scheduled removal is at or before `now`.
     virtual std::vector<MemberRow> due_removals(TimePoint now) = 0;
     virtual std::optional<TimePoint> next_scheduled_removal() = 0;
@@ -65,9 +73,14 @@ class CompanyAdminTransaction {
     virtual std::optional<InviteRow> invite(std::string_view invite_id) = 0;
     virtual std::optional<InviteRow> invite_for(std::string_view company_id,
                                                 std::string_view email) = 0;
+    // Whether a company other than `company_id` invited the address and the invitation is still
+    // valid at `now`.
+    virtual bool invited_elsewhere(std::string_view company_id, std::string_view email,
+                                   TimePoint now) = 0;
     virtual void insert_invite(const InviteRow& invite) = 0;
     virtual void delete_invite(std::string_view invite_id) = 0;
 
+    virtual std::string company_name(std::string_view company_id) = 0;
     // The company's modules in catalogue order.
     virtual std::vector<std::string> company_modules(std::string_view company_id) = 0;
     virtual AccessMap access(std::string_view company_id) = 0;
@@ -91,8 +104,9 @@ class InviteStore {
 
     // Whether the address has an invitation valid at `now`.
     virtual Outcome<bool> has_valid_invite(std::string_view email, TimePoint now) = 0;
-    // Joins the address to the company of its newest valid invitation, with its role, and
-    // uses the invitation up; gives the member's id, or none without a valid invitation.
+    // Joins the address to the company of its first valid invitation, with its role, and
+    // uses the invitation up; gives the member's id, or none without a valid invitation. A
+    // returning person starts with no conversation of an earlier membership of that company.
     virtual Outcome<std::optional<std::string>> accept_invite(std::string_view email,
                                                               TimePoint now) = 0;
 };

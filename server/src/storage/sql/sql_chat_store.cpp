@@ -20,6 +20,12 @@ constexpr std::string_view person_columns =
     "   WHERE a.company_id = u.company_id AND a.role = u.role AND a.module = ?1)))"
     " FROM users u ";
 
+// Joined to a membership row `m` of conversation `c`: it counts only while its person is in
+// the conversation's company, so no row left from an earlier membership ever does.
+constexpr std::string_view k_current_member =
+    "JOIN users mu ON mu.id = m.user_id AND mu.company_id = c.company_id AND mu.removed_at IS "
+    "NULL ";
+
 constexpr std::string_view listing_columns =
     "SELECT c.id, c.company_id, c.type, c.name, c.avatar_file, c.archived_at, c.created_at, "
     "m.is_admin,"
@@ -65,6 +71,11 @@ std::string name_pattern(sql::Dialect dialect, std::string_view text) {
 
 std::string sql(std::string_view columns, std::string_view rest) {
     return std::string(columns) + std::string(rest);
+}
+
+// A conversation as its current member `m.user_id` lists it.
+std::string listing_sql(std::string_view rest) {
+    return std::string(listing_columns) + std::string(k_current_member) + std::string(rest);
 }
 
 Person read_person(const Statement& row) {
@@ -203,17 +214,16 @@ class SqlChatTransaction final : public ChatTransaction {
     }
 
     std::vector<ChannelListing> channels_for(std::string_view user_id, Archived archived) override {
-        Statement rows = m_db.prepare(sql(listing_columns,
-                                          "WHERE m.user_id = ? AND (c.archived_at IS NOT NULL) = ?"
-                                          " ORDER BY c.activity_at DESC, c.seq DESC"));
+        Statement rows =
+            m_db.prepare(listing_sql("WHERE m.user_id = ? AND (c.archived_at IS NOT NULL) = ?"
+                                     " ORDER BY c.activity_at DESC, c.seq DESC"));
         rows.bind_all(user_id, archived == Archived::Yes);
         return all_rows<ChannelListing>(rows, read_listing);
     }
 
     std::optional<ChannelListing> listing(std::string_view channel_id,
                                           std::string_view user_id) override {
-        Statement row =
-            m_db.prepare(sql(listing_columns, "WHERE m.channel_id = ? AND m.user_id = ?"));
+        Statement row = m_db.prepare(listing_sql("WHERE m.channel_id = ? AND m.user_id = ?"));
         row.bind_all(channel_id, user_id);
         return first_row(row, read_listing);
     }
@@ -229,10 +239,20 @@ class SqlChatTransaction final : public ChatTransaction {
     std::optional<MemberRow> member(std::string_view channel_id,
                                     std::string_view user_id) override {
         Statement row = m_db.prepare(
-            "SELECT m.user_id, u.full_name, u.avatar_file, m.is_admin FROM chat_members m"
-            " JOIN users u ON u.id = m.user_id WHERE m.channel_id = ? AND m.user_id = ?");
+            "SELECT m.user_id, mu.full_name, mu.avatar_file, m.is_admin FROM chat_members m"
+            " JOIN chat_channels c ON c.id = m.channel_id " +
+            std::string(k_current_member) + "WHERE m.channel_id = ? AND m.user_id = ?");
         row.bind_all(channel_id, user_id);
         return first_row(row, read_member);
+    }
+
+    std::vector<std::string> current_member_ids(std::string_view channel_id) override {
+        Statement rows =
+            m_db.prepare("SELECT m.user_id FROM chat_members m"
+                         " JOIN chat_channels c ON c.id = m.channel_id " +
+                         std::string(k_current_member) + "WHERE m.channel_id = ? ORDER BY m.seq");
+        rows.bind_all(channel_id);
+        return all_rows<std::string>(rows, [](const Statement& row) { return row.text(0); });
     }
 
     void add_member(std::string_view channel_id, std::string_view user_id, Admin admin) override {
@@ -391,15 +411,20 @@ class SqlChatTransaction final : public ChatTransaction {
 
     std::vector<AttachmentRow> library(std::string_view user_id,
                                        const LibraryQuery& query) override {
-        Statement rows = m_db.prepare(sql(attachment_columns,
-                                          "WHERE ((a.place = 'MESSAGE' AND a.channel_id IN (SELECT "
-                                          "channel_id FROM chat_members WHERE user_id = ?1))"
-                                          "  OR (a.place = 'LIBRARY' AND a.shared_by = ?1))"
-                                          " AND (?2 = 0 OR (?2 = 1) = (f.mime_type LIKE 'image/%'))"
-                                          " AND (?3 = '' OR ") +
-                                      std::string(name_match(m_db.dialect())) +
-                                      ") AND (CAST(?4 AS BIGINT) IS NULL OR a.created_at < ?4)"
-                                      " ORDER BY a.created_at DESC, a.seq DESC LIMIT ?5");
+        Statement rows = m_db.prepare(
+            sql(attachment_columns, "WHERE f.company_id = (SELECT company_id FROM users"
+                                    "  WHERE id = ?1 AND removed_at IS NULL)"
+                                    " AND ((a.place = 'MESSAGE' AND a.channel_id IN (SELECT "
+                                    "m.channel_id FROM chat_members m JOIN chat_channels c"
+                                    " ON c.id = m.channel_id " +
+                                        std::string(k_current_member) +
+                                        "WHERE m.user_id = ?1))"
+                                        "  OR (a.place = 'LIBRARY' AND a.shared_by = ?1))"
+                                        " AND (?2 = 0 OR (?2 = 1) = (f.mime_type LIKE 'image/%'))"
+                                        " AND (?3 = '' OR ") +
+            std::string(name_match(m_db.dialect())) +
+            ") AND (CAST(?4 AS BIGINT) IS NULL OR a.created_at < ?4)"
+            " ORDER BY a.created_at DESC, a.seq DESC LIMIT ?5");
         int kind = query.kind == LibraryKind::Any ? 0 : query.kind == LibraryKind::Image ? 1 : 2;
         // Bound texts must outlive the statement's steps.
         const std::string pattern = name_pattern(m_db.dialect(), query.search);

@@ -87,9 +87,39 @@ class SqlCompanyAdminTransaction final : public CompanyAdminTransaction {
         m_db.execute("UPDATE users SET scheduled_removal_at = ? WHERE id = ?", text, user_id);
     }
 
-    void remove(std::string_view user_id, TimePoint now) override {
+    std::vector<LeftGroup> remove(std::string_view user_id, TimePoint now) override {
         m_db.execute("UPDATE users SET removed_at = ?, scheduled_removal_at = NULL WHERE id = ?",
                      to_iso8601(now), user_id);
+        std::vector<LeftGroup> left;
+        Statement groups = m_db.prepare(
+            "SELECT m.channel_id FROM chat_members m JOIN chat_channels c ON c.id = m.channel_id"
+            " WHERE m.user_id = ? AND c.type = 'GROUP' ORDER BY m.seq");
+        groups.bind_all(user_id);
+        while (groups.step())
+            left.push_back({groups.text(0), {}});
+        // Groups the person alone ran pass to the member who joined first.
+        m_db.execute("UPDATE chat_members SET is_admin = 1 WHERE seq IN ("
+                     " SELECT MIN(o.seq) FROM chat_members o"
+                     " JOIN chat_members r ON r.channel_id = o.channel_id AND r.user_id = ?1"
+                     " AND r.is_admin = 1 WHERE o.user_id <> ?1 AND NOT EXISTS ("
+                     "  SELECT 1 FROM chat_members a WHERE a.channel_id = o.channel_id"
+                     "  AND a.is_admin = 1 AND a.user_id <> ?1) GROUP BY o.channel_id)",
+                     user_id);
+        m_db.execute("DELETE FROM chat_members WHERE user_id = ?1 AND channel_id IN"
+                     " (SELECT id FROM chat_channels WHERE type = 'GROUP')",
+                     user_id);
+        // Should they come back, starting a direct conversation with them opens a new one.
+        m_db.execute("DELETE FROM chat_direct_pairs WHERE user_a = ?1 OR user_b = ?1", user_id);
+        for (LeftGroup& group : left) {
+            Statement members = m_db.prepare(
+                "SELECT m.user_id FROM chat_members m JOIN chat_channels c ON c.id = m.channel_id"
+                " JOIN users u ON u.id = m.user_id AND u.company_id = c.company_id"
+                " AND u.removed_at IS NULL WHERE m.channel_id = ? ORDER BY m.seq");
+            members.bind_all(group.channel_id);
+            while (members.step())
+                group.member_ids.push_back(members.text(0));
+        }
+        return left;
     }
 
     std::vector<MemberRow> due_removals(TimePoint now) override {
@@ -153,6 +183,14 @@ class SqlCompanyAdminTransaction final : public CompanyAdminTransaction {
         return read_invite(row);
     }
 
+    bool invited_elsewhere(std::string_view company_id, std::string_view email,
+                           TimePoint now) override {
+        Statement row = m_db.prepare("SELECT 1 FROM company_invites"
+                                     " WHERE email = ? AND company_id <> ? AND expires_at > ?");
+        row.bind_all(email, company_id, millis(now));
+        return row.step();
+    }
+
     void insert_invite(const InviteRow& invite) override {
         m_db.execute("INSERT INTO company_invites"
                      " (id, company_id, email, role, invited_by, created_at, expires_at)"
@@ -163,6 +201,12 @@ class SqlCompanyAdminTransaction final : public CompanyAdminTransaction {
 
     void delete_invite(std::string_view invite_id) override {
         m_db.execute("DELETE FROM company_invites WHERE id = ?", invite_id);
+    }
+
+    std::string company_name(std::string_view company_id) override {
+        Statement row = m_db.prepare("SELECT name FROM companies WHERE id = ?");
+        row.bind_all(company_id);
+        return row.step() ? row.text(0) : std::string();
     }
 
     std::vector<std::string> company_modules(std::string_view company_id) override {
@@ -203,10 +247,10 @@ class SqlCompanyAdminTransaction final : public CompanyAdminTransaction {
     Connection& m_db;
 };
 
-std::optional<InviteRow> newest_valid_invite(Connection& db, std::string_view email,
-                                             TimePoint now) {
+// The invitation that stands when several companies invited the address: the first.
+std::optional<InviteRow> first_valid_invite(Connection& db, std::string_view email, TimePoint now) {
     Statement row = db.prepare(sql(
-        k_invite_columns, "WHERE email = ? AND expires_at > ? ORDER BY created_at DESC LIMIT 1"));
+        k_invite_columns, "WHERE email = ? AND expires_at > ? ORDER BY created_at, id LIMIT 1"));
     row.bind_all(email, millis(now));
     if (!row.step())
         return std::nullopt;
@@ -231,7 +275,7 @@ Outcome<void> SqlCompanyAdminStore::read(std::string_view what, const CompanyAdm
 
 Outcome<bool> SqlCompanyAdminStore::has_valid_invite(std::string_view email, TimePoint now) {
     return m_database.read("find invite", [&](Connection& connection) {
-        return Outcome<bool>(newest_valid_invite(connection, email, now).has_value());
+        return Outcome<bool>(first_valid_invite(connection, email, now).has_value());
     });
 }
 
@@ -239,7 +283,7 @@ Outcome<std::optional<std::string>> SqlCompanyAdminStore::accept_invite(std::str
                                                                         TimePoint now) {
     using Accepted = Outcome<std::optional<std::string>>;
     return m_database.write("accept invite", [&](Connection& connection) -> Accepted {
-        auto invite = newest_valid_invite(connection, email, now);
+        auto invite = first_valid_invite(connection, email, now);
         if (!invite)
             return std::optional<std::string>();
         Statement existing =
@@ -254,6 +298,11 @@ Outcome<std::optional<std::string>> SqlCompanyAdminStore::accept_invite(std::str
         }
         const std::string joined_at = to_iso8601(now);
         if (user_id) {
+            // Nothing of an earlier membership of this company carries over. Rows of another
+            // company's conversations never count for them again and keep naming them there.
+            connection.execute("DELETE FROM chat_members WHERE user_id = ? AND channel_id IN"
+                               " (SELECT id FROM chat_channels WHERE company_id = ?)",
+                               *user_id, invite->company_id);
             // Joining afresh starts a new membership: tokens from before it stay refused.
             connection.execute("UPDATE users SET company_id = ?, role = ?, removed_at = NULL,"
                                " scheduled_removal_at = NULL, created_at = ? WHERE id = ?",
