@@ -128,9 +128,28 @@ export interface WindowIcon {
   argb: number[];
 }
 
+/**
+ * The top-level window titled exactly `title`, mapped or not. A tray icon embedded by XEmbed
+ * may carry the same title; it is no window of its own, so it is left out.
+ */
+async function topLevelWindow(env: NodeJS.ProcessEnv, title: string): Promise<string> {
+  const ids = (await output(env, 'xdotool', ['search', '--name', `^${title}$`]))
+    .split('\n')
+    .filter(Boolean);
+  const topLevel: string[] = [];
+  for (const id of ids) {
+    const embedded = await output(env, 'xprop', ['-id', id, '_XEMBED_INFO']);
+    if (embedded.includes('not found')) topLevel.push(id);
+  }
+  if (topLevel.length !== 1) {
+    throw new Error(`${topLevel.length} top-level windows titled ${title}`);
+  }
+  return topLevel[0]!;
+}
+
 /** The images of the window's _NET_WM_ICON, mapped or not, found by its exact title. */
 export async function windowIcons(env: NodeJS.ProcessEnv, title: string): Promise<WindowIcon[]> {
-  const id = (await output(env, 'xdotool', ['search', '--name', `^${title}$`])).split('\n')[0]!;
+  const id = await topLevelWindow(env, title);
   // Plain numbers rather than xprop's drawing of the icons.
   const text = await output(env, 'xprop', [
     '-id',
