@@ -60,8 +60,22 @@ describe('a long thread keeps what matters in view', () => {
         await new Promise((done) => requestAnimationFrame(done));
       }
     });
+    // The page follows the list's size in a ResizeObserver made before this one, so once this
+    // one has seen the new size (and a frame has passed), the page has had its say.
+    const resized = await scroller.evaluateHandle((element) => {
+      const before = element.getBoundingClientRect().height;
+      const seen = new Promise<void>((done) => {
+        const observer = new ResizeObserver(([entry]) => {
+          if (entry!.borderBoxSize[0]!.blockSize === before) return;
+          observer.disconnect();
+          requestAnimationFrame(() => done());
+        });
+        observer.observe(element, { box: 'border-box' });
+      });
+      return { seen };
+    });
     await page.setViewportSize({ width: 1000, height: 640 });
-    await page.waitForTimeout(300);
+    await resized.evaluate((holder) => holder.seen);
     expect(await scroller.evaluate((element) => element.scrollTop)).toBe(0);
   });
 });

@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { waitFor } from '../harness/processes';
 import { DesktopSession } from './harness/session';
 import { ShellDriver } from './harness/webdriver';
 
@@ -101,12 +102,15 @@ describe('the command channel in the real shell', () => {
       `const done = arguments[arguments.length - 1];
        window.__orvane.invoke('set_unread', { count: 7 }).then(done, done);`,
     );
-    const bubbleReceived = await driver.executeAsync<number[]>(
-      `const done = arguments[arguments.length - 1];
-       setTimeout(() => done(window.__received), 300);`,
+    // The shell sends a page its events before the answer to a command that page sends
+    // later, so once that answer is in, every event meant for the page has run in it.
+    const receivedAfterACommand = `const done = arguments[arguments.length - 1];
+       window.__orvane.invoke('device_label').then(() => done(window.__received), done);`;
+    await waitFor('unread on the bubble', async () =>
+      (await driver.execute<number[]>('return window.__received;')).length > 0 ? true : undefined,
     );
-    expect(bubbleReceived).toEqual([7]);
+    expect(await driver.executeAsync<number[]>(receivedAfterACommand)).toEqual([7]);
     await driver.switchToPage(MONITOR);
-    expect(await driver.execute<number[]>('return window.__received;')).toEqual([]);
+    expect(await driver.executeAsync<number[]>(receivedAfterACommand)).toEqual([]);
   });
 });

@@ -6,8 +6,10 @@ import { start, waitFor } from '../harness/processes';
 import { DesktopSession } from './harness/session';
 import { ShellDriver } from './harness/webdriver';
 import {
+  mappedWindowTitled,
   mappedWindows,
   moveWindow,
+  takesThePointer,
   waitForMapped,
   windowPid,
   workArea,
@@ -110,22 +112,27 @@ describe('the bubble and the panel under real input', () => {
     return panelOnScreen(() => true);
   }
 
-  /** The screen point at the centre of the element, once the page has stopped moving it. */
+  /**
+   * The screen point at the centre of the element, once the page has stopped moving it: the
+   * same on two frames the page drew one after the other.
+   */
   async function centreOn(panel: X11Window, selector: string): Promise<Point> {
-    let last = '';
     const rect = await waitFor(`${selector} standing still`, async () => {
-      const current = await driver!.execute<DOMRectInit | null>(
-        `const element = document.querySelector(arguments[0]);
-         if (!element) return null;
-         const { x, y, width, height } = element.getBoundingClientRect();
-         return { x, y, width, height };`,
+      const [before, after] = await driver!.executeAsync<[DOMRectInit | null, DOMRectInit | null]>(
+        `const [selector, done] = arguments;
+         const read = () => {
+           const element = document.querySelector(selector);
+           if (!element) return null;
+           const { x, y, width, height } = element.getBoundingClientRect();
+           return { x, y, width, height };
+         };
+         const first = read();
+         requestAnimationFrame(() => requestAnimationFrame(() => done([first, read()])));`,
         [selector],
       );
-      const text = JSON.stringify(current);
-      const still = current !== null && text === last;
-      last = text;
-      if (!still) await sleep(200);
-      return still ? current : undefined;
+      return before !== null && JSON.stringify(before) === JSON.stringify(after)
+        ? before
+        : undefined;
     });
     return {
       x: Math.round(panel.x + rect.x! + rect.width! / 2),
@@ -133,15 +140,17 @@ describe('the bubble and the panel under real input', () => {
     };
   }
 
-  /** Moves the pointer and gives the pass-through loop time to let the window take it. */
-  async function pointTo(point: Point): Promise<void> {
+  /** Moves the pointer and waits until a click there goes to the window `taker`. */
+  async function pointTo(point: Point, taker: string): Promise<void> {
     await xdotool(env(), 'mousemove', '--sync', String(point.x), String(point.y));
-    await sleep(300);
+    await waitFor(`window ${taker} to take the pointer`, async () =>
+      (await takesThePointer(env(), taker)) ? true : undefined,
+    );
   }
 
   /** A press, four steps at a hand's pace (the page sees each in turn) and a release. */
-  async function dragFromTo(from: Point, to: Point): Promise<void> {
-    await pointTo(from);
+  async function dragFromTo(from: Point, to: Point, taker: string): Promise<void> {
+    await pointTo(from, taker);
     await xdotool(env(), 'mousedown', '1');
     for (const part of [0.25, 0.5, 0.75, 1]) {
       await sleep(100);
@@ -153,8 +162,8 @@ describe('the bubble and the panel under real input', () => {
     await xdotool(env(), 'mouseup', '1');
   }
 
-  async function clickAt(point: Point): Promise<void> {
-    await pointTo(point);
+  async function clickAt(point: Point, taker: string): Promise<void> {
+    await pointTo(point, taker);
     await xdotool(env(), 'click', '1');
   }
 
@@ -201,7 +210,7 @@ describe('the bubble and the panel under real input', () => {
           if (grip.includes('e'))
             want.right = way === 'out' ? inner.right : from.left + MINIMUM.width;
 
-          await dragFromTo(handle, to);
+          await dragFromTo(handle, to, panel.id);
           const expected = JSON.stringify(want);
           try {
             panel = await panelOnScreen((w) => JSON.stringify(edgesOf(w)) === expected);
@@ -228,7 +237,7 @@ describe('the bubble and the panel under real input', () => {
     const [bubble] = await waitForMapped(env(), pid, [BUBBLE]);
     const start = centreOf(bubble!);
 
-    await pointTo(start);
+    await pointTo(start, bubble!.id);
     await xdotool(env(), 'mousedown', '1');
     for (const step of [10, 40, 80, 120]) {
       await sleep(100);
@@ -242,7 +251,7 @@ describe('the bubble and the panel under real input', () => {
       return shown && shown.x < bubble!.x - 80 && shown.y < bubble!.y - 80 ? shown : undefined;
     });
 
-    await clickAt(centreOf(moved));
+    await clickAt(centreOf(moved), moved.id);
     const [panel] = await waitForMapped(env(), pid, [PANEL]);
     expect(dockPoint(panel!)).toEqual(centreOf(moved));
   });
@@ -250,7 +259,7 @@ describe('the bubble and the panel under real input', () => {
   it('the expand button grows the panel about its dock point', async () => {
     const panel = await openedPanel();
 
-    await clickAt(await centreOn(panel, '.window-button-zoom'));
+    await clickAt(await centreOn(panel, '.window-button-zoom'), panel.id);
 
     const grown = await panelOnScreen((w) => w.width !== panel.width);
     expect(grown).toMatchObject({ width: 984, height: 760 });
@@ -269,14 +278,12 @@ describe('the bubble and the panel under real input', () => {
       { env: env() },
     );
     try {
-      // xdotool fails until the window is on screen.
-      await waitFor('the window beneath', async () => {
-        await xdotool(env(), 'search', '--onlyvisible', '--name', '^Event Tester$');
-        return true;
-      });
+      const beneathId = await waitFor('the window beneath', () =>
+        mappedWindowTitled(env(), 'Event Tester'),
+      );
       const presses = () => beneath.output.match(/ButtonPress/g)?.length ?? 0;
 
-      await clickAt({ x: bubble!.x + 4, y: bubble!.y + 4 });
+      await clickAt({ x: bubble!.x + 4, y: bubble!.y + 4 }, beneathId);
       await waitFor('the press to reach the window beneath', () => presses() === 1 || undefined);
 
       // The disc itself takes a click sent right behind the pointer's arrival: the panel

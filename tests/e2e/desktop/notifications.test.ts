@@ -1,6 +1,5 @@
 import { existsSync, mkdirSync, readFileSync, writeFileSync, chmodSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { waitFor } from '../harness/processes';
 import { NotificationService } from './harness/notificationService';
@@ -129,16 +128,20 @@ describe('notifications and links in the real shell', () => {
       'Not allowed to open url https://',
     ]);
     writeFileSync(opened, '');
+    // A web link clicked after them must reach the browser; once it has, they had their turn.
     await page(
-      `for (const href of ['javascript:void 0', 'file:///etc/passwd']) {
+      `for (const href of ['javascript:void 0', 'file:///etc/passwd', 'https://example.com/after']) {
          const link = document.createElement('a');
          link.href = href; link.target = '_blank';
          document.body.append(link); link.click(); link.remove();
        }
        done();`,
     );
-    await sleep(1000);
-    expect(readFileSync(opened, 'utf8')).toBe('');
+    await waitFor(
+      'the later link in the browser',
+      () => readFileSync(opened, 'utf8').includes('https://example.com/after\n') || undefined,
+    );
+    expect(readFileSync(opened, 'utf8')).toBe('https://example.com/after\n');
   });
 
   it('keeps what it knows of a service that refuses notifications while too many are open', async () => {

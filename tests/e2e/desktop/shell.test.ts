@@ -6,7 +6,7 @@ import { Child, start, waitFor } from '../harness/processes';
 import { DesktopSession } from './harness/session';
 import { ShellRun, shellPath } from './harness/shell';
 import { ShellDriver } from './harness/webdriver';
-import { moveWindow, windowIcons } from './harness/x11';
+import { mappedWindows, moveWindow, windowIcons, xdotool, type X11Window } from './harness/x11';
 
 type StoredPositions = Record<string, { x: number; y: number; width: number; height: number }>;
 
@@ -16,6 +16,8 @@ function readPositions(file: string): StoredPositions {
 
 const BUBBLE = 'Orvane Chat Bubble';
 const PANEL = 'Orvane Chat';
+// A place where the panel, opened from the bubble, fits on screen without moving the bubble.
+const AWAY = { x: 600, y: 700 };
 
 describe('the desktop shell under X11', () => {
   let session: DesktopSession;
@@ -33,9 +35,22 @@ describe('the desktop shell under X11', () => {
     await session?.dispose();
   });
 
+  /**
+   * Nobody is signed in, so the panel opens by itself on the sign-in page once its page has
+   * loaded, and the bubble hides meanwhile. Waits for that, closes the panel as a person does
+   * and returns the bubble, back where the in-panel bubble was.
+   */
+  async function settledOnBubble(shell: ShellRun): Promise<X11Window> {
+    const [panel] = await shell.waitForMapped([PANEL]);
+    await xdotool(session.environment(), 'windowactivate', '--sync', panel!.id);
+    await xdotool(session.environment(), 'key', '--clearmodifiers', 'ctrl+w');
+    const [bubble] = await shell.waitForMapped([BUBBLE]);
+    return bubble!;
+  }
+
   it('shows only the bubble: 112 × 112, bottom-right, above other windows, out of the taskbar', async () => {
     run = ShellRun.start(session);
-    const [bubble] = await run.waitForMapped([BUBBLE]);
+    const bubble = await settledOnBubble(run);
     // openbox with no panel: the work area is the whole 1920 × 1080 screen, 24 px in.
     expect(bubble).toMatchObject({
       width: 112,
@@ -43,15 +58,15 @@ describe('the desktop shell under X11', () => {
       x: 1920 - 112 - 24,
       y: 1080 - 112 - 24,
     });
-    expect(bubble!.states).toEqual(
+    expect(bubble.states).toEqual(
       expect.arrayContaining(['_NET_WM_STATE_ABOVE', '_NET_WM_STATE_SKIP_TASKBAR']),
     );
-    expect(bubble!.desktop).toBe(0xffffffff);
+    expect(bubble.desktop).toBe(0xffffffff);
   });
 
   it('hands a second launch to the running instance, which opens the panel', async () => {
     run = ShellRun.start(session);
-    await run.waitForMapped([BUBBLE]);
+    await settledOnBubble(run);
 
     const second = start(shellPath(), [], { env: session.environment() });
     expect(await second.exited).toBe(0);
@@ -65,7 +80,8 @@ describe('the desktop shell under X11', () => {
 
   it('gives every window the product icon at 32 × 32 and larger', async () => {
     run = ShellRun.start(session);
-    await run.waitForMapped([BUBBLE]);
+    // Every window exists once the panel has opened by itself.
+    await run.waitForMapped([PANEL]);
     for (const title of [BUBBLE, PANEL, 'Monitored']) {
       const icons = await windowIcons(session.environment(), title);
       expect(icons.map((icon) => `${icon.width}x${icon.height}`)).toEqual([
@@ -80,7 +96,7 @@ describe('the desktop shell under X11', () => {
 
   it('ends cleanly while later launches hand over during its exit', async () => {
     run = ShellRun.start(session);
-    await run.waitForMapped([BUBBLE]);
+    await run.waitForMapped([PANEL]);
     const stopped = run.child.stop('SIGTERM');
     // Spread over the time the running instance takes to end.
     const launches: Child[] = [];
@@ -91,7 +107,14 @@ describe('the desktop shell under X11', () => {
       }
       expect(await stopped).toBe(0);
       for (const launch of launches) {
-        const code = await Promise.race([launch.exited, sleep(8_000, 'running' as const)]);
+        const code = await waitFor(
+          `launch ${launch.process.pid} to end or show its windows`,
+          async () => {
+            if (!launch.running) return launch.exited;
+            const shown = await mappedWindows(session.environment(), launch.process.pid!);
+            return shown.length > 0 ? ('running' as const) : undefined;
+          },
+        );
         // Handed over before the exit (0), or told that nobody answered (1); one that came
         // after the old instance was gone is the running instance now and ends cleanly.
         if (code === 'running') expect(await launch.stop('SIGTERM'), launch.output).toBe(0);
@@ -104,28 +127,29 @@ describe('the desktop shell under X11', () => {
 
   it('writes the window positions on SIGTERM and puts the bubble back on restart', async () => {
     run = ShellRun.start(session);
-    const [bubble] = await run.waitForMapped([BUBBLE]);
-    await moveWindow(session.environment(), bubble!.id, 300, 400);
+    const bubble = await settledOnBubble(run);
+    await moveWindow(session.environment(), bubble.id, AWAY.x, AWAY.y);
     await waitFor('the bubble at its new place', async () => {
       const [moved] = await run!.mappedWindows();
-      return moved?.x === 300 && moved.y === 400 ? true : undefined;
+      return moved?.x === AWAY.x && moved.y === AWAY.y ? true : undefined;
     });
 
     expect(await run.child.stop('SIGTERM')).toBe(0);
     const stateFile = join(session.configDir, '.window-state.json');
     expect(existsSync(stateFile)).toBe(true);
     const state = readPositions(stateFile);
-    expect(state.bubble).toMatchObject({ x: 300, y: 400, width: 112, height: 112 });
+    expect(state.bubble).toMatchObject({ ...AWAY, width: 112, height: 112 });
     expect(state.panel).toBeUndefined();
 
+    // The panel opens at the bubble it was put back under, and gives the place back on closing.
     run = ShellRun.start(session);
-    const [restored] = await run.waitForMapped([BUBBLE]);
-    expect(restored).toMatchObject({ x: 300, y: 400 });
+    const restored = await settledOnBubble(run);
+    expect(restored).toMatchObject(AWAY);
   });
 
   it('restores nothing from a corrupt position file and rewrites it at exit', async () => {
     run = ShellRun.start(session);
-    await run.waitForMapped([BUBBLE]);
+    await run.waitForMapped([PANEL]);
     expect(await run.child.stop('SIGTERM')).toBe(0);
     const stateFile = join(session.configDir, '.window-state.json');
     rmSync(stateFile);
@@ -133,7 +157,7 @@ describe('the desktop shell under X11', () => {
     writeFileSync(stateFile, '{"bubble": {"width": 112, "hei');
 
     run = ShellRun.start(session);
-    await run.waitForMapped([BUBBLE]);
+    await run.waitForMapped([PANEL]);
     expect(await run.child.stop('SIGTERM')).toBe(0);
     expect(readPositions(stateFile).bubble?.width).toBe(112);
   });
@@ -181,8 +205,14 @@ describe('pages inside the real shell', () => {
   });
 
   it('keeps the page on its own origin', async () => {
-    await driver.execute(`location.href = 'https://example.com/'; return null;`);
-    await sleep(500);
+    // The navigation starts in a task of its own and asks the shell first; a command sent in
+    // a later task reaches the shell after that question, and its answer comes back after
+    // the shell's decision.
+    await driver.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       location.href = 'https://example.com/';
+       setTimeout(() => window.__orvane.invoke('device_label', {}).then(() => done(null), done), 0);`,
+    );
     expect(await driver.currentUrl()).toBe('app://localhost/bubble.html');
   });
 });

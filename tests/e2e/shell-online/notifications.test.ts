@@ -1,4 +1,3 @@
-import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO } from '../browser/harness/stack';
 import { NotificationService } from '../desktop/harness/notificationService';
@@ -7,8 +6,7 @@ import { waitFor } from '../harness/processes';
 import { OnlineDesktop, PANEL_PAGE, type OnlineShell } from './harness/onlineShell';
 
 const GROUP = 'Release planning';
-// Time enough for a notification that should not come to reach the bus.
-const QUIET_MS = 3000;
+const BUBBLE_PAGE = 'app://localhost/bubble.html';
 
 describe('message notifications in the real shell', () => {
   let desktop: OnlineDesktop;
@@ -19,6 +17,30 @@ describe('message notifications in the real shell', () => {
 
   const page = <T>(script: string) => shell.driver.execute<T>(script);
   const raisedFor = () => notifications.raised().filter((n) => n.summary.endsWith(` · ${GROUP}`));
+
+  /** The count the bubble shows, 0 without one. */
+  async function bubbleUnread(): Promise<number> {
+    await shell.driver.switchToPage(BUBBLE_PAGE);
+    const label = await page<string | null>(
+      `return [...document.querySelectorAll('button')].map((b) => b.getAttribute('aria-label') ?? '').find((l) => / unread$/.test(l)) ?? null;`,
+    );
+    await shell.driver.switchToPage(PANEL_PAGE);
+    return Number(/(\d+) unread$/.exec(label ?? '')?.[1] ?? 0);
+  }
+
+  /**
+   * Posts a message and waits until the page has taken it: the panel's page counts it and
+   * the bubble shows the count, so whatever the page asked the shell to raise for it is on
+   * the bus before the marker that follows.
+   */
+  async function postAndWaitForThePage(body: string): Promise<void> {
+    const unread = await bubbleUnread();
+    await postMessage(desktop.service, admin, group, body);
+    await waitFor('the message counted on the bubble', async () =>
+      (await bubbleUnread()) > unread ? true : undefined,
+    );
+    await notifications.passMarker();
+  }
 
   beforeAll(async () => {
     desktop = await OnlineDesktop.start();
@@ -41,7 +63,7 @@ describe('message notifications in the real shell', () => {
     await page('window.__orvane.invoke("hide_panel");');
     // The app-wide conversation list, which names a message's group, has loaded once the
     // bubble, shown again, draws its first unread count.
-    await shell.driver.switchToPage('app://localhost/bubble.html');
+    await shell.driver.switchToPage(BUBBLE_PAGE);
     await waitFor('the unread count on the bubble', async () =>
       (await page<boolean>(
         `return [...document.querySelectorAll('button')].some((b) => / unread$/.test(b.getAttribute('aria-label') ?? ''));`,
@@ -79,8 +101,14 @@ describe('message notifications in the real shell', () => {
       summary: `Jordan Blake · ${GROUP}`,
       body: 'The build is green. Ship it.',
     });
-    await sleep(QUIET_MS);
-    expect(raisedFor()).toHaveLength(1);
+    // A later message must raise its own; by then a second one for the first would be in.
+    await postMessage(desktop.service, admin, group, 'And the notes.');
+    const later = await waitFor('the later notification on the bus', () => {
+      const all = raisedFor();
+      return all.length > 1 ? all : undefined;
+    });
+    expect(later.filter((n) => n.body === raised!.body)).toHaveLength(1);
+    expect(later.map((n) => n.body)).toEqual([raised!.body, 'And the notes.']);
   });
 
   it('raises none with the desktop switch off', async () => {
@@ -92,8 +120,7 @@ describe('message notifications in the real shell', () => {
       ),
     ).toBe('off');
     const before = raisedFor().length;
-    await postMessage(desktop.service, admin, group, 'Nobody should see this pop up.');
-    await sleep(QUIET_MS);
+    await postAndWaitForThePage('Nobody should see this pop up.');
     expect(raisedFor()).toHaveLength(before);
   });
 
@@ -119,8 +146,7 @@ describe('message notifications in the real shell', () => {
       'Notifications are turned off for Orvane Chat in your computer’s settings. Turn them on in your system’s notification settings.',
     );
     const before = notifications.raised().length;
-    await postMessage(desktop.service, admin, group, 'Still here?');
-    await sleep(1000);
+    await postAndWaitForThePage('Still here?');
     expect(notifications.raised()).toHaveLength(before);
     expect(
       await page<string>('return document.querySelector(".settings-page") ? "shown" : "";'),

@@ -1,6 +1,5 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO } from '../browser/harness/stack';
 import { mappedWindows } from '../desktop/harness/x11';
@@ -40,30 +39,38 @@ describe('guided tours in the real shell', () => {
     await desktop?.dispose();
   });
 
-  /** The tour card titled `title` and the panel card, once the tour card stands still. */
+  /**
+   * The tour card titled `title` and the panel card, once the tour card stands still: the
+   * same on two frames the page drew one after the other, so a page that draws late is waited
+   * for rather than taken as still.
+   */
   async function tourCard(title: string): Promise<CardView> {
-    let last = '';
     return waitFor(`the tour card "${title}" standing still`, async () => {
-      const view = await shell!.driver.execute<CardView | null>(
-        `const edges = (element) => {
+      const [before, after] = await shell!.driver.executeAsync<[CardView | null, CardView | null]>(
+        `const done = arguments[arguments.length - 1];
+         const edges = (element) => {
            const { left, top, right, bottom } = element.getBoundingClientRect();
            return { left, top, right, bottom };
          };
-         const card = document.querySelector('.tour-card');
-         const panel = document.querySelector('.panel-card');
-         if (!card || !panel) return null;
-         return {
-           title: card.querySelector('.tour-title').textContent,
-           count: card.querySelector('.tour-count').textContent,
-           card: edges(card),
-           panel: edges(panel),
-         };`,
+         const read = () => {
+           const card = document.querySelector('.tour-card');
+           const panel = document.querySelector('.panel-card');
+           if (!card || !panel) return null;
+           return {
+             title: card.querySelector('.tour-title').textContent,
+             count: card.querySelector('.tour-count').textContent,
+             card: edges(card),
+             panel: edges(panel),
+           };
+         };
+         const first = read();
+         requestAnimationFrame(() => requestAnimationFrame(() => done([first, read()])));`,
       );
-      const text = JSON.stringify(view);
-      const still = view !== null && view.title === title && text === last;
-      last = text;
-      if (!still) await sleep(200);
-      return still ? view : undefined;
+      const still =
+        before !== null &&
+        before.title === title &&
+        JSON.stringify(before) === JSON.stringify(after);
+      return still ? before : undefined;
     });
   }
 

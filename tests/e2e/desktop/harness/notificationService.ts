@@ -5,6 +5,8 @@ import type { DesktopSession } from './session';
 
 const run = promisify(execFile);
 const DAEMON = '/usr/lib/notification-daemon/notification-daemon';
+// A method the service does not have: a call of it only marks a place in the monitor's printout.
+const MARKER = 'OrderMarker';
 
 /** What a program asked the notification service to show. */
 export interface RaisedNotification {
@@ -95,6 +97,28 @@ export class NotificationService {
   /** Every notification asked for so far, oldest first. */
   raised(): RaisedNotification[] {
     return parseNotifyCalls(this.monitor.output);
+  }
+
+  /**
+   * Calls a method of the service's interface that no program calls, from outside, and waits
+   * until the monitor has printed it: calls a program made before it are printed by then.
+   */
+  async passMarker(): Promise<void> {
+    const before = this.calls(MARKER);
+    await run(
+      'dbus-send',
+      [
+        '--session',
+        '--type=method_call',
+        '--dest=org.freedesktop.Notifications',
+        '/org/freedesktop/Notifications',
+        `org.freedesktop.Notifications.${MARKER}`,
+      ],
+      { env: this.session.environment() },
+    );
+    await waitFor('the marker call on the bus', () =>
+      this.calls(MARKER) > before ? true : undefined,
+    );
   }
 
   /** How many times a program called the service's method `member` so far. */

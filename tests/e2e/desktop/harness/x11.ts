@@ -115,6 +115,30 @@ export async function xdotool(env: NodeJS.ProcessEnv, ...args: string[]): Promis
   await output(env, 'xdotool', args);
 }
 
+/** The mapped window titled exactly `title`; xdotool fails while there is none. */
+export async function mappedWindowTitled(env: NodeJS.ProcessEnv, title: string): Promise<string> {
+  const text = await output(env, 'xdotool', ['search', '--onlyvisible', '--name', `^${title}$`]);
+  return text.split('\n')[0]!;
+}
+
+/**
+ * Whether a click at the pointer goes to the window `id` now. The X server finds the window
+ * under the pointer counting each window's input region, and names the top-level one there:
+ * the window manager's frame around `id`, or `id` itself.
+ */
+export async function takesThePointer(env: NodeJS.ProcessEnv, id: string): Promise<boolean> {
+  const location = await output(env, 'xdotool', ['getmouselocation', '--shell']);
+  const under = Number(/^WINDOW=(\d+)$/m.exec(location)?.[1]);
+  for (let window = Number(id); ;) {
+    if (window === under) return true;
+    const tree = await output(env, 'xwininfo', ['-tree', '-id', String(window)]);
+    const root = /Root window id: (0x[0-9a-f]+)/.exec(tree)?.[1];
+    const parent = /Parent window id: (0x[0-9a-f]+)/.exec(tree)?.[1];
+    if (parent === undefined || parent === root) return false;
+    window = Number(parent);
+  }
+}
+
 export async function moveWindow(env: NodeJS.ProcessEnv, id: string, x: number, y: number) {
   await xdotool(env, 'windowmove', '--sync', id, String(x), String(y));
 }
@@ -128,9 +152,28 @@ export interface WindowIcon {
   argb: number[];
 }
 
+/**
+ * The top-level window titled exactly `title`, mapped or not. A tray icon embedded by XEmbed
+ * may carry the same title; it is no window of its own, so it is left out.
+ */
+async function topLevelWindow(env: NodeJS.ProcessEnv, title: string): Promise<string> {
+  const ids = (await output(env, 'xdotool', ['search', '--name', `^${title}$`]))
+    .split('\n')
+    .filter(Boolean);
+  const topLevel: string[] = [];
+  for (const id of ids) {
+    const embedded = await output(env, 'xprop', ['-id', id, '_XEMBED_INFO']);
+    if (embedded.includes('not found')) topLevel.push(id);
+  }
+  if (topLevel.length !== 1) {
+    throw new Error(`${topLevel.length} top-level windows titled ${title}`);
+  }
+  return topLevel[0]!;
+}
+
 /** The images of the window's _NET_WM_ICON, mapped or not, found by its exact title. */
 export async function windowIcons(env: NodeJS.ProcessEnv, title: string): Promise<WindowIcon[]> {
-  const id = (await output(env, 'xdotool', ['search', '--name', `^${title}$`])).split('\n')[0]!;
+  const id = await topLevelWindow(env, title);
   // Plain numbers rather than xprop's drawing of the icons.
   const text = await output(env, 'xprop', [
     '-id',
