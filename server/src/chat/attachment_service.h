@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/failed_previews.h"
 #include "http/reply_body.h"
 #include "http/uploaded_file.h"
 
@@ -47,6 +48,7 @@ class AttachmentService {
     Outcome<StoredFile> visible_file(const Actor& actor, std::string_view attachment_id);
 
     ChatContext& m_context;
+    FailedPreviews m_failed_previews;
 };
 
 // Stored images are WebP: "holiday.photo.png" downloads as "holiday.photo.webp".
