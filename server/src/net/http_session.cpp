@@ -8,7 +8,11 @@
 #include "net/request_handler.h"
 #include "net/websocket_session.h"
 
+#include "core/work_pool.h"
+
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <limits>
@@ -20,6 +24,9 @@ namespace beast = boost::beast;
 namespace {
 
 constexpr std::string_view k_live_path = "/ws/chat";
+
+constexpr const char* k_busy =
+    "The service is busy preparing other files. Please try again in a minute.";
 
 std::string_view path_of(std::string_view target) {
     return target.substr(0, target.find('?'));
@@ -83,6 +90,7 @@ void HttpSession::on_read_header(beast::error_code error, std::size_t) {
     const bool wants_continue =
         header.version() == 11 && beast::iequals(header[http::field::expect], "100-continue");
     const Route* route = m_context.handler.find(header.method(), header.target());
+    m_work = route ? route->work : Work::Light;
     const std::size_t limit =
         route ? m_context.handler.body_limit(*route, header) : limits::k_json_body_bytes;
     const auto declared = m_header_parser->content_length();
@@ -142,9 +150,10 @@ void HttpSession::on_read_body(beast::error_code error, std::size_t) {
         preflight.keep_alive(request.keep_alive());
         return send(std::move(preflight), false);
     }
-    beast::error_code ignored;
-    const auto remote = m_stream.socket().remote_endpoint(ignored);
-    send(m_context.handler.handle(request, ignored ? "" : remote.address().to_string()), false);
+    auto held = std::make_shared<Request>(std::move(request));
+    answer(*held, [&handler = m_context.handler, held, peer = peer_address()] {
+        return handler.handle(*held, peer);
+    });
 }
 
 void HttpSession::read_upload_chunk() {
@@ -184,13 +193,42 @@ void HttpSession::on_upload_chunk(beast::error_code error, std::size_t) {
 
     Request request(std::move(m_upload_parser->release().base()));
     m_upload_parser.reset();
-    ReceivedUpload upload = m_upload->finish();
+    auto upload = std::make_shared<ReceivedUpload>(m_upload->finish());
     m_upload.reset();
+    auto held = std::make_shared<Request>(std::move(request));
+    answer(*held, [&handler = m_context.handler, held, upload, peer = peer_address()] {
+        return handler.handle_upload(*held, peer, *upload);
+    });
+}
+
+std::string HttpSession::peer_address() {
     beast::error_code ignored;
     const auto remote = m_stream.socket().remote_endpoint(ignored);
-    send(m_context.handler.handle_upload(request, ignored ? "" : remote.address().to_string(),
-                                         upload),
-         false);
+    return ignored ? "" : remote.address().to_string();
+}
+
+void HttpSession::answer(const Request& request, std::function<Response()> handle) {
+    if (m_work == Work::Light)
+        return send(handle(), false);
+    // The answer is sent from this connection's own strand; until then the service's threads
+    // keep running, so a restart waits for it like for any other request in flight.
+    auto self = shared_from_this();
+    auto running =
+        std::make_shared<boost::asio::executor_work_guard<beast::tcp_stream::executor_type>>(
+            m_stream.get_executor());
+    const bool queued = m_context.work.try_submit([self, running, handle = std::move(handle)] {
+        auto response = std::make_shared<Response>(handle());
+        boost::asio::post(self->m_stream.get_executor(), [self, running, response] {
+            self->send(std::move(*response), false);
+            running->reset();
+        });
+    });
+    if (queued)
+        return;
+    Response busy = refusal_reply(http::status::service_unavailable, k_busy);
+    busy.version(request.version());
+    busy.keep_alive(request.keep_alive());
+    send(std::move(busy), false);
 }
 
 void HttpSession::upgrade() {

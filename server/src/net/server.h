@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/outcome.h"
+#include "core/work_pool.h"
 #include "http/cors.h"
 #include "net/live_lanes.h"
 #include "net/server_context.h"
@@ -13,6 +14,11 @@
 namespace orvane::server {
 
 class Listener;
+
+// The threads for heavy routes, and how many of their requests may wait for one; a request
+// beyond that is refused with 503 at once.
+inline constexpr unsigned k_heavy_workers = 3;
+inline constexpr std::size_t k_heavy_queue = 8;
 
 // The listening socket and the threads that serve it.
 class Server {
@@ -38,6 +44,8 @@ class Server {
     LiveLanes m_lanes;
     CorsPolicy m_cors;
     std::atomic<bool> m_stopping = false;
+    // Closed before the io_context goes, so no heavy answer outlives the connections.
+    WorkPool m_work;
     ServerContext m_context;
     std::shared_ptr<Listener> m_listener;
 };

@@ -8,6 +8,7 @@ class CorsPolicy;
 class LiveLanes;
 class RequestHandler;
 class SharedState;
+class WorkPool;
 
 // What every connection needs, owned by the Server.
 struct ServerContext {
@@ -15,6 +16,8 @@ struct ServerContext {
     SharedState& hub;
     LiveLanes& lanes;
     const CorsPolicy& cors;
+    // Where heavy routes run (see Work).
+    WorkPool& work;
     // Set when the service is stopping: each connection closes after its answer.
     const std::atomic<bool>& stopping;
 };
