@@ -101,6 +101,15 @@ int processes_with(const std::string& text) {
     return count;
 }
 
+// The service's peak resident memory so far, in MB.
+double peak_mb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
 void print(const char* label, const Figures& figures, const Figures& idle) {
     std::printf(
         "%-26s %4zu asked  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms   delay p50 %+7.2f ms  p99 "
@@ -165,6 +174,13 @@ int run() {
     const std::string uploader = sign_in(images_server, image_data.path(), "priya@orvane.test");
     const std::string reader = sign_in(images_server, image_data.path(), "jordan@orvane.test");
     const Figures idle_again = measure_me(images_server.port(), reader);
+    // An image over the pixel limit is refused from its header, before anything is decoded.
+    const double peak_idle = peak_mb(images_server.pid());
+    const Reply over = raw_http_call(
+        images_server.port(), multipart_upload(uploader, "over.png", "image/png", large_png(9000)));
+    if (over.status != 413)
+        throw std::runtime_error("an 81-megapixel image answered " + std::to_string(over.status));
+    const double peak_refused = peak_mb(images_server.pid());
     const std::string upload = multipart_upload(uploader, "huge.png", "image/png", large_png(8000));
     std::atomic<bool> done = false;
     std::atomic<int> converted = 0;
@@ -185,6 +201,9 @@ int run() {
     print("idle (second service)", idle_again, idle_again);
     print("two 64-megapixel uploads", busy, idle_again);
     std::printf("(%d images converted meanwhile)\n", converted.load());
+    std::printf("service peak memory: idle %.0f MB, after refusing a 9,000 x 9,000 PNG %.0f MB, "
+                "after the 64-megapixel uploads %.0f MB\n",
+                peak_idle, peak_refused, peak_mb(images_server.pid()));
     return 0;
 }
 
