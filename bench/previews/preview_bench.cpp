@@ -149,6 +149,7 @@ int run() {
     }
     {
         std::vector<std::thread> hostile;
+        hostile.reserve(previews.size());
         for (const std::string& preview : previews)
             hostile.emplace_back([&server, &attacker, preview] {
                 try {
@@ -185,6 +186,7 @@ int run() {
     std::atomic<bool> done = false;
     std::atomic<int> converted = 0;
     std::vector<std::thread> uploaders;
+    uploaders.reserve(2);
     for (int i = 0; i < 2; ++i)
         uploaders.emplace_back([&] {
             while (!done) {

@@ -41,7 +41,7 @@ class AttachmentService {
     Outcome<FileDownload> download(const Actor& actor, std::string_view attachment_id);
     // PDFs preview as themselves and presentations as PDFs made from them (kept for next
     // time); nothing else has a preview (404), nor has a presentation that cannot be
-    // converted.
+    // converted (not tried again while the service runs).
     Outcome<FileDownload> preview(const Actor& actor, std::string_view attachment_id);
 
   private:

@@ -142,6 +142,7 @@ std::vector<std::string> sandboxed(const fs::path& source, std::string_view exte
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> out;
+    out.reserve(texts.size() + 1);
     for (std::string& text : texts)
         out.push_back(text.data());
     out.push_back(nullptr);
