@@ -35,9 +35,23 @@ class HeldConversions : public ::testing::Test {
         ::setenv("PATH", (m_bin.path().string() + ":" + m_old_path).c_str(), 1);
         m_token = m_server.service().sign_in("priya@test");
     }
+    // Whatever the test saw, the held conversions end and their callers are answered.
     void TearDown() override {
         std::ofstream(release()) << "";
+        for (std::thread& caller : m_callers)
+            caller.join();
         ::setenv("PATH", m_old_path.c_str(), 1);
+    }
+
+    // Asks for `preview` on a thread of its own; the reply joins `m_replies`.
+    void ask(const std::string& preview) {
+        m_callers.emplace_back([this, preview] {
+            Reply reply =
+                http_call(m_server.port(), http::verb::get, preview, nullptr, bearer(m_token));
+            std::scoped_lock lock(m_mutex);
+            m_replies.push_back(std::move(reply));
+            m_answered.notify_all();
+        });
     }
 
     void write_program(const std::string& name, const std::string& body) {
@@ -72,6 +86,10 @@ class HeldConversions : public ::testing::Test {
     std::string m_old_path;
     LiveServer m_server;
     std::string m_token;
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    std::vector<Reply> m_replies;
+    std::vector<std::thread> m_callers;
 };
 
 TEST_F(HeldConversions, PreviewsWaitOffTheNetworkThreadsAndAFullQueueIsRefusedAtOnce) {
@@ -81,19 +99,6 @@ TEST_F(HeldConversions, PreviewsWaitOffTheNetworkThreadsAndAFullQueueIsRefusedAt
     for (std::size_t i = 0; i < capacity + extra; ++i)
         previews.push_back(uploaded_presentation());
 
-    std::mutex mutex;
-    std::condition_variable answered;
-    std::vector<Reply> replies;
-    std::vector<std::thread> callers;
-    auto ask = [&](const std::string& preview) {
-        callers.emplace_back([&, preview] {
-            Reply reply =
-                http_call(m_server.port(), http::verb::get, preview, nullptr, bearer(m_token));
-            std::scoped_lock lock(mutex);
-            replies.push_back(std::move(reply));
-            answered.notify_all();
-        });
-    };
     // First every worker takes a conversion, then the rest arrive.
     for (std::size_t i = 0; i < k_heavy_workers; ++i)
         ask(previews[i]);
@@ -107,16 +112,16 @@ TEST_F(HeldConversions, PreviewsWaitOffTheNetworkThreadsAndAFullQueueIsRefusedAt
     // While every worker holds a conversion and the queue is full, the requests beyond it
     // are refused at once, and everyone else is still answered by the network threads.
     {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(answered.wait_for(lock, 60s, [&] { return replies.size() >= extra; }));
+        std::unique_lock lock(m_mutex);
+        ASSERT_TRUE(m_answered.wait_for(lock, 60s, [&] { return m_replies.size() >= extra; }));
     }
     const Reply me =
         http_call(m_server.port(), http::verb::get, "/auth/me", nullptr, bearer(m_token));
     EXPECT_EQ(me.status, 200) << me.body;
     {
-        std::scoped_lock lock(mutex);
-        ASSERT_EQ(replies.size(), extra) << "no held conversion was answered";
-        for (const Reply& busy : replies) {
+        std::scoped_lock lock(m_mutex);
+        ASSERT_EQ(m_replies.size(), extra) << "no held conversion was answered";
+        for (const Reply& busy : m_replies) {
             EXPECT_EQ(busy.status, 503);
             EXPECT_EQ(busy.json["error"],
                       "The service is busy preparing other files. Please try again in a minute.");
@@ -125,12 +130,13 @@ TEST_F(HeldConversions, PreviewsWaitOffTheNetworkThreadsAndAFullQueueIsRefusedAt
     EXPECT_EQ(started_count(), std::size_t{k_heavy_workers});
 
     std::ofstream(release()) << "";
-    for (std::thread& caller : callers)
+    for (std::thread& caller : m_callers)
         caller.join();
-    ASSERT_EQ(replies.size(), capacity + extra);
-    for (std::size_t i = extra; i < replies.size(); ++i) {
-        EXPECT_EQ(replies[i].status, 404) << replies[i].body;
-        EXPECT_EQ(replies[i].json["error"], "No preview is available for this file.");
+    m_callers.clear();
+    ASSERT_EQ(m_replies.size(), capacity + extra);
+    for (std::size_t i = extra; i < m_replies.size(); ++i) {
+        EXPECT_EQ(m_replies[i].status, 404) << m_replies[i].body;
+        EXPECT_EQ(m_replies[i].json["error"], "No preview is available for this file.");
     }
     EXPECT_EQ(started_count(), capacity) << "every queued conversion ran once";
 }
