@@ -114,19 +114,24 @@ std::string pdf_name(std::string_view file_name) {
            ".pdf";
 }
 
-// A presentation's PDF: converted once, then kept beside the stored file.
-Outcome<ReplyContent> slides_preview(FileStore& files, const StoredFile& file,
-                                     std::string_view extension) {
+// A presentation's PDF: converted once, then kept beside the stored file. A conversion that
+// failed is not tried again.
+Outcome<ReplyContent> slides_preview(FileStore& files, FailedPreviews& failed,
+                                     const StoredFile& file, std::string_view extension) {
     if (auto cached = files.find_preview(file.stored_name)) {
         if (auto content = ReplyContent::open_file(*cached))
             return std::move(*content);
     }
+    if (failed.contains(file.stored_name))
+        return refuse(404, k_no_preview);
     auto source = files.find(file.stored_name);
     if (!source)
         return refuse(404, k_no_preview);
     auto pdf = slides_to_pdf(*source, extension);
-    if (!pdf)
+    if (!pdf) {
+        failed.add(file.stored_name);
         return pdf.error();
+    }
     // A preview that could not be kept is made again next time.
     (void)files.put_preview(file.stored_name, *pdf);
     return ReplyContent(std::move(*pdf));
@@ -274,7 +279,7 @@ Outcome<FileDownload> AttachmentService::preview(const Actor& actor,
     const std::optional<std::string_view> extension = slides_extension(file->mime_type);
     if (!extension)
         return refuse(404, k_no_preview);
-    auto pdf = slides_preview(m_context.files, *file, *extension);
+    auto pdf = slides_preview(m_context.files, m_failed_previews, *file, *extension);
     if (!pdf)
         return pdf.error();
     return FileDownload{std::move(*pdf), "application/pdf", pdf_name(file->file_name)};

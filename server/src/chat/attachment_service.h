@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/failed_previews.h"
 #include "http/reply_body.h"
 #include "http/uploaded_file.h"
 
@@ -40,13 +41,14 @@ class AttachmentService {
     Outcome<FileDownload> download(const Actor& actor, std::string_view attachment_id);
     // PDFs preview as themselves and presentations as PDFs made from them (kept for next
     // time); nothing else has a preview (404), nor has a presentation that cannot be
-    // converted.
+    // converted (not tried again while the service runs).
     Outcome<FileDownload> preview(const Actor& actor, std::string_view attachment_id);
 
   private:
     Outcome<StoredFile> visible_file(const Actor& actor, std::string_view attachment_id);
 
     ChatContext& m_context;
+    FailedPreviews m_failed_previews;
 };
 
 // Stored images are WebP: "holiday.photo.png" downloads as "holiday.photo.webp".

@@ -164,7 +164,7 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
                                return json_reply(
                                    chat.channels.upload_avatar(actor, route.param("id"), file));
                            }),
-               BodyKind::Upload);
+               BodyKind::Upload, Work::Heavy);
     router.add(
         verb::delete_, "/api/chat/channels/{id}/avatar",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
@@ -210,7 +210,7 @@ void add_attachment_routes(Router& router, const Routes& routes) {
                 return json_reply(chat.attachments.upload(actor, file, UploadTarget::Chat),
                                   http::status::created);
             }),
-        BodyKind::Upload);
+        BodyKind::Upload, Work::Heavy);
     router.add(verb::post, "/api/chat/attachments/{id}/share",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
                                          const RouteRequest& route, const nlohmann::json& body) {
@@ -228,12 +228,13 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             return file_reply(chat.attachments.download(actor, route.param("id")),
                               Disposition::Attachment);
         }));
-    router.add(
-        verb::get, "/api/chat/attachments/{id}/preview",
-        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return file_reply(chat.attachments.preview(actor, route.param("id")),
-                              Disposition::Inline);
-        }));
+    router.add(verb::get, "/api/chat/attachments/{id}/preview",
+               with_actor(routes,
+                          [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+                              return file_reply(chat.attachments.preview(actor, route.param("id")),
+                                                Disposition::Inline);
+                          }),
+               BodyKind::Json, Work::Heavy);
     router.add(
         verb::post, "/api/chat/library/upload",
         with_upload(
@@ -242,7 +243,7 @@ void add_attachment_routes(Router& router, const Routes& routes) {
                 return json_reply(chat.attachments.upload(actor, file, UploadTarget::Library),
                                   http::status::created);
             }),
-        BodyKind::Upload);
+        BodyKind::Upload, Work::Heavy);
     router.add(
         verb::get, "/api/chat/library",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {

@@ -79,8 +79,9 @@ std::map<std::string, std::string, std::less<>> parse_query(std::string_view que
     return values;
 }
 
-void Router::add(http::verb method, std::string pattern, RouteHandler handler, BodyKind body_kind) {
-    m_routes.push_back(Route{method, std::move(pattern), body_kind, std::move(handler)});
+void Router::add(http::verb method, std::string pattern, RouteHandler handler, BodyKind body_kind,
+                 Work work) {
+    m_routes.push_back(Route{method, std::move(pattern), body_kind, std::move(handler), work});
 }
 
 Router::Match Router::match(http::verb method, std::string_view path) const {

@@ -37,11 +37,17 @@ using RouteHandler = std::function<Response(const RouteRequest&)>;
 // role).
 enum class BodyKind { Json, Upload };
 
+// Where a route runs: heavy routes (document conversions, large image decodes) on the
+// connection layer's small work pool, never on a network thread; the rest where the request
+// was read.
+enum class Work { Light, Heavy };
+
 struct Route {
     http::verb method;
     std::string pattern;
     BodyKind body_kind;
     RouteHandler handler;
+    Work work = Work::Light;
 };
 
 // Plain functions from request to response, looked up by method and path pattern such as
@@ -50,7 +56,7 @@ struct Route {
 class Router {
   public:
     void add(http::verb method, std::string pattern, RouteHandler handler,
-             BodyKind body_kind = BodyKind::Json);
+             BodyKind body_kind = BodyKind::Json, Work work = Work::Light);
 
     // The route for a request target, for deciding how to read the body before it arrives.
     const Route* find(http::verb method, std::string_view target) const;

@@ -7,6 +7,7 @@
 
 #include "core/log.h"
 #include "media/file_type.h"
+#include "media/pixel_budget.h"
 
 namespace orvane::server {
 namespace {
@@ -125,6 +126,11 @@ std::optional<ImageFormat> sniff_image_format(std::string_view head) {
 
 Outcome<std::string> convert_to_webp(std::string_view bytes) {
     ORVANE_TRY(image, load_upright(bytes, Frames::All));
+    // Decoding is lazy: the pixels take memory while they are encoded, so that is when they
+    // count against the budget. One image at the limit always fits.
+    static PixelBudget encoding(max_image_pixels);
+    const PixelReservation reserved(encoding, static_cast<long long>(image->get()->Xsize) *
+                                                  image->get()->Ysize);
     return save_webp(image->get());
 }
 

@@ -14,7 +14,9 @@ enum class ImageFormat { Png, Jpeg, Gif, Webp };
 std::optional<ImageFormat> sniff_image_format(std::string_view head);
 
 // Decodes a PNG, JPEG, GIF or WebP (animations kept), applies its orientation, drops its
-// metadata and encodes it as WebP. Images beyond `max_image_pixels` are refused.
+// metadata and encodes it as WebP. Images beyond `max_image_pixels` are refused from their
+// header, before anything is decoded; conversions running at once together encode at most
+// `max_image_pixels`, the others waiting their turn, so their memory stays bounded.
 Outcome<std::string> convert_to_webp(std::string_view bytes);
 
 // The centre square of the first frame, scaled to `side` pixels, as WebP.

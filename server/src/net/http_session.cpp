@@ -9,7 +9,11 @@
 #include "net/request_handler.h"
 #include "net/websocket_session.h"
 
+#include "core/work_pool.h"
+
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <limits>
@@ -25,6 +29,9 @@ constexpr std::string_view k_live_path = "/ws/chat";
 constexpr std::size_t k_upload_chunk_bytes = 64 * 1024;
 // What is read at once of a kept-alive connection's next request while waiting for it.
 constexpr std::size_t k_first_read_bytes = 4096;
+
+constexpr const char* k_busy =
+    "The service is busy preparing other files. Please try again in a minute.";
 
 std::string_view path_of(std::string_view target) {
     return target.substr(0, target.find('?'));
@@ -116,6 +123,7 @@ void HttpSession::on_read_header(beast::error_code error, std::size_t) {
     const bool wants_continue =
         header.version() == 11 && beast::iequals(header[http::field::expect], "100-continue");
     const Route* route = m_context.handler.find(header.method(), header.target());
+    m_work = route ? route->work : Work::Light;
     const auto declared = m_header_parser->content_length();
     if (route && route->body_kind == BodyKind::Upload) {
         // Checked on the head alone: a caller without a session is refused before it is told
@@ -189,11 +197,10 @@ void HttpSession::on_read_body(beast::error_code error, std::size_t) {
         preflight.keep_alive(request.keep_alive());
         return send(std::move(preflight), false);
     }
-    beast::error_code ignored;
-    const auto remote = m_stream.socket().remote_endpoint(ignored);
-    const std::string peer = ignored ? "" : remote.address().to_string();
-    send(guarded(described(request), [&] { return m_context.handler.handle(request, peer); }),
-         false);
+    auto held = std::make_shared<Request>(std::move(request));
+    answer(*held, [&handler = m_context.handler, held, peer = peer_address()] {
+        return handler.handle(*held, peer);
+    });
 }
 
 void HttpSession::read_upload_chunk() {
@@ -241,16 +248,44 @@ void HttpSession::on_upload_chunk(beast::error_code error, std::size_t) {
     Request request(std::move(m_upload_parser->release().base()));
     m_upload_parser.reset();
     m_chunk = {};
+    std::shared_ptr<UploadFormReader> reader = std::move(m_upload);
+    auto held = std::make_shared<Request>(std::move(request));
+    answer(*held, [&handler = m_context.handler, held, reader, peer = peer_address()] {
+        ReceivedUpload upload = reader->finish();
+        return handler.handle_upload(*held, peer, upload);
+    });
+}
+
+std::string HttpSession::peer_address() {
     beast::error_code ignored;
     const auto remote = m_stream.socket().remote_endpoint(ignored);
-    const std::string peer = ignored ? "" : remote.address().to_string();
-    send(guarded(described(request),
-                 [&] {
-                     ReceivedUpload upload = m_upload->finish();
-                     return m_context.handler.handle_upload(request, peer, upload);
-                 }),
-         false);
-    m_upload.reset();
+    return ignored ? "" : remote.address().to_string();
+}
+
+void HttpSession::answer(const Request& request, std::function<Response()> handle) {
+    std::string what = described(request);
+    if (m_work == Work::Light)
+        return send(guarded(what, handle), false);
+    // The answer is sent from this connection's own strand; until then the service's threads
+    // keep running, so a restart waits for it like for any other request in flight.
+    auto self = shared_from_this();
+    auto running =
+        std::make_shared<boost::asio::executor_work_guard<beast::tcp_stream::executor_type>>(
+            m_stream.get_executor());
+    const bool queued = m_context.work.try_submit(
+        [self, running, what = std::move(what), handle = std::move(handle)] {
+            auto response = std::make_shared<Response>(guarded(what, handle));
+            boost::asio::post(self->m_stream.get_executor(), [self, running, response] {
+                self->send(std::move(*response), false);
+                running->reset();
+            });
+        });
+    if (queued)
+        return;
+    Response busy = refusal_reply(http::status::service_unavailable, k_busy);
+    busy.version(request.version());
+    busy.keep_alive(request.keep_alive());
+    send(std::move(busy), false);
 }
 
 void HttpSession::upgrade() {

@@ -8,8 +8,10 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orvane::server {
@@ -37,6 +39,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     // Upload bodies: read a chunk at a time and handed to the form reader as they come.
     void read_upload_chunk();
     void on_upload_chunk(boost::beast::error_code error, std::size_t bytes);
+    // Answers `request` with what `handle` makes: here, or for a heavy route from the work
+    // pool (503 when its queue is full).
+    void answer(const Request& request, std::function<Response()> handle);
+    std::string peer_address();
     void upgrade();
     // Sends `response` with CORS headers; closes afterwards when `close` or not keep-alive.
     void send(Response response, bool close);
@@ -56,6 +62,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     // Room for a piece of an upload's body, held only while an upload is read.
     std::vector<char> m_chunk;
     std::optional<Response> m_response;
+    // Where the route of the request being read runs.
+    Work m_work = Work::Light;
     // The Origin of the request being answered, for the CORS headers of its reply.
     std::string m_origin;
 };

@@ -27,8 +27,8 @@ constexpr auto k_stop_limit = std::chrono::seconds(5);
 Server::Server(RequestHandler& handler, SharedState& hub, CorsPolicy cors, unsigned threads,
                ConnectionPolicy policy)
     : m_threads(std::max(threads, 1U)), m_lanes(m_io, m_threads), m_cors(std::move(cors)),
-      m_policy(policy), m_context{handler, hub,        m_lanes,
-                                  m_cors,  m_stopping, policy.header_timeout} {}
+      m_policy(policy), m_work(k_heavy_workers, k_heavy_queue),
+      m_context{handler, hub, m_lanes, m_cors, m_work, m_stopping, policy.header_timeout} {}
 
 Outcome<unsigned short> Server::listen(const std::string& host, unsigned short port) {
     boost::system::error_code error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/outcome.h"
+#include "core/work_pool.h"
 #include "http/cors.h"
 #include "http/limits.h"
 #include "net/live_lanes.h"
@@ -25,6 +26,11 @@ struct ConnectionPolicy {
     std::size_t total = limits::k_connections_total;
     std::chrono::milliseconds header_timeout = limits::k_header_timeout;
 };
+
+// The threads for heavy routes, and how many of their requests may wait for one; a request
+// beyond that is refused with 503 at once.
+inline constexpr unsigned k_heavy_workers = 3;
+inline constexpr std::size_t k_heavy_queue = 8;
 
 // The listening socket and the threads that serve it.
 class Server {
@@ -52,6 +58,8 @@ class Server {
     CorsPolicy m_cors;
     ConnectionPolicy m_policy;
     std::atomic<bool> m_stopping = false;
+    // Closed before the io_context goes, so no heavy answer outlives the connections.
+    WorkPool m_work;
     ServerContext m_context;
     std::shared_ptr<Listener> m_listener;
 };

@@ -9,6 +9,7 @@ class CorsPolicy;
 class LiveLanes;
 class RequestHandler;
 class SharedState;
+class WorkPool;
 
 // What every connection needs, owned by the Server.
 struct ServerContext {
@@ -16,6 +17,8 @@ struct ServerContext {
     SharedState& hub;
     LiveLanes& lanes;
     const CorsPolicy& cors;
+    // Where heavy routes run (see Work).
+    WorkPool& work;
     // Set when the service is stopping: each connection closes after its answer.
     const std::atomic<bool>& stopping;
     // A request's headers must arrive within this once they begin (for a new connection,

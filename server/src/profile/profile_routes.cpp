@@ -51,7 +51,7 @@ void add_profile_routes(Router& router, const Authenticator& auth, ProfileContex
                          [profiles](const SessionUser& user, const RouteRequest& route) {
                              return upload_avatar(*profiles, user, route);
                          }),
-               BodyKind::Upload);
+               BodyKind::Upload, Work::Heavy);
     router.add(verb::delete_, "/auth/me/avatar",
                signed_in(auth, [profiles](const SessionUser& user, const RouteRequest&) {
                    return profile_reply(profiles->remove_avatar(user));
