@@ -521,9 +521,11 @@ TEST_F(Network, ALiveConnectionAnswersPingsAndTheClientsClose) {
                 pong = payload;
         });
     client.stream().ping("are you there");
-    // The pong comes before or after an event published meanwhile; reads pass it on.
+    // The pong comes before or after events published meanwhile, however many the service
+    // sends first; reads pass it on.
     const std::string priya_id = server.service().user_id("priya@test");
-    for (int i = 0; i < 50 && pong.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (int i = 0; pong.empty() && std::chrono::steady_clock::now() < deadline; ++i) {
         server.hub().publish({priya_id}, "message", {{"n", i}});
         EXPECT_EQ(client.next()["data"]["n"], i);
     }
