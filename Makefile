@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
 JOBS ?= $(shell nproc)
 
-.PHONY: run run-cluster test setup web native build package test-native test-web test-style test-e2e test-package bench clean
+.PHONY: run run-cluster test setup web native build package test-native test-web test-style test-tidy test-e2e test-package bench clean
 
 run: build
 	scripts/run
@@ -45,6 +45,11 @@ test-web:
 test-style:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 	npm run format:check
+
+# clang-tidy with .clang-tidy finds nothing in the project's own C++ (files that passed and are
+# unchanged since are not checked again).
+test-tidy:
+	BUILD_DIR=$(BUILD_DIR) scripts/test-tidy
 
 test-e2e:
 	scripts/test-e2e

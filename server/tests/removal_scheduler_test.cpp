@@ -30,8 +30,7 @@ class RemovalSchedule : public ::testing::Test {
     std::string schedule_someone(App& app) {
         auto& services = app.services();
         auto company = services.companies.create("Down Co", {"TEAM_CHAT"});
-        const std::string id =
-            services.users.create({company->id, "sam@test", "Sam Reed", "USER"})->id;
+        std::string id = services.users.create({company->id, "sam@test", "Sam Reed", "USER"})->id;
         auto scheduled = services.company_admin.write("schedule", [&](CompanyAdminTransaction& tx) {
             tx.set_scheduled_removal(id, clock.now() + 1h);
             return Outcome<void>();
