@@ -74,7 +74,8 @@ int main() {
     const double served = median(served_ms);
     const double decoded = median(decoded_ms);
     std::printf("page server: %zu assets, %.2f MB (%.2f MB compressed), checksum %zu\n",
-                assets.entries().size(), total_size / 1e6, total_compressed / 1e6, checksum);
+                assets.entries().size(), static_cast<double>(total_size) / 1e6,
+                static_cast<double>(total_compressed) / 1e6, checksum);
     std::printf("  serve every asset once:       %.3f ms (median of %d)\n", served, kRounds);
     std::printf("  Brotli-decode the same bytes: %.3f ms\n", decoded);
     std::printf("  ratio: %.3fx (goal <= 1.1x)\n", served / decoded);

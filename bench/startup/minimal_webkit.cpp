@@ -18,7 +18,8 @@ constexpr const char* page = "<!doctype html><html><body style='margin:0;overflo
                              "background:#3b82f6'></div></body></html>";
 
 void serve_page(WebKitURISchemeRequest* request, gpointer) {
-    GInputStream* stream = g_memory_input_stream_new_from_data(page, std::strlen(page), nullptr);
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(page, static_cast<gssize>(std::strlen(page)), nullptr);
     webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(page)),
                                      "text/html");
     g_object_unref(stream);

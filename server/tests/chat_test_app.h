@@ -69,13 +69,13 @@ class ChatTestApp {
     // Mina (USER), Theo (no chat); Olga works for another company.
     const std::string& id(const std::string& first_name) const { return m_people.at(first_name); }
 
-    Reply call(http::verb method, std::string target, const std::string& as,
+    Reply call(http::verb method, const std::string& target, const std::string& as,
                const nlohmann::json& body = nullptr) {
-        return call_with_token(method, std::move(target), token(as), body);
+        return call_with_token(method, target, token(as), body);
     }
 
     // The same with the bearer token as given; no header when it is empty.
-    Reply call_with_token(http::verb method, std::string target, const std::string& token,
+    Reply call_with_token(http::verb method, const std::string& target, const std::string& token,
                           const nlohmann::json& body = nullptr) {
         Request request(method, target, 11);
         if (!token.empty())
@@ -85,10 +85,10 @@ class ChatTestApp {
             request.body() = body.dump();
         }
         request.prepare_payload();
-        return send(std::move(request));
+        return send(request);
     }
 
-    Reply upload(std::string target, const std::string& as, const std::string& file_name,
+    Reply upload(const std::string& target, const std::string& as, const std::string& file_name,
                  const std::string& type, const std::string& bytes) {
         Request request(http::verb::post, target, 11);
         request.set(http::field::authorization, "Bearer " + token(as));
@@ -98,7 +98,7 @@ class ChatTestApp {
             file_name + "\"\r\nContent-Type: " + type + "\r\n\r\n" + bytes +
             "\r\n--TestBoundary7--\r\n";
         request.prepare_payload();
-        return send(std::move(request));
+        return send(request);
     }
 
     // A token of the person, signed with the folder's secret, valid for `lifetime` from now
@@ -124,7 +124,7 @@ class ChatTestApp {
         m_people[person.full_name.substr(0, person.full_name.find(' '))] = created->id;
     }
 
-    Reply send(Request request) {
+    Reply send(const Request& request) {
         return server::testing::reply_of(server::testing::handle_as_connection(*m_app, request));
     }
 

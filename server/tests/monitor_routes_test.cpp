@@ -40,7 +40,7 @@ class MonitorRoutes : public ::testing::Test {
     }
 
     Reply switch_policy(const std::string& token, bool enabled,
-                        nlohmann::json extra = nlohmann::json::object()) {
+                        const nlohmann::json& extra = nlohmann::json::object()) {
         nlohmann::json body = {{"enabled", enabled}};
         body.update(extra);
         return service.call(verb::put, "/api/monitor/policy", body, token);

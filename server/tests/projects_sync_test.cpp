@@ -142,7 +142,7 @@ TEST_F(ProjectsSync, ANewProjectIsMadeFromTheBoard) {
              {{"title", title}, {"status", "BACKLOG"}, {"sprintId", nullptr}}, 201);
     const json connected = data(verb::post, "/api/scrum/boards/" + board_id + "/connect",
                                 {{"newProjectSpaceId", space_id}});
-    const json project = connected.at("project");
+    const json& project = connected.at("project");
     EXPECT_EQ(project.at("key"), "MA");
     EXPECT_EQ(project.at("name"), "Mobile App");
     const json made = tasks(project.at("id"));

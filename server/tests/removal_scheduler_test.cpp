@@ -31,7 +31,7 @@ class RemovalSchedule : public ::testing::Test {
                                  std::chrono::minutes after = 1h) {
         auto& services = app.services();
         auto company = services.companies.create("Down Co", {"TEAM_CHAT"});
-        const std::string id = services.users.create({company->id, email, "Sam Reed", "USER"})->id;
+        std::string id = services.users.create({company->id, email, "Sam Reed", "USER"})->id;
         auto scheduled = services.company_admin.write("schedule", [&](CompanyAdminTransaction& tx) {
             tx.set_scheduled_removal(id, clock.now() + after);
             return Outcome<void>();

@@ -39,8 +39,8 @@ class ScrumRoutes : public ::testing::Test {
 
     std::vector<std::string> titles(const std::string& board_id, const std::string& view) {
         std::vector<std::string> titles;
-        for (const json& row :
-             data(verb::get, "/api/scrum/boards/" + board_id + "/items?sprintId=" + view, "Priya"))
+        const std::string target = "/api/scrum/boards/" + board_id + "/items?sprintId=" + view;
+        for (const json& row : data(verb::get, target, "Priya"))
             titles.push_back(row.at("title"));
         return titles;
     }

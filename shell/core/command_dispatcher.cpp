@@ -83,8 +83,9 @@ void save_download(CommandHandlers& handlers, const CommandInput& input,
     if (name == input.call.headers.end()) {
         return reply(fail("Missing file name."));
     }
-    handlers.save_download(*input.call.raw_body, name->second,
-                           [reply](Result<std::string> saved) { reply_value(reply, saved); });
+    handlers.save_download(*input.call.raw_body, name->second, [reply](Result<std::string> saved) {
+        reply_value(reply, std::move(saved));
+    });
 }
 
 // The shell's commands.

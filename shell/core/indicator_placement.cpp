@@ -23,7 +23,8 @@ PhysicalPosition indicator_position(const Monitor& monitor, PhysicalSize size) {
     const PhysicalRect& area = monitor.work_area;
     const std::int64_t spare =
         static_cast<std::int64_t>(area.size.width) - static_cast<std::int64_t>(size.width);
-    const double x = static_cast<double>(area.position.x) + static_cast<double>(spare / 2);
+    const std::int64_t half_spare = spare / 2;
+    const double x = static_cast<double>(area.position.x) + static_cast<double>(half_spare);
     const double y =
         static_cast<double>(area.position.y) + std::trunc(indicator_top_gap * monitor.scale_factor);
     return {saturated(x), saturated(y)};

@@ -75,7 +75,7 @@ void WebContext::on_channel_request(WebKitURISchemeRequest* request, gpointer da
         static_cast<WebKitURISchemeRequest*>(g_object_ref(request)), g_object_unref);
     self->m_channel(
         sender_of(webkit_uri_scheme_request_get_web_view(request)), read_scheme_request(request),
-        [held](SchemeResponse response) { finish_scheme_request(held.get(), response); });
+        [held](const SchemeResponse& response) { finish_scheme_request(held.get(), response); });
 }
 
 void WebContext::handle_script_message(WebKitWebView* view, JSCValue* message,

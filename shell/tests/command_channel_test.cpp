@@ -81,7 +81,7 @@ class CommandChannelTest : public ::testing::Test {
         m_platform.add_window("monitor");
     }
 
-    IpcRequest post(std::string name, std::string body) const {
+    IpcRequest post(const std::string& name, std::string body) const {
         return IpcRequest{"POST",
                           "ipc://localhost/" + name,
                           {{"Content-Type", "application/json"},
@@ -94,7 +94,7 @@ class CommandChannelTest : public ::testing::Test {
                         std::optional<std::string> label = "bubble") {
         std::optional<SchemeResponse> response;
         m_channel.handle({std::move(label), "app://localhost/bubble.html"}, request,
-                         [&](SchemeResponse r) { response = r; });
+                         [&](const SchemeResponse& r) { response = r; });
         EXPECT_TRUE(response.has_value());
         return response.value_or(SchemeResponse{});
     }
@@ -271,7 +271,7 @@ TEST_F(CommandChannelTest, ANotificationIsAnsweredWhenTheDesktopHasTakenIt) {
         m_channel.handle(
             {"panel", "app://localhost/"},
             post("shell.notify", R"({"title":"t","body":")" + std::string(body) + R"("})"),
-            [&](SchemeResponse r) { responses.push_back(r); });
+            [&](const SchemeResponse& r) { responses.push_back(r); });
     }
     // Both went out before either was answered: nothing waits on the desktop in between.
     EXPECT_EQ(m_platform.shown_notifications.size(), 2u);

@@ -25,10 +25,10 @@ class SaveDownloadTest : public ::testing::Test {
     }
 
     // Runs the command and waits for its answer, which the fake delivers on the pool thread.
-    Result<std::string> run(std::string bytes, std::string header) {
+    Result<std::string> run(std::string bytes, const std::string& header) {
         std::promise<Result<std::string>> answer;
         save_download(m_platform, m_pool, std::move(bytes), header,
-                      [&answer](Result<std::string> outcome) { answer.set_value(outcome); });
+                      [&answer](const Result<std::string>& outcome) { answer.set_value(outcome); });
         return answer.get_future().get();
     }
 

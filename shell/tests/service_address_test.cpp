@@ -86,7 +86,7 @@ class ChooseServiceAddress : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder); }
 
     fs::path config_file(const std::string& contents) {
-        const fs::path file = folder / "config.json";
+        fs::path file = folder / "config.json";
         std::ofstream(file) << contents;
         return file;
     }

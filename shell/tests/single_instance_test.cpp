@@ -96,7 +96,7 @@ TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockStartUp) {
     auto first = claim();
     ASSERT_EQ(first->role(), InstanceRole::primary);
     std::atomic<int> launches = 0;
-    first->start_listening([&](std::function<void()> done) {
+    first->start_listening([&](const std::function<void()>& done) {
         ++launches;
         done();
     });

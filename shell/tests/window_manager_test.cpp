@@ -17,14 +17,12 @@ namespace {
 using testing::FakePlatform;
 using testing::FakeWindow;
 using testing::make_monitor;
-using testing::PlatformOp;
 using testing::WindowOp;
 
 std::filesystem::path fresh_folder() {
     static int counter = 0;
-    const auto folder =
-        std::filesystem::temp_directory_path() /
-        ("orvane-wm-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("orvane-wm-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(folder);
     return folder;
 }

@@ -37,7 +37,7 @@ struct App::Parts {
     Parts(const ServerOptions& options_in, const Clock& clock, EventPublisher& events,
           LiveConnections& live, std::unique_ptr<Mailer> mailer_in,
           std::unique_ptr<sql::Database> database_in, FileStore files_in, UploadsFolder uploads_in,
-          std::string secret)
+          const std::string& secret)
         : options(options_in), database(std::move(database_in)), users(*database, clock),
           companies(*database, clock), sessions(*database), analytics(*database), chat(*database),
           company_admin(*database), scrum(*database), projects(*database), monitor(*database),

@@ -42,8 +42,8 @@ void add_company_routes(Router& router, const Authenticator& auth, CompanyContex
     using http::verb;
     using nlohmann::json;
     auto service = std::make_shared<CompanyService>(context);
-    const auto add = [&](verb method, std::string pattern, auto handler) {
-        router.add(method, std::move(pattern), for_admin(auth, service, handler));
+    const auto add = [&](verb method, const char* pattern, auto handler) {
+        router.add(method, pattern, for_admin(auth, service, handler));
     };
 
     add(verb::get, "/api/company/members",

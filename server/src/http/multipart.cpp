@@ -228,10 +228,10 @@ Outcome<PartHeaders> parse_part_headers(std::string_view block) {
 
 Outcome<Parser> Parser::create(std::string_view content_type, PartSink& sink, Limits limits) {
     ORVANE_TRY(boundary, boundary_from_content_type(content_type));
-    return Parser(std::move(*boundary), sink, limits);
+    return Parser(*boundary, sink, limits);
 }
 
-Parser::Parser(std::string boundary, PartSink& sink, Limits limits)
+Parser::Parser(const std::string& boundary, PartSink& sink, Limits limits)
     : m_delimiter(std::string(crlf) + "--" + boundary), m_sink(&sink), m_limits(limits),
       // The first boundary may open the body without a line break before it.
       m_buffer(crlf) {}

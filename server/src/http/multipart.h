@@ -47,7 +47,7 @@ class Parser {
   private:
     enum class State { Preamble, AfterBoundary, Headers, Body, Epilogue, Failed };
 
-    Parser(std::string boundary, PartSink& sink, Limits limits);
+    Parser(const std::string& boundary, PartSink& sink, Limits limits);
 
     Outcome<void> step(bool& progressed);
     Outcome<void> scan_for_delimiter(bool& progressed, bool inside_part);

@@ -48,7 +48,7 @@ Response api_reply(nlohmann::json data, nlohmann::json meta) {
     return json_reply(envelope, http::status::ok);
 }
 
-Response auth_reply(nlohmann::json body, http::status status) {
+Response auth_reply(const nlohmann::json& body, http::status status) {
     return json_reply(body, status);
 }
 

@@ -17,7 +17,7 @@ Response api_reply(nlohmann::json data, nlohmann::json meta);
 Response json_text_reply(std::string text, http::status status = http::status::ok);
 
 // `/auth` success: the object itself, no envelope.
-Response auth_reply(nlohmann::json body, http::status status = http::status::ok);
+Response auth_reply(const nlohmann::json& body, http::status status = http::status::ok);
 
 // A refusal: `{"error": text}` with the refusal's status. The text is what a user reads.
 Response refusal_reply(const Refusal& refusal);

@@ -55,11 +55,12 @@ WebsocketSession::~WebsocketSession() {
 void WebsocketSession::run(http::request<http::empty_body> request, beast::flat_buffer buffer) {
     net::dispatch(m_lane, [self = shared_from_this(), request = std::move(request),
                            buffer = std::move(buffer)]() mutable {
-        self->begin(std::move(request), std::move(buffer));
+        self->begin(request, std::move(buffer));
     });
 }
 
-void WebsocketSession::begin(http::request<http::empty_body> request, beast::flat_buffer buffer) {
+void WebsocketSession::begin(const http::request<http::empty_body>& request,
+                             beast::flat_buffer buffer) {
     m_early_input = beast::buffers_to_string(buffer.data());
     // Joined before the handshake, so whatever happens once the client sees the upgrade
     // reaches it.

@@ -49,7 +49,7 @@ class WebsocketSession : public std::enable_shared_from_this<WebsocketSession> {
     void end(CloseCode code = CloseCode::policy_error);
 
   private:
-    void begin(http::request<http::empty_body> request, boost::beast::flat_buffer buffer);
+    void begin(const http::request<http::empty_body>& request, boost::beast::flat_buffer buffer);
     void on_accept(boost::beast::error_code error);
     void open();
     void on_end(CloseCode code);

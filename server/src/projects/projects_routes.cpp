@@ -60,8 +60,8 @@ RouteHandler projects_route(const Authenticator& auth, UserStore& users, Handler
 
 void add_projects_routes(Router& router, const Authenticator& auth, ProjectsStore& store,
                          UserStore& users) {
-    auto route = [&](http::verb method, std::string pattern, auto handler) {
-        router.add(method, std::move(pattern), projects_route(auth, users, handler));
+    auto route = [&](http::verb method, const char* pattern, auto handler) {
+        router.add(method, pattern, projects_route(auth, users, handler));
     };
     route(http::verb::get, "/api/projects/spaces",
           [&store](const SessionUser& user, const RouteRequest&) {

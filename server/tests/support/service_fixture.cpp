@@ -102,7 +102,7 @@ Reply ServiceFixture::upload(const std::string& target, const std::string& token
     return reply_of(handle_as_connection(*m_app, request));
 }
 
-Reply ServiceFixture::call(http::verb method, std::string target, const nlohmann::json& body,
+Reply ServiceFixture::call(http::verb method, const std::string& target, const nlohmann::json& body,
                            const std::string& token, const std::string& peer) {
     Request request(method, target, 11);
     if (!token.empty())

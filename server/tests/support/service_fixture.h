@@ -84,7 +84,7 @@ class ServiceFixture {
     ServiceFixture(EventPublisher& events, LiveConnections& live);
 
     // A request as the client sends it; `token` adds the bearer header.
-    Reply call(http::verb method, std::string target, const nlohmann::json& body = nullptr,
+    Reply call(http::verb method, const std::string& target, const nlohmann::json& body = nullptr,
                const std::string& token = "", const std::string& peer = "198.51.100.7");
 
     // A multipart upload with one `file` part, as the client's upload request sends it, read

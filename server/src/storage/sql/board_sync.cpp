@@ -44,7 +44,7 @@ std::string insert_task(Connection& connection, std::string_view project_id,
     const std::int64_t task_number = number.integer(0);
     while (number.step()) {
     }
-    const std::string task_id = random_id("pt_");
+    std::string task_id = random_id("pt_");
     connection.execute("INSERT INTO project_tasks (id, project_id, number, title, status)"
                        " VALUES (?, ?, ?, ?, 'TODO')",
                        task_id, project_id, task_number, title);

@@ -9,7 +9,6 @@ namespace orvane::server::chat {
 namespace {
 
 using sql::Connection;
-using sql::Null;
 using sql::Statement;
 
 constexpr std::string_view person_columns =
