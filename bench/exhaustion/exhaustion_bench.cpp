@@ -157,9 +157,7 @@ void half_open(const ServerProcess& server, const std::string& token) {
                 closed, held.size());
 }
 
-} // namespace
-
-int main() {
+int run() {
     // 2,000 sockets here, and the service inherits the limit before raising its own.
     rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
@@ -172,4 +170,15 @@ int main() {
     pings(server, token);
     half_open(server, token);
     return 0;
+}
+
+} // namespace
+
+int main() {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "exhaustion benchmark failed: %s\n", error.what());
+        return 1;
+    }
 }

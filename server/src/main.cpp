@@ -10,11 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
+#include <exception>
 #include <iostream>
+#include <string>
 
 using namespace orvane::server;
 
-int main(int argc, char* argv[], char* envp[]) {
+namespace {
+
+int serve(int argc, char* argv[], char* envp[]) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0) {
             std::cout << server_usage();
@@ -79,4 +83,15 @@ int main(int argc, char* argv[], char* envp[]) {
     server.run();
     curl_global_cleanup();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[], char* envp[]) {
+    try {
+        return serve(argc, argv, envp);
+    } catch (const std::exception& error) {
+        log_line(std::string("stopped by a fault: ") + error.what());
+        return 1;
+    }
 }

@@ -50,7 +50,7 @@ class Connection {
         http::response<http::string_body> response;
         boost::system::error_code error;
         http::read(m_socket, buffer, response, error);
-        return error ? 0 : response.result_int();
+        return error ? 0 : static_cast<int>(response.result_int());
     }
 
     // The service closed the connection without a reply (rather than a read giving up).

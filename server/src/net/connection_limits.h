@@ -39,6 +39,8 @@ class ConnectionLimits {
 
   private:
     struct Counts {
+        Counts(std::size_t per_address_in, std::size_t total_in)
+            : per_address(per_address_in), total(total_in) {}
         std::size_t per_address;
         std::size_t total;
         std::mutex mutex;
