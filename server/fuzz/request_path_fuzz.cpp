@@ -4,6 +4,8 @@
 // the signed-in routes are reached. Whatever is sent, the service must answer with
 // well-formed replies below 500, JSON where JSON is said or refused, a target that is not a
 // path never reaches a route, and a live connection sends only well-formed frames.
+// {{signed:HEADER|PAYLOAD}} becomes a token of any claims that carries the service's
+// signature, for what only a holder of the secret could send.
 #include "http/cors.h"
 #include "net/http_session.h"
 #include "net/live_lanes.h"
@@ -107,6 +109,26 @@ struct Harness {
                 replace_all(placeholder, service.token_for(email));
         for (const auto& [placeholder, id] : ids)
             replace_all(placeholder, id);
+        // {{signed:HEADER|PAYLOAD}}: a token of any claims, with the service's signature.
+        static constexpr std::string_view k_signed = "{{signed:";
+        for (std::size_t at = text.find(k_signed); at != std::string::npos;
+             at = text.find(k_signed, at)) {
+            std::size_t end = text.find("}}", at + k_signed.size());
+            if (end == std::string::npos)
+                break;
+            // The payload's own closing brace may come first: the last pair of a run closes.
+            while (end + 2 < text.size() && text[end + 2] == '}')
+                ++end;
+            const std::string_view claims =
+                std::string_view(text).substr(at + k_signed.size(), end - at - k_signed.size());
+            const std::size_t bar = claims.find('|');
+            const std::string token =
+                bar == std::string_view::npos
+                    ? service.signed_token(claims, "")
+                    : service.signed_token(claims.substr(0, bar), claims.substr(bar + 1));
+            text.replace(at, end + 2 - at, token);
+            at += token.size();
+        }
         return text;
     }
 

@@ -3,8 +3,7 @@
 // signature are reached; otherwise the bytes as they are. Whatever it accepts must sign
 // again to a token that verifies to the same claims.
 #include "auth/token_signer.h"
-#include "core/base64url.h"
-#include "core/hmac.h"
+#include "support/demo_service.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,11 +15,6 @@ using namespace orvane::server;
 namespace {
 
 constexpr std::string_view k_secret = "fuzz-secret";
-
-std::string signed_token(std::string_view header, std::string_view payload) {
-    const std::string signing_input = base64url_encode(header) + "." + base64url_encode(payload);
-    return signing_input + "." + base64url_encode(hmac_sha256(k_secret, signing_input));
-}
 
 bool same(const TokenClaims& a, const TokenClaims& b) {
     return a.user_id == b.user_id && a.token_id == b.token_id && a.issued_at == b.issued_at &&
@@ -37,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] % 2 == 1) {
         const std::size_t newline = text.find('\n');
         token = newline == std::string_view::npos
-                    ? signed_token(text, "")
-                    : signed_token(text.substr(0, newline), text.substr(newline + 1));
+                    ? fuzzing::sign_token_text(k_secret, text, "")
+                    : fuzzing::sign_token_text(k_secret, text.substr(0, newline),
+                                               text.substr(newline + 1));
     }
     const TokenSigner signer{std::string(k_secret)};
     const auto claims = signer.verify(token);

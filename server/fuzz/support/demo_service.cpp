@@ -3,6 +3,8 @@
 #include "auth/mailer.h"
 #include "auth/secret_file.h"
 #include "auth/token_signer.h"
+#include "core/base64url.h"
+#include "core/hmac.h"
 #include "core/random.h"
 #include "seed/demo_seed.h"
 
@@ -57,6 +59,16 @@ const std::string& DemoService::id_of(std::string_view email) const {
     if (found == m_ids.end())
         std::abort();
     return found->second;
+}
+
+std::string DemoService::signed_token(std::string_view header, std::string_view payload) const {
+    return sign_token_text(m_secret, header, payload);
+}
+
+std::string sign_token_text(std::string_view secret, std::string_view header,
+                            std::string_view payload) {
+    const std::string signing_input = base64url_encode(header) + "." + base64url_encode(payload);
+    return signing_input + "." + base64url_encode(hmac_sha256(secret, signing_input));
 }
 
 } // namespace orvane::server::fuzzing

@@ -27,6 +27,8 @@ class DemoService {
     std::string token_for(std::string_view email) const;
     // The id of the demo person `email`.
     const std::string& id_of(std::string_view email) const;
+    // A token of arbitrary header and payload text that carries the service's signature.
+    std::string signed_token(std::string_view header, std::string_view payload) const;
 
   private:
     DemoService();
@@ -38,5 +40,10 @@ class DemoService {
     std::string m_secret;
     std::map<std::string, std::string, std::less<>> m_ids;
 };
+
+// A JSON Web Token of `header` and `payload` as they are, signed with `secret` as the service
+// signs its own: what only a holder of the secret could make.
+std::string sign_token_text(std::string_view secret, std::string_view header,
+                            std::string_view payload);
 
 } // namespace orvane::server::fuzzing
