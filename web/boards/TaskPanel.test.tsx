@@ -57,4 +57,33 @@ describe('task panel', () => {
     await user.keyboard('{Escape}');
     expect(onClose).toHaveBeenCalledTimes(1);
   });
+
+  it.each([
+    { typed: '3e', sent: [], shown: '5' },
+    { typed: '-', sent: [], shown: '5' },
+    { typed: '--', sent: [], shown: '5' },
+    { typed: '', sent: [{ storyPoints: null }], shown: '' },
+    { typed: '8', sent: [{ storyPoints: 8 }], shown: '8' },
+  ])('story points typed as "$typed" send $sent', async ({ typed, sent, shown }) => {
+    const user = userEvent.setup();
+    const onChange = vi.fn();
+    render(
+      <TaskPanel
+        task={{ ...task, storyPoints: 5 }}
+        me={me}
+        members={[me]}
+        sprints={[]}
+        onChange={onChange}
+        onDelete={vi.fn()}
+        onClose={vi.fn()}
+      />,
+    );
+    const field = screen.getByLabelText('Story points');
+    await user.clear(field);
+    if (typed !== '') await user.type(field, typed);
+    await user.tab();
+
+    expect(onChange.mock.calls.map(([change]) => change)).toEqual(sent);
+    expect(field).toHaveValue(shown);
+  });
 });

@@ -167,10 +167,10 @@ export function TaskPanel({ task, me, members, sprints, onChange, onDelete, onCl
           </label>
           <label>
             Story points
+            {/* A text field: a number field reads "3e" or "-" as empty, which would clear the points. */}
             <input
-              type="number"
-              min={0}
-              max={1000}
+              type="text"
+              inputMode="numeric"
               placeholder="–"
               value={points}
               onChange={(event) => setPoints(event.target.value)}

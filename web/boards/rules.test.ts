@@ -181,6 +181,9 @@ describe('story points field', () => {
     { text: '', expected: { value: null } },
     { text: '  ', expected: { value: null } },
     { text: 'abc', expected: 'invalid' },
+    { text: '3e', expected: 'invalid' },
+    { text: '-', expected: 'invalid' },
+    { text: '--', expected: 'invalid' },
     { text: '8', expected: { value: 8 } },
   ])('"$text"', ({ text, expected }) => {
     expect(storyPointsValue(text)).toEqual(expected);
