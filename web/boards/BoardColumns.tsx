@@ -13,7 +13,7 @@ interface Props {
   setOpenAdd: (status: TaskStatus | null) => void;
   onOpenTask: (id: string) => void;
   onMove: (id: string, status: TaskStatus, index: number) => void;
-  onCreate: (title: string, status: TaskStatus) => Promise<void>;
+  onCreate: (title: string, status: TaskStatus) => Promise<boolean>;
 }
 
 interface Target {

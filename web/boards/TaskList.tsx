@@ -13,7 +13,7 @@ interface Props {
   setOpenAdd: (status: TaskStatus | null) => void;
   onOpenTask: (id: string) => void;
   onToggleDone: (task: Task) => void;
-  onCreate: (title: string, status: TaskStatus) => Promise<void>;
+  onCreate: (title: string, status: TaskStatus) => Promise<boolean>;
 }
 
 /** The list layout: a group per status, or the one backlog group. */

@@ -250,9 +250,10 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
       }
     },
 
-    createTask: async (title: string, status: TaskStatus) => {
+    /** True when the service added the task. */
+    createTask: async (title: string, status: TaskStatus): Promise<boolean> => {
       const { boardId, view } = state;
-      if (boardId === null || view === null) return;
+      if (boardId === null || view === null) return false;
       const mine = taskGeneration;
       try {
         const task = await api.createTask(
@@ -262,8 +263,10 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
           view === BACKLOG_VIEW ? null : view,
         );
         if (mine === taskGeneration && state.tasks !== null) set({ tasks: [...state.tasks, task] });
+        return true;
       } catch (failure) {
         fail('Couldn’t add the task')(failure);
+        return false;
       }
     },
     changeTask: (id: string, change: TaskChange) => runBatch([{ id, change }]),

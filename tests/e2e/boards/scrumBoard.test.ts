@@ -85,6 +85,24 @@ describe('the scrum board page against the service', () => {
     }
   });
 
+  it('keeps the typed title when the service cannot add the task', async () => {
+    await openScrum(stack, page);
+    const todo = column(page, 'To Do');
+    await todo.getByRole('button', { name: 'Add task' }).click();
+    const field = todo.getByPlaceholder('Task name, then Enter');
+    await field.fill('Draft the launch email');
+    await stack.service.stop();
+    try {
+      await field.press('Enter');
+      const alert = page.getByRole('dialog', { name: 'Couldn’t add the task' });
+      await alert.waitFor(SOON);
+      await alert.getByRole('button', { name: 'OK' }).click();
+      expect(await field.inputValue()).toBe('Draft the launch email');
+    } finally {
+      await stack.service.start();
+    }
+  });
+
   it('completes the running sprint after asking, then creates and starts the next', async () => {
     await openScrum(stack, page);
     await page.getByRole('button', { name: 'Complete sprint' }).click();
