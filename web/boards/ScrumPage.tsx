@@ -164,6 +164,11 @@ export function ScrumPage({ api = scrumApi }: { api?: ScrumApi }) {
     const hidesAll = tasks.length > 0 && shown.length === 0;
     return (
       <>
+        {data.tasksFailure !== null && (
+          <p className="scrum-load-failure" role="status">
+            Couldn’t load the tasks. {data.tasksFailure}
+          </p>
+        )}
         {hidesAll && <p className="scrum-no-match">{noMatchText(filter)}</p>}
         {table}
       </>
@@ -190,6 +195,7 @@ export function ScrumPage({ api = scrumApi }: { api?: ScrumApi }) {
           sprints={sprints}
           view={view}
           tasks={tasks}
+          failure={data.sprintsFailure}
           onView={(next) => {
             setSelectedId(null);
             store.setView(next);

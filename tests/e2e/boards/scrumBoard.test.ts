@@ -103,6 +103,27 @@ describe('the scrum board page against the service', () => {
     }
   });
 
+  it('opens on the backlog and says so when the sprints cannot be loaded', async () => {
+    const sprints = '**/api/scrum/boards/*/sprints';
+    await page.route(sprints, (route) =>
+      route.request().method() === 'GET'
+        ? route.fulfill({ status: 503, json: { error: 'Sprints are unavailable.' } })
+        : route.continue(),
+    );
+    try {
+      await page.goto(`${stack.web}/scrum`);
+      await page.getByText('Couldn’t load the sprints. Sprints are unavailable.').waitFor(SOON);
+      await page.getByRole('region', { name: 'Backlog' }).waitFor(SOON);
+      await page.getByRole('button', { name: 'New task' }).click();
+      const field = page.getByPlaceholder('Task name, then Enter');
+      await field.fill('Check the invoice export');
+      await field.press('Enter');
+      await page.locator('.scrum-row', { hasText: 'Check the invoice export' }).waitFor(SOON);
+    } finally {
+      await page.unroute(sprints);
+    }
+  });
+
   it('completes the running sprint after asking, then creates and starts the next', async () => {
     await openScrum(stack, page);
     await page.getByRole('button', { name: 'Complete sprint' }).click();
