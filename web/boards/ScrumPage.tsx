@@ -95,7 +95,8 @@ export function ScrumPage({ api = scrumApi }: { api?: ScrumApi }) {
     if (board.project === null) return;
     const confirmed = await dialogs.confirm({
       title: `Disconnect from ${board.project.key}?`,
-      message: 'The board and the project both keep all their tasks; changes just stop syncing.',
+      message:
+        'The board and the project both keep all their tasks; changes made meanwhile are brought across when you connect again.',
       confirmLabel: 'Disconnect',
     });
     if (confirmed) await store.disconnectProject(board.id);
