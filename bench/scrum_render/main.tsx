@@ -67,7 +67,7 @@ function Board({ store }: { store: ScrumStore }) {
       setOpenAdd={noop}
       onOpenTask={noop}
       onMove={noop}
-      onCreate={() => Promise.resolve()}
+      onCreate={() => Promise.resolve(true)}
     />
   );
 }

@@ -248,6 +248,7 @@ TEST_F(CompanyRoutes, AnInvitationIsAcceptedBySigningIn) {
     const std::string nina = service.sign_in("nina@test");
     const json me = service.call(verb::get, "/auth/me", nullptr, nina).json;
     EXPECT_EQ(me.at("role"), "HR_MANAGER");
+    EXPECT_EQ(me.at("fullName"), "nina");
     EXPECT_EQ(me.at("companyName"), "Test Company");
     EXPECT_TRUE(as_jordan(verb::get, "/api/company/invites").json.at("data").empty());
     EXPECT_EQ(member_emails(jordan).size(), 5u);
@@ -278,11 +279,36 @@ TEST_F(CompanyRoutes, ExpiredAndRevokedInvitationsDoNothing) {
                 .status,
             400);
     }
-    // An expired invitation can be sent again.
+    // An expired invitation can be sent again, and the new one takes its place.
+    const Reply again =
+        as_jordan(verb::post, "/api/company/invites", {{"email", "old@test"}, {"role", "USER"}});
+    EXPECT_EQ(again.status, 201);
+    const json listed = as_jordan(verb::get, "/api/company/invites").json.at("data");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.at(0).at("id"), again.json.at("data").at("id"));
+    EXPECT_EQ(listed.at(0).at("expired"), false);
+}
+
+TEST_F(CompanyRoutes, AnInvitationMayNameThePersonItInvites) {
+    const Reply named =
+        as_jordan(verb::post, "/api/company/invites",
+                  {{"email", "nina@test"}, {"role", "USER"}, {"fullName", " Nina Patel "}});
+    ASSERT_EQ(named.status, 201) << named.body;
+    EXPECT_EQ(named.json.at("data").at("fullName"), "Nina Patel");
+    const Reply blank = as_jordan(verb::post, "/api/company/invites",
+                                  {{"email", "omar@test"}, {"role", "USER"}, {"fullName", "  "}});
+    ASSERT_EQ(blank.status, 201) << blank.body;
+    EXPECT_TRUE(blank.json.at("data").at("fullName").is_null());
     EXPECT_EQ(
-        as_jordan(verb::post, "/api/company/invites", {{"email", "old@test"}, {"role", "USER"}})
+        as_jordan(verb::post, "/api/company/invites",
+                  {{"email", "lena@test"}, {"role", "USER"}, {"fullName", std::string(101, 'a')}})
             .status,
-        201);
+        400);
+
+    const std::string nina = service.sign_in("nina@test");
+    EXPECT_EQ(service.call(verb::get, "/auth/me", nullptr, nina).json.at("fullName"), "Nina Patel");
+    const std::string omar = service.sign_in("omar@test");
+    EXPECT_EQ(service.call(verb::get, "/auth/me", nullptr, omar).json.at("fullName"), "omar");
 }
 
 TEST_F(CompanyRoutes, InvitationsAreRefusedWithAReason) {

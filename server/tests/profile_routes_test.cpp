@@ -47,6 +47,22 @@ TEST_F(ProfileRoutes, ChatSoundRefusesBadValuesAndKeepsTheOld) {
     EXPECT_EQ(me().at("chatSoundVolume"), 0);
 }
 
+TEST_F(ProfileRoutes, AMemberRenamesThemselvesWithinTheRules) {
+    const Reply saved =
+        service.call(verb::put, "/auth/me/name", {{"fullName", "  Priya S. Shah "}}, token);
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    EXPECT_EQ(saved.json.at("fullName"), "Priya S. Shah");
+    for (const nlohmann::json& body :
+         {nlohmann::json::object(), nlohmann::json{{"fullName", "   "}},
+          nlohmann::json{{"fullName", nullptr}}, nlohmann::json{{"fullName", 7}},
+          nlohmann::json{{"fullName", std::string(101, 'a')}}}) {
+        const Reply reply = service.call(verb::put, "/auth/me/name", body, token);
+        EXPECT_EQ(reply.status, 400) << body.dump();
+        EXPECT_TRUE(reply.json.at("error").is_string());
+    }
+    EXPECT_EQ(me().at("fullName"), "Priya S. Shah");
+}
+
 TEST_F(ProfileRoutes, CompletedToursAreListedOnceInOrder) {
     for (const char* tour : {"team-chat", "chat-page", "team-chat", "team-chat-settings"}) {
         const Reply reply =

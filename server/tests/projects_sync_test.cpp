@@ -128,10 +128,71 @@ TEST_F(ProjectsSync, ConnectingImportsTasksAndKeepsBothSidesInStep) {
     EXPECT_EQ(by(tasks(project_id), "id", imported_task).at("title"), "Header fixed");
     EXPECT_EQ(tasks(project_id).size(), 5u);
 
-    // Connecting again copies only what is new.
+    // Connecting again copies only what is new, and carries each side's edits across.
     data(verb::post, "/api/scrum/boards/" + board_id + "/connect", {{"projectId", project_id}});
     EXPECT_EQ(items(board_id).size(), 5u);
     EXPECT_EQ(tasks(project_id).size(), 5u);
+    item = by(items(board_id), "id", item_id);
+    EXPECT_EQ(item.at("title"), "Board side");
+    EXPECT_EQ(item.at("priority"), "LOW");
+    mirrored = by(tasks(project_id), "id", imported_task);
+    EXPECT_EQ(mirrored.at("title"), "Board side");
+    EXPECT_EQ(mirrored.at("priority"), "LOW");
+}
+
+TEST_F(ProjectsSync, EditsMadeApartMeetOnReconnectWithTheBoardWinningAClash) {
+    const std::string project_id = project("Website", "WEB");
+    const std::string task_id = task(project_id, "Fix header").at("id");
+    const std::string board_id =
+        data(verb::post, "/api/scrum/boards", {{"name", "Web"}, {"projectId", project_id}}, 201)
+            .at("id");
+    const std::string item_id = by(items(board_id), "title", "Fix header").at("id");
+
+    data(verb::post, "/api/scrum/boards/" + board_id + "/disconnect", json::object());
+    data(verb::patch, "/api/scrum/items/" + item_id,
+         {{"title", "Board title"}, {"dueDate", "2026-05-01"}});
+    data(verb::patch, "/api/projects/tasks/" + task_id,
+         {{"title", "Project title"},
+          {"description", "From Projects"},
+          {"assigneeId", app.id("Leo")}});
+    // Once connected again, an edit on one side is no longer remembered for the next time.
+    data(verb::post, "/api/scrum/boards/" + board_id + "/connect", {{"projectId", project_id}});
+    data(verb::patch, "/api/projects/tasks/" + task_id, {{"priority", "HIGH"}});
+    data(verb::post, "/api/scrum/boards/" + board_id + "/disconnect", json::object());
+    data(verb::patch, "/api/scrum/items/" + item_id, {{"priority", "LOW"}});
+    data(verb::post, "/api/scrum/boards/" + board_id + "/connect", {{"projectId", project_id}});
+
+    for (const json& row :
+         {by(items(board_id), "id", item_id), by(tasks(project_id), "id", task_id)}) {
+        EXPECT_EQ(row.at("title"), "Board title") << row.dump();
+        EXPECT_EQ(row.at("dueDate"), "2026-05-01T00:00:00.000Z") << row.dump();
+        EXPECT_EQ(row.at("description"), "From Projects") << row.dump();
+        EXPECT_EQ(row.at("assignee").at("id"), app.id("Leo")) << row.dump();
+        EXPECT_EQ(row.at("priority"), "LOW") << row.dump();
+    }
+}
+
+TEST_F(ProjectsSync, ABacklogTaskStartedInProjectsMovesToTheOpenSprint) {
+    const std::string project_id = project("Website", "WEB");
+    const std::string started = task(project_id, "Started").at("id");
+    const std::string finished = task(project_id, "Finished").at("id");
+    const std::string board_id =
+        data(verb::post, "/api/scrum/boards", {{"name", "Web"}, {"projectId", project_id}}, 201)
+            .at("id");
+    data(verb::patch, "/api/projects/tasks/" + finished, {{"status", "DONE"}});
+    // Without a sprint to go to, the task stays in the backlog with its status.
+    json item = by(items(board_id), "title", "Finished");
+    EXPECT_TRUE(item.at("sprintId").is_null());
+    EXPECT_EQ(item.at("status"), "DONE");
+
+    const std::string sprint_id =
+        data(verb::post, "/api/scrum/boards/" + board_id + "/sprints", {{"name", "Sprint 1"}}, 201)
+            .at("id");
+    data(verb::patch, "/api/scrum/sprints/" + sprint_id, {{"status", "ACTIVE"}});
+    data(verb::patch, "/api/projects/tasks/" + started, {{"status", "IN_PROGRESS"}});
+    item = by(items(board_id), "title", "Started");
+    EXPECT_EQ(item.at("sprintId"), sprint_id);
+    EXPECT_EQ(item.at("status"), "IN_PROGRESS");
 }
 
 TEST_F(ProjectsSync, ANewProjectIsMadeFromTheBoard) {

@@ -12,6 +12,7 @@ interface Props {
 
 export function InviteCard({ company, onInvited }: Props) {
   const [email, setEmail] = useState('');
+  const [name, setName] = useState('');
   const [role, setRole] = useState('USER');
   const [sending, setSending] = useState(false);
   const [error, setError] = useState('');
@@ -25,8 +26,9 @@ export function InviteCard({ company, onInvited }: Props) {
     setNotice('');
     setSending(true);
     try {
-      onInvited(await company.invite(address, role));
+      onInvited(await company.invite(address, role, name.trim()));
       setEmail('');
+      setName('');
       setNotice('Invite sent.');
     } catch (failure) {
       setError(failureText(failure, 'Failed to send invite.'));
@@ -50,6 +52,14 @@ export function InviteCard({ company, onInvited }: Props) {
           placeholder="teammate@yourcompany.com"
           value={email}
           onChange={(event) => setEmail(event.target.value)}
+        />
+        <input
+          type="text"
+          aria-label="Name (optional)"
+          placeholder="Name (optional)"
+          maxLength={100}
+          value={name}
+          onChange={(event) => setName(event.target.value)}
         />
         <select aria-label="Role" value={role} onChange={(event) => setRole(event.target.value)}>
           {ROLE_CHOICES.map((choice) => (

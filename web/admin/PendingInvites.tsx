@@ -16,7 +16,9 @@ export function PendingInvites({ invites, onRevoke }: Props) {
         {invites.map((invite) => (
           <li key={invite.id}>
             <div>
-              <div className="admin-invite-email">{invite.email}</div>
+              <div className="admin-invite-email">
+                {invite.fullName ? `${invite.fullName} · ${invite.email}` : invite.email}
+              </div>
               <div className="admin-note">
                 {roleChoiceLabel(invite.role)} ·{' '}
                 {invite.expired

@@ -127,4 +127,24 @@ describe('the Users & Roles page', () => {
     expect(answer).not.toHaveBeenCalledWith('DELETE', '/api/company/invites/i_1');
     expect(screen.getByText('nina@test')).toBeInTheDocument();
   });
+
+  it('replaces an expired invite of an address invited again', async () => {
+    const user = userEvent.setup();
+    const renewed = {
+      id: 'i_2',
+      email: 'nina@test',
+      role: 'USER',
+      expiresAt: '2027-02-01T00:00:00.000Z',
+      expired: false,
+    };
+    const { api } = fakeApi({ ...LOADED, 'POST /api/company/invites': { data: renewed } });
+    renderPage(api);
+    await screen.findByText('nina@test');
+    await user.type(screen.getByLabelText('Email address'), 'Nina@test');
+    await user.click(screen.getByRole('button', { name: 'Send Invite' }));
+    await screen.findByText('Invite sent.');
+    const pending = screen.getByRole('region', { name: 'Pending invites' });
+    expect(within(pending).getAllByRole('listitem')).toHaveLength(1);
+    expect(within(pending).queryByText(/Expired/)).toBeNull();
+  });
 });

@@ -148,7 +148,19 @@ export function UsersRolesPage({ api }: { api: ApiClient }) {
           <InviteCard
             company={company}
             onInvited={(invite) =>
-              setTeam((old) => old && { ...old, invites: [invite, ...old.invites] })
+              // The service replaces an expired invitation of the same address.
+              setTeam(
+                (old) =>
+                  old && {
+                    ...old,
+                    invites: [
+                      invite,
+                      ...old.invites.filter(
+                        (earlier) => earlier.email.toLowerCase() !== invite.email.toLowerCase(),
+                      ),
+                    ],
+                  },
+              )
             }
           />
           <PendingInvites invites={team.invites} onRevoke={(invite) => void revoke(invite)} />

@@ -17,6 +17,8 @@ export interface Invite {
   role: string;
   expiresAt: string;
   expired: boolean;
+  /** The name the invitee joins with, when the invitation gave one. */
+  fullName?: string | null;
 }
 
 export type RemovalResult = { removed: true } | { removed: false; member?: Member };
@@ -44,8 +46,8 @@ export function companyApi(api: ApiClient) {
       ).data,
     cancelRemoval: async (id: string) =>
       (await api.post<Data<Member>>(`${member(id)}/cancel-removal`, {})).data,
-    invite: async (email: string, role: string) =>
-      (await api.post<Data<Invite>>('/api/company/invites', { email, role })).data,
+    invite: async (email: string, role: string, fullName: string) =>
+      (await api.post<Data<Invite>>('/api/company/invites', { email, role, fullName })).data,
     revokeInvite: async (id: string) => {
       await api.delete(`/api/company/invites/${encodeURIComponent(id)}`);
     },

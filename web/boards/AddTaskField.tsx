@@ -5,7 +5,8 @@ interface Props {
   open: boolean;
   onOpen: () => void;
   onClose: () => void;
-  onCreate: (title: string) => Promise<void>;
+  /** Resolves true when the task was added; a failed creation keeps the typed title. */
+  onCreate: (title: string) => Promise<boolean>;
 }
 
 /** "Add task" at the foot of a column or group; Enter adds and keeps the field for the next. */
@@ -39,9 +40,9 @@ export function AddTaskField({ open, onOpen, onClose, onCreate }: Props) {
     const title = text.trim();
     if (title === '') return;
     setBusy(true);
-    await onCreate(title);
+    const added = await onCreate(title);
     setBusy(false);
-    setText('');
+    if (added) setText('');
   };
 
   return (

@@ -1,6 +1,6 @@
-import { Fragment, useState, type DragEvent } from 'react';
+import { Fragment, useRef, useState, type DragEvent } from 'react';
 import { AddTaskField } from './AddTaskField';
-import { dropIndex } from './rules';
+import { dropIndex, edgeScrollStep } from './rules';
 import { StatusDot } from './StatusDot';
 import { TaskCard } from './TaskCard';
 import type { Task, TaskStatus } from './types';
@@ -13,7 +13,7 @@ interface Props {
   setOpenAdd: (status: TaskStatus | null) => void;
   onOpenTask: (id: string) => void;
   onMove: (id: string, status: TaskStatus, index: number) => void;
-  onCreate: (title: string, status: TaskStatus) => Promise<void>;
+  onCreate: (title: string, status: TaskStatus) => Promise<boolean>;
 }
 
 interface Target {
@@ -25,6 +25,7 @@ interface Target {
 export function BoardColumns({ tasks, openAdd, setOpenAdd, onOpenTask, onMove, onCreate }: Props) {
   const [dragged, setDragged] = useState<string | null>(null);
   const [target, setTarget] = useState<Target | null>(null);
+  const row = useRef<HTMLDivElement>(null);
 
   const endDrag = () => {
     setDragged(null);
@@ -46,6 +47,16 @@ export function BoardColumns({ tasks, openAdd, setOpenAdd, onOpenTask, onMove, o
     if (target?.status !== status || target.index !== index) setTarget({ status, index });
   };
 
+  // In the compact panel the columns scroll sideways; a card held at the row's side scrolls
+  // it, since dragover repeats while the card is held.
+  const scrollAtEdge = (event: DragEvent<HTMLElement>) => {
+    const element = row.current;
+    if (dragged === null || element === null) return;
+    const box = element.getBoundingClientRect();
+    const step = edgeScrollStep(event.clientX, box.left, box.right);
+    if (step !== 0) element.scrollLeft += step;
+  };
+
   const onDragLeave = (status: TaskStatus, event: DragEvent<HTMLElement>) => {
     const next = event.relatedTarget;
     if (next instanceof Node && event.currentTarget.contains(next)) return;
@@ -61,7 +72,11 @@ export function BoardColumns({ tasks, openAdd, setOpenAdd, onOpenTask, onMove, o
   };
 
   return (
-    <div className="scrum-columns">
+    <div
+      ref={row}
+      className={`scrum-columns${dragged !== null ? ' dragging' : ''}`}
+      onDragOver={scrollAtEdge}
+    >
       {BOARD_COLUMNS.map((status) => {
         const column = tasks
           .filter((task) => task.status === status)

@@ -95,7 +95,8 @@ export function ScrumPage({ api = scrumApi }: { api?: ScrumApi }) {
     if (board.project === null) return;
     const confirmed = await dialogs.confirm({
       title: `Disconnect from ${board.project.key}?`,
-      message: 'The board and the project both keep all their tasks; changes just stop syncing.',
+      message:
+        'The board and the project both keep all their tasks; changes made meanwhile are brought across when you connect again.',
       confirmLabel: 'Disconnect',
     });
     if (confirmed) await store.disconnectProject(board.id);
@@ -164,6 +165,11 @@ export function ScrumPage({ api = scrumApi }: { api?: ScrumApi }) {
     const hidesAll = tasks.length > 0 && shown.length === 0;
     return (
       <>
+        {data.tasksFailure !== null && (
+          <p className="scrum-load-failure" role="status">
+            Couldn’t load the tasks. {data.tasksFailure}
+          </p>
+        )}
         {hidesAll && <p className="scrum-no-match">{noMatchText(filter)}</p>}
         {table}
       </>
@@ -190,6 +196,7 @@ export function ScrumPage({ api = scrumApi }: { api?: ScrumApi }) {
           sprints={sprints}
           view={view}
           tasks={tasks}
+          failure={data.sprintsFailure}
           onView={(next) => {
             setSelectedId(null);
             store.setView(next);

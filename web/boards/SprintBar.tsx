@@ -9,6 +9,8 @@ interface Props {
   view: View;
   /** The unfiltered tasks of the view, when loaded. */
   tasks: Task[] | null;
+  /** Why the sprints could not be loaded, if they could not. */
+  failure: string | null;
   onView: (view: View) => void;
   onStart: (sprint: Sprint) => void;
   onComplete: (sprint: Sprint) => void;
@@ -19,6 +21,7 @@ export function SprintBar({
   sprints,
   view,
   tasks,
+  failure,
   onView,
   onStart,
   onComplete,
@@ -54,6 +57,11 @@ export function SprintBar({
           </optgroup>
         )}
       </select>
+      {failure !== null && (
+        <span className="scrum-load-failure" role="status">
+          Couldn’t load the sprints. {failure}
+        </span>
+      )}
       {sprint && (
         <>
           <span className={`scrum-pill sprint-${sprint.status.toLowerCase()}`}>

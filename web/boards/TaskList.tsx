@@ -4,7 +4,7 @@ import { AddTaskField } from './AddTaskField';
 import { StatusDot } from './StatusDot';
 import { TaskChips } from './TaskChips';
 import type { Task, TaskStatus } from './types';
-import { BOARD_COLUMNS, STATUS_LABELS } from './vocabulary';
+import { BOARD_COLUMNS, STATUS_LABELS, TASK_STATUSES } from './vocabulary';
 
 interface Props {
   tasks: Task[];
@@ -13,7 +13,7 @@ interface Props {
   setOpenAdd: (status: TaskStatus | null) => void;
   onOpenTask: (id: string) => void;
   onToggleDone: (task: Task) => void;
-  onCreate: (title: string, status: TaskStatus) => Promise<void>;
+  onCreate: (title: string, status: TaskStatus) => Promise<boolean>;
 }
 
 /** The list layout: a group per status, or the one backlog group. */
@@ -26,7 +26,13 @@ export function TaskList({
   onToggleDone,
   onCreate,
 }: Props) {
-  const groups: readonly TaskStatus[] = backlog ? ['BACKLOG'] : BOARD_COLUMNS;
+  // A task keeps its status when it leaves a sprint or changes in Projects, so the backlog
+  // also shows a group for each other status its tasks hold.
+  const groups: readonly TaskStatus[] = backlog
+    ? TASK_STATUSES.filter(
+        (status) => status === 'BACKLOG' || tasks.some((task) => task.status === status),
+      )
+    : BOARD_COLUMNS;
   return (
     <div className="scrum-list">
       {groups.map((status) => {

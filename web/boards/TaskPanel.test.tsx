@@ -5,7 +5,7 @@ import { useDialogs } from '../core/dialogs/dialogContext';
 import { DialogProvider } from '../core/dialogs/DialogProvider';
 import { makeTask } from './testing/fixtures';
 import { TaskPanel } from './TaskPanel';
-import type { Person } from './types';
+import type { Person, TaskChange } from './types';
 
 const me: Person = { id: 'u1', fullName: 'Priya Shah', avatarUrl: null };
 const task = makeTask('t1', { title: 'Write the release notes' });
@@ -56,5 +56,34 @@ describe('task panel', () => {
 
     await user.keyboard('{Escape}');
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    { typed: '3e', sent: [], shown: '5' },
+    { typed: '-', sent: [], shown: '5' },
+    { typed: '--', sent: [], shown: '5' },
+    { typed: '', sent: [{ storyPoints: null }], shown: '' },
+    { typed: '8', sent: [{ storyPoints: 8 }], shown: '8' },
+  ])('story points typed as "$typed" send $sent', async ({ typed, sent, shown }) => {
+    const user = userEvent.setup();
+    const onChange = vi.fn<(change: TaskChange) => void>();
+    render(
+      <TaskPanel
+        task={{ ...task, storyPoints: 5 }}
+        me={me}
+        members={[me]}
+        sprints={[]}
+        onChange={onChange}
+        onDelete={vi.fn()}
+        onClose={vi.fn()}
+      />,
+    );
+    const field = screen.getByLabelText('Story points');
+    await user.clear(field);
+    if (typed !== '') await user.type(field, typed);
+    await user.tab();
+
+    expect(onChange.mock.calls).toEqual(sent.map((change) => [change]));
+    expect(field).toHaveValue(shown);
   });
 });

@@ -28,6 +28,8 @@ export function TaskPanel({ task, me, members, sprints, onChange, onDelete, onCl
   const [title, setTitle] = useDraft(task.title);
   const [description, setDescription] = useDraft(task.description ?? '');
   const [points, setPoints] = useDraft(task.storyPoints === null ? '' : String(task.storyPoints));
+  const dueDate = task.dueDate?.slice(0, 10) ?? '';
+  const [dueText, setDueText] = useDraft(dueDate);
   const closeButton = useRef<HTMLButtonElement>(null);
 
   useEffect(() => closeButton.current?.focus(), []);
@@ -62,6 +64,15 @@ export function TaskPanel({ task, me, members, sprints, onChange, onDelete, onCl
     }
     setPoints(read.value === null ? '' : String(read.value));
     if (read.value !== task.storyPoints) onChange({ storyPoints: read.value });
+  };
+
+  // A date field reports every typed digit as a whole date ("0002-03-15", "0020-03-15"), so
+  // a typed date is sent when the field is left or Enter pressed; a date picked from the
+  // calendar is sent at once.
+  const typingDueDate = useRef(false);
+  const saveDueDate = (text: string) => {
+    typingDueDate.current = false;
+    if (text !== dueDate) onChange({ dueDate: text === '' ? null : text });
   };
 
   const sprintChoices = sprints.filter(
@@ -161,16 +172,24 @@ export function TaskPanel({ task, me, members, sprints, onChange, onDelete, onCl
             Due date
             <input
               type="date"
-              value={task.dueDate?.slice(0, 10) ?? ''}
-              onChange={(event) => onChange({ dueDate: event.target.value || null })}
+              value={dueText}
+              onKeyDown={(event) => {
+                typingDueDate.current = true;
+                if (event.key === 'Enter') saveDueDate(event.currentTarget.value);
+              }}
+              onChange={(event) => {
+                setDueText(event.target.value);
+                if (!typingDueDate.current) saveDueDate(event.target.value);
+              }}
+              onBlur={(event) => saveDueDate(event.target.value)}
             />
           </label>
           <label>
             Story points
+            {/* A text field: a number field reads "3e" or "-" as empty, which would clear the points. */}
             <input
-              type="number"
-              min={0}
-              max={1000}
+              type="text"
+              inputMode="numeric"
               placeholder="–"
               value={points}
               onChange={(event) => setPoints(event.target.value)}

@@ -5,6 +5,7 @@ import {
   chooseView,
   completionMessage,
   dueChip,
+  edgeScrollStep,
   isShown,
   moveTaskPatches,
   noMatchText,
@@ -181,6 +182,9 @@ describe('story points field', () => {
     { text: '', expected: { value: null } },
     { text: '  ', expected: { value: null } },
     { text: 'abc', expected: 'invalid' },
+    { text: '3e', expected: 'invalid' },
+    { text: '-', expected: 'invalid' },
+    { text: '--', expected: 'invalid' },
     { text: '8', expected: { value: 8 } },
   ])('"$text"', ({ text, expected }) => {
     expect(storyPointsValue(text)).toEqual(expected);
@@ -249,5 +253,22 @@ describe('changes', () => {
     },
   ] as const)('completion question for $statuses', ({ statuses, text }) => {
     expect(completionMessage(statuses.map((status, i) => task(`t${i}`, { status })))).toBe(text);
+  });
+});
+
+describe('scrolling the row while a card is held at its side', () => {
+  it.each([
+    { pointerX: 200, step: 0 },
+    { pointerX: 148, step: 0 },
+    { pointerX: 147, step: -1 },
+    { pointerX: 124, step: -12 },
+    { pointerX: 100, step: -24 },
+    { pointerX: 60, step: -24 },
+    { pointerX: 452, step: 0 },
+    { pointerX: 476, step: 12 },
+    { pointerX: 500, step: 24 },
+    { pointerX: 530, step: 24 },
+  ])('a pointer at $pointerX of a row from 100 to 500 scrolls by $step', ({ pointerX, step }) => {
+    expect(edgeScrollStep(pointerX, 100, 500)).toBe(step);
   });
 });

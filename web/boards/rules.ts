@@ -211,3 +211,19 @@ export function dropIndex(cardMiddles: readonly number[], pointerY: number): num
   const index = cardMiddles.findIndex((middle) => middle > pointerY);
   return index === -1 ? cardMiddles.length : index;
 }
+
+/** How near the side of a scrolled row a held card starts scrolling it, in pixels. */
+export const EDGE_SCROLL_ZONE = 48;
+const EDGE_SCROLL_MOST = 24;
+
+/**
+ * How far a row scrolls sideways for one move of a held card: nothing away from its sides,
+ * more the nearer the pointer is to (or the further past) the left or the right side.
+ */
+export function edgeScrollStep(pointerX: number, left: number, right: number): number {
+  const depth = (into: number) =>
+    Math.ceil((Math.min(EDGE_SCROLL_ZONE, into) / EDGE_SCROLL_ZONE) * EDGE_SCROLL_MOST);
+  if (pointerX < left + EDGE_SCROLL_ZONE) return -depth(left + EDGE_SCROLL_ZONE - pointerX);
+  if (pointerX > right - EDGE_SCROLL_ZONE) return depth(pointerX - (right - EDGE_SCROLL_ZONE));
+  return 0;
+}

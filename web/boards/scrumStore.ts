@@ -35,6 +35,9 @@ export interface ScrumState {
   tasks: Task[] | null;
   members: Person[];
   options: ProjectOptions;
+  /** Why the sprints or the tasks could not be loaded; the part is then shown empty. */
+  sprintsFailure: string | null;
+  tasksFailure: string | null;
 }
 
 export interface ScrumStoreDeps {
@@ -61,6 +64,8 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
     tasks: null,
     members: [me],
     options: NO_OPTIONS,
+    sprintsFailure: null,
+    tasksFailure: null,
   };
   // Counts every change of board, reload or view; a reply of an older count is stale.
   let sprintGeneration = 0;
@@ -84,7 +89,7 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
 
   const loadTasks = async () => {
     const mine = ++taskGeneration;
-    set({ tasks: null });
+    set({ tasks: null, tasksFailure: null });
     const { boardId, view } = state;
     if (boardId === null || view === null) return;
     try {
@@ -92,8 +97,7 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
       if (mine === taskGeneration) set({ tasks: bySortOrder(tasks) });
     } catch (failure) {
       if (mine !== taskGeneration) return;
-      set({ tasks: [] });
-      fail('Couldn’t load tasks')(failure);
+      set({ tasks: [], tasksFailure: failureMessage(failure) });
     }
   };
 
@@ -105,7 +109,7 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
   const loadBoard = async () => {
     const mine = ++sprintGeneration;
     taskGeneration++;
-    set({ sprints: null, view: null, tasks: null });
+    set({ sprints: null, view: null, tasks: null, sprintsFailure: null });
     const { boardId } = state;
     if (boardId === null) return;
     try {
@@ -115,8 +119,9 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
       setView(chooseView(sprints));
     } catch (failure) {
       if (mine !== sprintGeneration) return;
-      set({ sprints: [] });
-      fail('Couldn’t load sprints')(failure);
+      // The backlog does not need the sprints, so the board stays usable without them.
+      set({ sprints: [], sprintsFailure: failureMessage(failure) });
+      setView(BACKLOG_VIEW);
     }
   };
 
@@ -250,9 +255,10 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
       }
     },
 
-    createTask: async (title: string, status: TaskStatus) => {
+    /** True when the service added the task. */
+    createTask: async (title: string, status: TaskStatus): Promise<boolean> => {
       const { boardId, view } = state;
-      if (boardId === null || view === null) return;
+      if (boardId === null || view === null) return false;
       const mine = taskGeneration;
       try {
         const task = await api.createTask(
@@ -262,8 +268,10 @@ export function createScrumStore({ api, me, alert }: ScrumStoreDeps) {
           view === BACKLOG_VIEW ? null : view,
         );
         if (mine === taskGeneration && state.tasks !== null) set({ tasks: [...state.tasks, task] });
+        return true;
       } catch (failure) {
         fail('Couldn’t add the task')(failure);
+        return false;
       }
     },
     changeTask: (id: string, change: TaskChange) => runBatch([{ id, change }]),

@@ -22,7 +22,8 @@ nlohmann::json invite_json(const InviteRow& invite, TimePoint now) {
             {"role", invite.role},
             {"createdAt", to_iso8601(invite.created_at)},
             {"expiresAt", to_iso8601(invite.expires_at)},
-            {"expired", invite.expires_at <= now}};
+            {"expired", invite.expires_at <= now},
+            {"fullName", invite.full_name ? nlohmann::json(*invite.full_name) : nlohmann::json()}};
 }
 
 nlohmann::json module_access_json(const std::vector<std::string>& modules,

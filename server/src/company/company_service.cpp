@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/roles.h"
+#include "http/body_members.h"
 
 #include <algorithm>
 
@@ -169,6 +170,8 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
     const auto role = text_field(body, "role");
     if (!role || !is_assignable_role(*role))
         return refuse(400, k_unknown_role);
+    // A blank or absent name leaves the invitee named after their address.
+    ORVANE_TRY(full_name, text_change(body, "fullName", TextRule{"The name", 100, Nullable::Yes}));
 
     const TimePoint now = m_context.clock.now();
     InviteRow invite{random_id("inv_"),
@@ -177,7 +180,8 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
                      *role,
                      actor.id,
                      now,
-                     now + m_context.invite_lifetime};
+                     now + m_context.invite_lifetime,
+                     full_name->value_or(std::nullopt)};
     std::string company_name;
     ORVANE_TRY(written, m_context.store.write("invite", [&](CompanyAdminTransaction& tx) {
         if (const auto company = tx.company_of_email(*email)) {

@@ -37,6 +37,13 @@ Response save_chat_sound(ProfileService& profiles, const SessionUser& user,
     return profile_reply(profiles.save_chat_sound(user, *body));
 }
 
+Response save_name(ProfileService& profiles, const SessionUser& user, const RouteRequest& route) {
+    auto body = parse_json_object(route.request);
+    if (!body)
+        return refusal_reply(body.error());
+    return profile_reply(profiles.save_name(user, *body));
+}
+
 } // namespace
 
 void add_profile_routes(Router& router, const Authenticator& auth, ProfileContext context) {
@@ -55,6 +62,10 @@ void add_profile_routes(Router& router, const Authenticator& auth, ProfileContex
     router.add(verb::delete_, "/auth/me/avatar",
                signed_in(auth, [profiles](const SessionUser& user, const RouteRequest&) {
                    return profile_reply(profiles->remove_avatar(user));
+               }));
+    router.add(verb::put, "/auth/me/name",
+               signed_in(auth, [profiles](const SessionUser& user, const RouteRequest& route) {
+                   return save_name(*profiles, user, route);
                }));
     router.add(verb::put, "/auth/me/chat-sound",
                signed_in(auth, [profiles](const SessionUser& user, const RouteRequest& route) {

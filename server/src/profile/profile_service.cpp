@@ -1,5 +1,6 @@
 #include "profile/profile_service.h"
 
+#include "http/body_members.h"
 #include "media/image.h"
 #include "profile/user_json.h"
 
@@ -64,6 +65,15 @@ Outcome<nlohmann::json> ProfileService::remove_avatar(const SessionUser& user) {
     if (*previous)
         m_context.files.remove(**previous);
     return nlohmann::json{{"avatarUrl", nullptr}};
+}
+
+Outcome<nlohmann::json> ProfileService::save_name(const SessionUser& user,
+                                                  const nlohmann::json& body) {
+    ORVANE_TRY(name, text_change(body, "fullName", TextRule{"Your name", 100}));
+    if (!*name || !**name)
+        return refuse(400, "Enter your name.");
+    ORVANE_TRY(saved, m_context.users.set_full_name(user.id, ***name));
+    return nlohmann::json{{"fullName", ***name}};
 }
 
 Outcome<nlohmann::json> ProfileService::save_chat_sound(const SessionUser& user,

@@ -28,6 +28,8 @@ class ProfileService {
     // Any PNG, JPEG, WebP or GIF of up to 5 MB, stored as a square WebP.
     Outcome<nlohmann::json> upload_avatar(const SessionUser& user, const UploadedFile& photo);
     Outcome<nlohmann::json> remove_avatar(const SessionUser& user);
+    // The name the member goes by everywhere: trimmed, 1 to 100 characters.
+    Outcome<nlohmann::json> save_name(const SessionUser& user, const nlohmann::json& body);
     Outcome<nlohmann::json> save_chat_sound(const SessionUser& user, const nlohmann::json& body);
     Outcome<nlohmann::json> complete_tour(const SessionUser& user, std::string_view tour);
 

@@ -33,6 +33,8 @@ struct InviteRow {
     std::string invited_by;
     TimePoint created_at;
     TimePoint expires_at;
+    // The name the invitee joins with; without one, the address's local part.
+    std::optional<std::string> full_name;
 };
 
 // A group conversation that someone taken out of the company left, with who is in it now.

@@ -61,6 +61,7 @@ class UserStore {
     set_avatar(std::string_view user_id, std::optional<std::string> avatar_file) = 0;
     virtual Outcome<void> set_chat_sound(std::string_view user_id, std::string_view sound,
                                          double volume) = 0;
+    virtual Outcome<void> set_full_name(std::string_view user_id, std::string_view full_name) = 0;
     // Records the tour as seen (once) and gives every tour seen, in the order first seen.
     virtual Outcome<std::vector<std::string>> complete_tour(std::string_view user_id,
                                                             std::string_view tour_id) = 0;

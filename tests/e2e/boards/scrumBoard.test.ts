@@ -1,4 +1,4 @@
-import type { Locator, Page } from 'playwright-core';
+import type { Locator, Page, Request } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO, startStack, type Stack } from '../browser/harness/stack';
 
@@ -82,6 +82,112 @@ describe('the scrum board page against the service', () => {
       await alert.getByRole('button', { name: 'OK' }).click();
     } finally {
       await stack.service.start();
+    }
+  });
+
+  it('keeps the typed title when the service cannot add the task', async () => {
+    await openScrum(stack, page);
+    const todo = column(page, 'To Do');
+    await todo.getByRole('button', { name: 'Add task' }).click();
+    const field = todo.getByPlaceholder('Task name, then Enter');
+    await field.fill('Draft the launch email');
+    await stack.service.stop();
+    try {
+      await field.press('Enter');
+      const alert = page.getByRole('dialog', { name: 'Couldn’t add the task' });
+      await alert.waitFor(SOON);
+      await alert.getByRole('button', { name: 'OK' }).click();
+      expect(await field.inputValue()).toBe('Draft the launch email');
+    } finally {
+      await stack.service.start();
+    }
+  });
+
+  it('opens on the backlog and says so when the sprints cannot be loaded', async () => {
+    const sprints = '**/api/scrum/boards/*/sprints';
+    await page.route(sprints, (route) =>
+      route.request().method() === 'GET'
+        ? route.fulfill({ status: 503, json: { error: 'Sprints are unavailable.' } })
+        : route.continue(),
+    );
+    try {
+      await page.goto(`${stack.web}/scrum`);
+      await page.getByText('Couldn’t load the sprints. Sprints are unavailable.').waitFor(SOON);
+      await page.getByRole('region', { name: 'Backlog' }).waitFor(SOON);
+      await page.getByRole('button', { name: 'New task' }).click();
+      const field = page.getByPlaceholder('Task name, then Enter');
+      await field.fill('Check the invoice export');
+      await field.press('Enter');
+      await page.locator('.scrum-row', { hasText: 'Check the invoice export' }).waitFor(SOON);
+    } finally {
+      await page.unroute(sprints);
+    }
+  });
+
+  it('in the compact panel, scrolls the row under a card held at its side, to drop it in Done', async () => {
+    const narrow = await (
+      await stack.browser.newContext({ viewport: { width: 424, height: 640 } })
+    ).newPage();
+    try {
+      await stack.signIn(narrow, DEMO.user);
+      await openScrum(stack, narrow);
+      const todo = column(narrow, 'To Do');
+      const done = column(narrow, 'Done');
+      await todo.locator('.scrum-card').first().waitFor(SOON);
+      const moved = (await cardTitles(todo))[0];
+      const row = await narrow.locator('.scrum-columns').boundingBox();
+      const card = await todo.getByRole('button', { name: `Open task ${moved}` }).boundingBox();
+      if (row === null || card === null) throw new Error('the row or the card is not shown');
+      expect(await done.boundingBox()).toSatisfy(
+        (box: { x: number } | null) => box !== null && box.x >= row.x + row.width,
+      );
+
+      await narrow.mouse.move(card.x + 20, card.y + 10);
+      await narrow.mouse.down();
+      const edge = { x: row.x + row.width - 6, y: card.y + 10 };
+      // Each small move at the side is one more dragover, as holding the card still gives.
+      const doneVisible = async () => {
+        const box = await done.boundingBox();
+        return box !== null && box.x + 40 < row.x + row.width;
+      };
+      for (let moves = 0; moves < 400 && !(await doneVisible()); moves++)
+        await narrow.mouse.move(edge.x - (moves % 2), edge.y);
+      expect(await doneVisible()).toBe(true);
+      const target = await done.locator('.scrum-column-head').boundingBox();
+      if (target === null) throw new Error('the Done column has no heading');
+      await narrow.mouse.move(target.x + 20, target.y + target.height + 20, { steps: 4 });
+      await narrow.mouse.up();
+      await expect.poll(() => cardTitles(done), SOON).toContain(moved);
+    } finally {
+      await narrow.context().close();
+    }
+  });
+
+  it('sends a typed due date once, when the field is left, not for each digit', async () => {
+    await openScrum(stack, page);
+    const todo = column(page, 'To Do');
+    await todo.locator('.scrum-card').first().click();
+    const panel = page.getByRole('dialog', { name: /^Task: / });
+    const sent: unknown[] = [];
+    const record = (request: Request) => {
+      if (request.method() === 'PATCH' && request.url().includes('/api/scrum/items/'))
+        sent.push(request.postDataJSON());
+    };
+    page.on('request', record);
+    try {
+      const due = panel.getByLabel('Due date');
+      await due.click();
+      await due.press('Control+a');
+      await page.keyboard.type('03152026');
+      expect(await due.inputValue()).toBe('2026-03-15');
+      // Leaving the field sends the date; a later change that must arrive shows that no
+      // other date went before or after it.
+      await panel.getByLabel('Description').click();
+      await panel.getByLabel('Priority').selectOption('HIGH');
+      await expect.poll(() => sent.length, SOON).toBe(2);
+      expect(sent).toEqual([{ dueDate: '2026-03-15' }, { priority: 'HIGH' }]);
+    } finally {
+      page.off('request', record);
     }
   });
 

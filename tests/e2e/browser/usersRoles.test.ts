@@ -1,4 +1,4 @@
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO, startStack, type Stack } from './harness/stack';
 
@@ -154,5 +154,59 @@ describe('the Users & Roles page in a browser', () => {
 
     await member.reload();
     await member.getByRole('heading', { name: "Team Chat isn't part of your plan" }).waitFor();
+  });
+
+  it('lays out module access and the team for the compact panel', async () => {
+    const narrow = await (
+      await stack.browser.newContext({ viewport: { width: 424, height: 640 } })
+    ).newPage();
+    try {
+      await stack.signIn(narrow, DEMO.companyAdmin);
+      await narrow.goto(`${stack.web}/users-roles`);
+      const matrix = narrow.locator('.admin-access');
+      await matrix.getByRole('checkbox').first().waitFor();
+      const x = async (locator: Locator) => {
+        const box = await locator.boundingBox();
+        if (box === null) throw new Error('not shown');
+        return box.x + box.width / 2;
+      };
+      // Each column's "all modules" box sits over the boxes of its column.
+      const head = matrix.locator('thead input[type="checkbox"]');
+      const firstRow = matrix
+        .locator('tbody tr')
+        .filter({ has: narrow.locator('td') })
+        .first();
+      const boxes = firstRow.locator('input[type="checkbox"]');
+      for (let column = 0; column < (await head.count()); column++)
+        expect(Math.abs((await x(head.nth(column))) - (await x(boxes.nth(column))))).toBeLessThan(
+          2,
+        );
+      // Scrolled to its end, the last column shows whole and the module names stay.
+      const scroller = narrow.locator('.admin-access-card .admin-table-scroll');
+      await scroller.evaluate((element) => (element.scrollLeft = element.scrollWidth));
+      const view = await scroller.boundingBox();
+      const last = await matrix.locator('thead th').last().boundingBox();
+      const module = await matrix.locator('tbody th.admin-access-module').first().boundingBox();
+      if (view === null || last === null || module === null) throw new Error('not shown');
+      expect(last.x + last.width).toBeLessThanOrEqual(view.x + view.width + 1);
+      expect(Math.abs(module.x - view.x)).toBeLessThan(1);
+
+      // The team's names stay too, and a removal panel keeps its date field in view.
+      const team = narrow.locator('.admin-table-scroll').first();
+      await team.evaluate((element) => (element.scrollLeft = element.scrollWidth));
+      const teamView = await team.boundingBox();
+      const name = await narrow
+        .getByRole('cell', { name: 'Leo Martins', exact: true })
+        .boundingBox();
+      if (teamView === null || name === null) throw new Error('not shown');
+      expect(Math.abs(name.x - teamView.x)).toBeLessThan(1);
+      await narrow.getByRole('button', { name: 'Remove Leo Martins from company' }).click();
+      const date = await narrow.getByLabel('Removal date').boundingBox();
+      if (date === null) throw new Error('not shown');
+      expect(date.x).toBeGreaterThanOrEqual(teamView.x);
+      expect(date.x + date.width).toBeLessThanOrEqual(teamView.x + teamView.width + 1);
+    } finally {
+      await narrow.context().close();
+    }
   });
 });

@@ -5,6 +5,7 @@ import { upload, type ProgressCallback } from '../api/transfer';
 export const profilePaths = {
   avatar: () => '/auth/me/avatar',
   chatSound: () => '/auth/me/chat-sound',
+  name: () => '/auth/me/name',
 };
 
 export const profileApi = {
@@ -19,6 +20,11 @@ export const profileApi = {
   },
   async removePhoto(): Promise<void> {
     await api.delete(profilePaths.avatar());
+  },
+  /** Completes with the name as the service kept it (trimmed). */
+  async saveName(fullName: string): Promise<string> {
+    const reply = await api.put<{ fullName: string }>(profilePaths.name(), { fullName });
+    return reply.fullName;
   },
   async saveMessageSound(sound: string, volume: number): Promise<void> {
     await api.put(profilePaths.chatSound(), { sound, volume });

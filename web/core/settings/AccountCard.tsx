@@ -1,6 +1,7 @@
 import { PhotoControl } from '../profile/PhotoControl';
 import { profileApi } from '../profile/profileApi';
 import { useSession } from '../session/sessionContext';
+import { NameField } from './NameField';
 import { roleLabel, type User } from '../session/user';
 
 export function AccountCard({ user }: { user: User }) {
@@ -25,7 +26,12 @@ export function AccountCard({ user }: { user: User }) {
       <dl className="settings-rows">
         <div>
           <dt>Name</dt>
-          <dd>{user.fullName}</dd>
+          <dd>
+            <NameField
+              name={user.fullName}
+              onSaved={(fullName) => setUser({ ...user, fullName })}
+            />
+          </dd>
         </div>
         <div>
           <dt>Email</dt>

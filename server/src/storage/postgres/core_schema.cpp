@@ -123,8 +123,11 @@ std::vector<Migration> core_migrations() {
             {"core", 4, k_codes_by_requester}};
 }
 
+// The name an invitation may carry becomes the new member's name.
+constexpr std::string_view k_invite_names = "ALTER TABLE company_invites ADD COLUMN full_name TEXT";
+
 std::vector<Migration> company_migrations() {
-    return {{"company", 1, k_administration}};
+    return {{"company", 1, k_administration}, {"company", 2, k_invite_names}};
 }
 
 } // namespace orvane::server::postgres

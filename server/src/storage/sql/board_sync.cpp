@@ -3,7 +3,10 @@
 #include "core/random.h"
 #include "storage/sql/column_update.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <vector>
 
 namespace orvane::server::sql {
 
@@ -17,6 +20,168 @@ std::string item_status_of(std::string_view task_status, std::string_view item_s
     if (task_status == "TODO" && item_status == "BACKLOG")
         return "BACKLOG";
     return std::string(task_status);
+}
+
+// The columns that items and tasks share, in the order `shared_values` reads them.
+constexpr std::array<std::string_view, 6> k_shared_columns{
+    "title", "description", "status", "priority", "due_date", "assignee_id"};
+
+template <typename Change> std::vector<std::string> shared_columns_of(const Change& change) {
+    std::vector<std::string> columns;
+    const auto add = [&](bool named, std::string_view column) {
+        if (named)
+            columns.emplace_back(column);
+    };
+    add(change.title.has_value(), "title");
+    add(change.description.has_value(), "description");
+    add(change.status.has_value(), "status");
+    add(change.priority.has_value(), "priority");
+    add(change.due_date.has_value(), "due_date");
+    add(change.assignee_id.has_value(), "assignee_id");
+    return columns;
+}
+
+// The shared columns listed in an `unsynced` value; anything else in it is ignored.
+std::vector<std::string> unsynced_columns(std::string_view listed) {
+    std::vector<std::string> columns;
+    for (const std::string_view column : k_shared_columns) {
+        for (std::size_t start = 0; start <= listed.size();) {
+            const std::size_t end = std::min(listed.find(',', start), listed.size());
+            if (listed.substr(start, end - start) == column) {
+                columns.emplace_back(column);
+                break;
+            }
+            start = end + 1;
+        }
+    }
+    return columns;
+}
+
+// Adds `columns` to the unsynced list of the row `id` of `table`, when `still_linked` (a
+// query of that row's unsynced value) finds the row linked to a record on the other side.
+void remember_unsynced(Connection& connection, std::string_view still_linked,
+                       std::string_view table, std::string_view id,
+                       const std::vector<std::string>& columns) {
+    Statement row = connection.prepare(still_linked);
+    row.bind_all(id);
+    if (!row.step() || columns.empty())
+        return;
+    std::vector<std::string> listed = unsynced_columns(row.text(0));
+    listed.insert(listed.end(), columns.begin(), columns.end());
+    std::string joined;
+    for (const std::string_view column : k_shared_columns) {
+        if (std::find(listed.begin(), listed.end(), column) == listed.end())
+            continue;
+        joined += joined.empty() ? "" : ",";
+        joined += column;
+    }
+    connection.execute("UPDATE " + std::string(table) + " SET unsynced = ? WHERE id = ?", joined,
+                       id);
+}
+
+// The sprint that runs on the board, or else the next one planned.
+std::optional<std::string> open_sprint(Connection& connection, std::string_view board_id) {
+    Statement sprint = connection.prepare(
+        "SELECT id FROM scrum_sprints WHERE board_id = ? AND status <> 'COMPLETED'"
+        " ORDER BY status = 'ACTIVE' DESC, seq LIMIT 1");
+    sprint.bind_all(board_id);
+    if (!sprint.step())
+        return std::nullopt;
+    return sprint.text(0);
+}
+
+// A backlog item whose task was started or finished in Projects moves to the open sprint,
+// where work under way belongs; without one it stays in the backlog with that status.
+void follow_status_into_sprint(Connection& connection, std::string_view item_id) {
+    Statement item = connection.prepare(
+        "SELECT board_id, status FROM scrum_items WHERE id = ? AND sprint_id IS NULL"
+        " AND status IN ('IN_PROGRESS', 'DONE')");
+    item.bind_all(item_id);
+    if (!item.step())
+        return;
+    const std::string board_id = item.text(0);
+    const std::string status = item.text(1);
+    while (item.step()) {
+    }
+    const auto sprint_id = open_sprint(connection, board_id);
+    if (!sprint_id)
+        return;
+    connection.execute("UPDATE scrum_items SET sprint_id = ?, sort_order = ? WHERE id = ?",
+                       *sprint_id, next_sort_order(connection, board_id, sprint_id, status),
+                       item_id);
+}
+
+// Copies the named shared columns of one linked record to the other; statuses are mapped
+// between the board's and the project's sets.
+void copy_columns(Connection& connection, std::string_view from_table, std::string_view from_id,
+                  std::string_view to_table, std::string_view to_id,
+                  const std::vector<std::string>& columns) {
+    if (columns.empty())
+        return;
+    Statement source =
+        connection.prepare("SELECT title, description, status, priority, due_date, assignee_id"
+                           " FROM " +
+                           std::string(from_table) + " WHERE id = ?");
+    source.bind_all(from_id);
+    source.step();
+    std::vector<std::optional<std::string>> values;
+    for (int column = 0; column < static_cast<int>(k_shared_columns.size()); ++column)
+        values.push_back(source.optional_text(column));
+    while (source.step()) {
+    }
+    Statement target =
+        connection.prepare("SELECT status FROM " + std::string(to_table) + " WHERE id = ?");
+    target.bind_all(to_id);
+    target.step();
+    const std::string target_status = target.text(0);
+    while (target.step()) {
+    }
+
+    const bool to_item = to_table == "scrum_items";
+    ColumnUpdate update;
+    for (std::size_t index = 0; index < k_shared_columns.size(); ++index) {
+        const std::string_view column = k_shared_columns[index];
+        if (std::find(columns.begin(), columns.end(), column) == columns.end())
+            continue;
+        if (column == "status")
+            update.set(column, to_item ? item_status_of(*values[index], target_status)
+                                       : task_status_of(*values[index]));
+        else
+            update.set(column, values[index]);
+    }
+    update.run(connection, to_table, to_id);
+}
+
+// Carries across the edits each side made while the board and the project were apart. A
+// field edited on both sides takes the board's value.
+void reconcile_linked(Connection& connection, std::string_view board_id,
+                      std::string_view project_id) {
+    struct Pair {
+        std::string item_id, item_unsynced, task_id, task_unsynced;
+    };
+    std::vector<Pair> pairs;
+    Statement linked = connection.prepare(
+        "SELECT i.id, i.unsynced, t.id, t.unsynced FROM scrum_items i"
+        " JOIN project_tasks t ON t.id = i.task_id WHERE i.board_id = ? AND t.project_id = ?"
+        " AND (i.unsynced <> '' OR t.unsynced <> '') ORDER BY i.seq");
+    linked.bind_all(board_id, project_id);
+    while (linked.step())
+        pairs.push_back({linked.text(0), linked.text(1), linked.text(2), linked.text(3)});
+
+    for (const Pair& pair : pairs) {
+        const std::vector<std::string> from_board = unsynced_columns(pair.item_unsynced);
+        std::vector<std::string> from_project;
+        for (const std::string& column : unsynced_columns(pair.task_unsynced))
+            if (std::find(from_board.begin(), from_board.end(), column) == from_board.end())
+                from_project.push_back(column);
+        copy_columns(connection, "scrum_items", pair.item_id, "project_tasks", pair.task_id,
+                     from_board);
+        copy_columns(connection, "project_tasks", pair.task_id, "scrum_items", pair.item_id,
+                     from_project);
+        follow_status_into_sprint(connection, pair.item_id);
+    }
+    connection.execute("UPDATE scrum_items SET unsynced = '' WHERE board_id = ?", board_id);
+    connection.execute("UPDATE project_tasks SET unsynced = '' WHERE project_id = ?", project_id);
 }
 
 bool key_taken(Connection& connection, std::string_view company_id, std::string_view key) {
@@ -111,8 +276,12 @@ void push_item_change(Connection& connection, std::string_view item_id,
         " JOIN project_tasks t ON t.id = i.task_id AND t.project_id = b.project_id"
         " WHERE i.id = ?");
     linked.bind_all(item_id);
-    if (!linked.step())
+    if (!linked.step()) {
+        remember_unsynced(connection,
+                          "SELECT unsynced FROM scrum_items WHERE id = ? AND task_id IS NOT NULL",
+                          "scrum_items", item_id, shared_columns_of(change));
         return;
+    }
     const std::string task_id = linked.text(0);
     ColumnUpdate update;
     set_shared_columns(update, change);
@@ -128,8 +297,13 @@ void push_task_change(Connection& connection, std::string_view task_id,
         " JOIN scrum_boards b ON b.project_id = t.project_id"
         " JOIN scrum_items i ON i.task_id = t.id AND i.board_id = b.id WHERE t.id = ?");
     linked.bind_all(task_id);
-    if (!linked.step())
+    if (!linked.step()) {
+        remember_unsynced(connection,
+                          "SELECT t.unsynced FROM project_tasks t WHERE t.id = ? AND EXISTS"
+                          " (SELECT 1 FROM scrum_items i WHERE i.task_id = t.id)",
+                          "project_tasks", task_id, shared_columns_of(change));
         return;
+    }
     const std::string item_id = linked.text(0);
     const std::string item_status = linked.text(1);
     ColumnUpdate update;
@@ -137,6 +311,7 @@ void push_task_change(Connection& connection, std::string_view task_id,
     if (change.status)
         update.set("status", item_status_of(*change.status, item_status));
     update.run(connection, "scrum_items", item_id);
+    follow_status_into_sprint(connection, item_id);
 }
 
 void export_item(Connection& connection, std::string_view item_id, std::string_view project_id) {
@@ -157,15 +332,8 @@ void import_task(Connection& connection, std::string_view task_id, std::string_v
 
     // Work under way or done belongs in the sprint that runs (or the next one); open work
     // waits in the backlog.
-    std::optional<std::string> sprint_id;
-    if (task_status != "TODO") {
-        Statement sprint = connection.prepare(
-            "SELECT id FROM scrum_sprints WHERE board_id = ? AND status <> 'COMPLETED'"
-            " ORDER BY status = 'ACTIVE' DESC, seq LIMIT 1");
-        sprint.bind_all(board_id);
-        if (sprint.step())
-            sprint_id = sprint.text(0);
-    }
+    const std::optional<std::string> sprint_id =
+        task_status == "TODO" ? std::nullopt : open_sprint(connection, board_id);
     const std::string status = sprint_id ? task_status : "BACKLOG";
     const double sort_order = next_sort_order(connection, board_id, sprint_id, status);
     connection.execute(
@@ -184,6 +352,7 @@ void link_board(Connection& connection, std::string_view board_id, std::string_v
     connection.execute("UPDATE scrum_items SET task_id = NULL WHERE board_id <> ? AND task_id IN"
                        " (SELECT id FROM project_tasks WHERE project_id = ?)",
                        board_id, project_id);
+    reconcile_linked(connection, board_id, project_id);
 
     std::vector<std::string> items;
     Statement unlinked_items = connection.prepare(

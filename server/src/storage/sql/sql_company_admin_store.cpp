@@ -11,7 +11,8 @@ constexpr std::string_view k_member_columns =
     "SELECT id, company_id, email, full_name, role, created_at, scheduled_removal_at FROM users ";
 
 constexpr std::string_view k_invite_columns =
-    "SELECT id, company_id, email, role, invited_by, created_at, expires_at FROM company_invites ";
+    "SELECT id, company_id, email, role, invited_by, created_at, expires_at, full_name"
+    " FROM company_invites ";
 
 std::int64_t millis(TimePoint time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -40,7 +41,8 @@ InviteRow read_invite(const Statement& row) {
                      row.text(3),
                      row.optional_text(4).value_or(""),
                      from_millis(row.integer(5)),
-                     from_millis(row.integer(6))};
+                     from_millis(row.integer(6)),
+                     row.optional_text(7)};
 }
 
 class SqlCompanyAdminTransaction final : public CompanyAdminTransaction {
@@ -193,10 +195,10 @@ class SqlCompanyAdminTransaction final : public CompanyAdminTransaction {
 
     void insert_invite(const InviteRow& invite) override {
         m_db.execute("INSERT INTO company_invites"
-                     " (id, company_id, email, role, invited_by, created_at, expires_at)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                     " (id, company_id, email, role, invited_by, created_at, expires_at,"
+                     " full_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                      invite.id, invite.company_id, invite.email, invite.role, invite.invited_by,
-                     millis(invite.created_at), millis(invite.expires_at));
+                     millis(invite.created_at), millis(invite.expires_at), invite.full_name);
     }
 
     void delete_invite(std::string_view invite_id) override {
@@ -309,7 +311,8 @@ Outcome<std::optional<std::string>> SqlCompanyAdminStore::accept_invite(std::str
                                invite->company_id, invite->role, joined_at, *user_id);
         } else {
             user_id = random_id("u_");
-            const std::string name = invite->email.substr(0, invite->email.find('@'));
+            const std::string name =
+                invite->full_name.value_or(invite->email.substr(0, invite->email.find('@')));
             connection.execute("INSERT INTO users (id, company_id, email, full_name, role,"
                                " created_at) VALUES (?, ?, ?, ?, ?, ?)",
                                *user_id, invite->company_id, invite->email, name, invite->role,

@@ -131,6 +131,15 @@ SqlUserStore::set_avatar(std::string_view user_id, std::optional<std::string> av
                             });
 }
 
+Outcome<void> SqlUserStore::set_full_name(std::string_view user_id, std::string_view full_name) {
+    return m_database.write("set full name", [&](Connection& connection) -> Outcome<void> {
+        connection.execute("UPDATE users SET full_name = ? WHERE id = ?", full_name, user_id);
+        if (connection.changes() == 0)
+            return refuse(404, "User not found.");
+        return {};
+    });
+}
+
 Outcome<void> SqlUserStore::set_chat_sound(std::string_view user_id, std::string_view sound,
                                            double volume) {
     return m_database.write("set chat sound", [&](Connection& connection) -> Outcome<void> {

@@ -19,6 +19,7 @@ class SqlUserStore final : public UserStore {
     Outcome<UserRow> create(const NewUser& user) override;
     Outcome<std::optional<std::string>> set_avatar(std::string_view user_id,
                                                    std::optional<std::string> avatar_file) override;
+    Outcome<void> set_full_name(std::string_view user_id, std::string_view full_name) override;
     Outcome<void> set_chat_sound(std::string_view user_id, std::string_view sound,
                                  double volume) override;
     Outcome<std::vector<std::string>> complete_tour(std::string_view user_id,

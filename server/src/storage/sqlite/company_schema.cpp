@@ -24,8 +24,12 @@ CREATE INDEX company_invites_by_company ON company_invites(company_id, created_a
 CREATE INDEX company_invites_by_email ON company_invites(email, expires_at);
 )sql";
 
+// The name an invitation may carry becomes the new member's name.
+constexpr std::string_view k_invite_names = "ALTER TABLE company_invites ADD COLUMN full_name TEXT";
+
 constexpr std::array migrations{
     Migration{"company", 1, k_administration},
+    Migration{"company", 2, k_invite_names},
 };
 
 } // namespace

@@ -76,14 +76,21 @@ CREATE TABLE scrum_items (
 CREATE INDEX scrum_items_by_view ON scrum_items (board_id, sprint_id, sort_order);
 )sql";
 
+// The shared fields (by column name, comma separated) edited while the board and the
+// project were apart; connecting them again carries those edits across.
+constexpr std::string_view k_project_unsynced =
+    "ALTER TABLE project_tasks ADD COLUMN unsynced TEXT NOT NULL DEFAULT ''";
+constexpr std::string_view k_scrum_unsynced =
+    "ALTER TABLE scrum_items ADD COLUMN unsynced TEXT NOT NULL DEFAULT ''";
+
 } // namespace
 
 std::vector<Migration> projects_migrations() {
-    return {{"projects", 1, k_projects}};
+    return {{"projects", 1, k_projects}, {"projects", 2, k_project_unsynced}};
 }
 
 std::vector<Migration> scrum_migrations() {
-    return {{"scrum", 1, k_scrum}};
+    return {{"scrum", 1, k_scrum}, {"scrum", 2, k_scrum_unsynced}};
 }
 
 } // namespace orvane::server::sqlite
