@@ -5,6 +5,7 @@
 #include "commands/shell_commands.h"
 #include "core/app_config.h"
 #include "core/bridge_script.h"
+#include "core/bubble_motion.h"
 #include "core/channel_check.h"
 #include "core/command_channel.h"
 #include "core/csp.h"
@@ -135,12 +136,20 @@ int run_shell(int argc, char** argv) {
     ShellCommands commands(platform, window_manager);
     CommandChannel channel(platform, commands, std::string(page_origin), *channel_key);
 
-    // 8. The window-event handler.
-    platform.set_window_event_handler(make_window_event_handler(
-        platform,
-        {.close_request = [&window_manager] { return window_manager.close_request(); },
-         .moved = [&window_manager] { return window_manager.panel_moved(); }},
-        [&desktop_panel] { desktop_panel.floating_window_changed(); }));
+    // 8. The window-event handler; the bubble's effects follow whether it can be seen.
+    BubbleMotion bubble_motion(platform);
+    platform.set_window_event_handler(
+        [&bubble_motion,
+         handle = make_window_event_handler(
+             platform,
+             {.close_request = [&window_manager] { return window_manager.close_request(); },
+              .moved = [&window_manager] { return window_manager.panel_moved(); }},
+             [&desktop_panel] { desktop_panel.floating_window_changed(); })](std::string_view label,
+                                                                             WindowEvent event) {
+            if (label == bubble_label && event == WindowEvent::sight_changed)
+                bubble_motion.check();
+            handle(label, event);
+        });
 
     // 9. The built-in configuration and pages, admitting the service in force.
     const auto service = service_in_force(platform);

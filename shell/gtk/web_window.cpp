@@ -73,6 +73,17 @@ Error not_realized() {
     return fail("the window has no native window yet");
 }
 
+// Whether any output shows part of the rectangle, in the display's logical pixels.
+bool on_some_output(GdkDisplay* display, const GdkRectangle& rect) {
+    for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
+        GdkRectangle output{0, 0, 0, 0};
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, index), &output);
+        if (gdk_rectangle_intersect(&output, &rect, nullptr))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
@@ -91,6 +102,9 @@ WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
     g_signal_connect(m_window.get(), "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(m_window.get(), "configure-event", G_CALLBACK(on_configure), this);
     g_signal_connect(m_window.get(), "map-event", G_CALLBACK(on_map), this);
+    g_signal_connect(m_window.get(), "unmap-event", G_CALLBACK(on_unmap), this);
+    gtk_widget_add_events(m_window.get(), GDK_VISIBILITY_NOTIFY_MASK);
+    g_signal_connect(m_window.get(), "visibility-notify-event", G_CALLBACK(on_visibility), this);
     g_signal_connect(m_web_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_web_view, "load-changed", G_CALLBACK(on_load_changed), this);
 
@@ -261,6 +275,19 @@ Result<std::optional<Monitor>> WebWindow::current_monitor() const {
     return std::optional<Monitor>{to_monitor(monitor)};
 }
 
+Result<bool> WebWindow::is_seen() const {
+    return gtk_widget_get_mapped(m_window.get()) && !m_obscured && m_on_output;
+}
+
+void WebWindow::follow_sight(bool obscured, bool on_output) {
+    if (obscured == m_obscured && on_output == m_on_output)
+        return;
+    m_obscured = obscured;
+    m_on_output = on_output;
+    if (m_events)
+        m_events(label(), WindowEvent::sight_changed);
+}
+
 Result<void> WebWindow::set_ignore_cursor_events(bool ignore) {
     m_ignores_cursor = ignore;
     // The window manager frames the window and copies to the frame only the shape changes it
@@ -374,11 +401,30 @@ gboolean WebWindow::on_map(GtkWidget*, GdkEvent*, gpointer data) {
         gdk_window_get_origin(native, &rect.x, &rect.y);
         self->m_on_screen = rect;
     }
+    if (self->m_events)
+        self->m_events(self->label(), WindowEvent::sight_changed);
     return FALSE;
 }
 
-gboolean WebWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+gboolean WebWindow::on_unmap(GtkWidget*, GdkEvent*, gpointer data) {
     auto* self = static_cast<WebWindow*>(data);
+    // Mapped again, the window is in sight until the X server says otherwise.
+    self->m_obscured = false;
+    if (self->m_events)
+        self->m_events(self->label(), WindowEvent::sight_changed);
+    return FALSE;
+}
+
+gboolean WebWindow::on_visibility(GtkWidget*, GdkEventVisibility* event, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    self->follow_sight(event->state == GDK_VISIBILITY_FULLY_OBSCURED, self->m_on_output);
+    return FALSE;
+}
+
+gboolean WebWindow::on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    const GdkRectangle rect{event->x, event->y, event->width, event->height};
+    self->follow_sight(self->m_obscured, on_some_output(gtk_widget_get_display(widget), rect));
     // GDK gives a toplevel's configure events in root coordinates.
     if (self->m_on_screen)
         self->m_on_screen = GdkRectangle{event->x, event->y, event->width, event->height};

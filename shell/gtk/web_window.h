@@ -58,6 +58,7 @@ class WebWindow final : public Window {
     Result<void> set_size(PhysicalSize size) override;
     Result<double> scale_factor() const override;
     Result<std::optional<Monitor>> current_monitor() const override;
+    Result<bool> is_seen() const override;
     Result<void> set_ignore_cursor_events(bool ignore) override;
     Result<void> set_input_region(const std::vector<PhysicalRect>& region) override;
     Result<void> start_dragging() override;
@@ -81,6 +82,9 @@ class WebWindow final : public Window {
     static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self);
     void apply_cursor_shape();
     static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
+    static gboolean on_unmap(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean on_visibility(GtkWidget* widget, GdkEventVisibility* event, gpointer self);
+    void follow_sight(bool obscured, bool on_output);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
@@ -103,6 +107,9 @@ class WebWindow final : public Window {
     bool m_ignores_cursor = false;
     // Where the window goes when it is shown again after being hidden.
     std::optional<GdkPoint> m_place_on_show;
+    // What the X server and the outputs last said about the window's sight.
+    bool m_obscured = false;
+    bool m_on_output = true;
 };
 
 } // namespace orvane::gtk

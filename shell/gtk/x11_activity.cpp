@@ -40,14 +40,15 @@ class X11ActivitySource final : public ActivitySource {
           m_host_name(std::move(host_name)) {}
 
     std::optional<std::uint64_t> idle_milliseconds() override {
-        int event_base = 0;
-        int error_base = 0;
-        if (!XScreenSaverQueryExtension(m_display, &event_base, &error_base))
-            return std::nullopt;
-        std::unique_ptr<XScreenSaverInfo, XFreeDeleter> info(XScreenSaverAllocInfo());
-        if (!info || !XScreenSaverQueryInfo(m_display, m_root, info.get()))
+        const auto info = saver_info();
+        if (!info)
             return std::nullopt;
         return static_cast<std::uint64_t>(info->idle);
+    }
+
+    bool screen_saver_active() override {
+        const auto info = saver_info();
+        return info && info->state == ScreenSaverOn;
     }
 
     std::optional<DesktopWindowId> active_window() override {
@@ -113,6 +114,17 @@ class X11ActivitySource final : public ActivitySource {
     }
 
   private:
+    std::unique_ptr<XScreenSaverInfo, XFreeDeleter> saver_info() {
+        int event_base = 0;
+        int error_base = 0;
+        if (!XScreenSaverQueryExtension(m_display, &event_base, &error_base))
+            return nullptr;
+        std::unique_ptr<XScreenSaverInfo, XFreeDeleter> info(XScreenSaverAllocInfo());
+        if (!info || !XScreenSaverQueryInfo(m_display, m_root, info.get()))
+            return nullptr;
+        return info;
+    }
+
     std::optional<Property> read_property(::Window window, const char* name, Atom type) {
         Property property;
         unsigned long remaining = 0;
@@ -193,6 +205,7 @@ class X11ActivitySource final : public ActivitySource {
 class NoActivitySource final : public ActivitySource {
   public:
     std::optional<std::uint64_t> idle_milliseconds() override { return std::nullopt; }
+    bool screen_saver_active() override { return false; }
     std::optional<DesktopWindowId> active_window() override { return std::nullopt; }
     std::vector<DesktopWindowId> windows_front_first() override { return {}; }
     std::optional<std::int64_t> owner(DesktopWindowId) override { return std::nullopt; }

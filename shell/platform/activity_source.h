@@ -21,6 +21,8 @@ class ActivitySource {
 
     // Milliseconds since the last keyboard or pointer input.
     virtual std::optional<std::uint64_t> idle_milliseconds() = 0;
+    // Whether the screen saver is running now.
+    virtual bool screen_saver_active() = 0;
     // The window the window manager reports active.
     virtual std::optional<DesktopWindowId> active_window() = 0;
     // The shown top-level application windows, front first.

@@ -37,6 +37,9 @@ class Window {
     virtual Result<double> scale_factor() const = 0;
     // The window's current monitor; nothing when the windowing layer cannot tell.
     virtual Result<std::optional<Monitor>> current_monitor() const = 0;
+    // Whether any of the window can be seen: false while it is hidden, fully covered by
+    // other windows or outside every output. A change raises WindowEvent::sight_changed.
+    virtual Result<bool> is_seen() const = 0;
 
     // On: pointer events pass through the window to whatever lies beneath.
     virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
@@ -52,7 +55,8 @@ class Window {
 // Window events the shell reacts to. The backend itself always refuses a close request, so
 // no window of the catalogue is ever destroyed while the application runs.
 // shown_or_resized: the window reached the screen or changed size.
-enum class WindowEvent { close_requested, moved, shown_or_resized };
+// sight_changed: the window may have come into sight or gone out of it (Window::is_seen).
+enum class WindowEvent { close_requested, moved, shown_or_resized, sight_changed };
 
 using WindowEventHandler = std::function<void(std::string_view label, WindowEvent event)>;
 

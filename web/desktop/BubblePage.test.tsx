@@ -121,6 +121,29 @@ describe('bubble page', () => {
     expect(stage).not.toHaveClass('bubble-stage-unread');
   });
 
+  it('holds its effects still while the shell says nobody can see them, and draws on after', async () => {
+    const { container } = await renderPage();
+    await waitFor(() => expect(subscriberCount('bubble:motion')).toBe(1));
+    const breath = container.querySelector<HTMLElement>('.bubble-stage > div')!;
+    const drawn = () => breath.style.transform;
+    await waitFor(() => expect(drawn()).toMatch(/^scale/));
+    vi.useFakeTimers();
+    try {
+      act(() => emit('bubble:motion', false));
+      const held = drawn();
+      vi.advanceTimersByTime(1000);
+      expect(drawn()).toBe(held);
+      // Held still, the page plans no frame at all.
+      expect(vi.getTimerCount()).toBe(0);
+      vi.advanceTimersByTime(700);
+      act(() => emit('bubble:motion', true));
+      expect(drawn()).not.toBe(held);
+      expect(vi.getTimerCount()).toBe(1);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('keeps still with reduced motion: no ripples, shine or shake', async () => {
     motionState.reduced = true;
     const { container } = await renderPage();

@@ -1,7 +1,13 @@
 import { useReducedMotion } from 'motion/react';
-import { useRef, type CSSProperties } from 'react';
+import { useEffect, useRef, type CSSProperties } from 'react';
 import { BubbleButton } from './BubbleButton';
-import { bridge } from './bridge';
+import { bridge, useDesktopEvent } from './bridge';
+import {
+  RIPPLE_PERIOD_MS,
+  startBubbleMotion,
+  UNREAD_RIPPLE_PERIOD_MS,
+  type BubbleMotion,
+} from './bubbleMotion';
 import { reportFailure } from '../core/reportFailure';
 import { useShownUnread } from './useShownUnread';
 import { useStoredAccent } from './useStoredAccent';
@@ -36,18 +42,47 @@ export function BubblePage() {
     }
   });
 
+  const rippleMs = useRef(RIPPLE_PERIOD_MS);
+  useEffect(() => {
+    rippleMs.current = unread > 0 ? UNREAD_RIPPLE_PERIOD_MS : RIPPLE_PERIOD_MS;
+  }, [unread]);
+  const stage = useRef<HTMLDivElement>(null);
+  const ripple = useRef<HTMLSpanElement>(null);
+  const lateRipple = useRef<HTMLSpanElement>(null);
+  const breath = useRef<HTMLDivElement>(null);
+  const motion = useRef<BubbleMotion | undefined>(undefined);
+  // The shell holds the effects still while nobody can see them.
+  const allowed = useRef(true);
+  useDesktopEvent('bubble:motion', (payload) => {
+    allowed.current = payload !== false;
+    motion.current?.setAllowed(allowed.current);
+  });
+  useEffect(() => {
+    if (reducedMotion || !ripple.current || !lateRipple.current || !breath.current) return;
+    const started = startBubbleMotion({
+      ripples: [ripple.current, lateRipple.current],
+      breath: breath.current,
+      shine: stage.current?.querySelector<HTMLElement>('.bubble-shine') ?? null,
+      rippleMs: () => rippleMs.current,
+    });
+    started.setAllowed(allowed.current);
+    motion.current = started;
+    return () => {
+      started.stop();
+      motion.current = undefined;
+    };
+  }, [reducedMotion]);
+
   const stageClass = unread > 0 ? 'bubble-stage bubble-stage-unread' : 'bubble-stage';
   return (
-    <div className={stageClass} style={{ '--bubble-accent': accent } as CSSProperties}>
+    <div ref={stage} className={stageClass} style={{ '--bubble-accent': accent } as CSSProperties}>
       {!reducedMotion && (
         <>
-          <span className="bubble-ripple" aria-hidden="true" />
-          <span className="bubble-ripple bubble-ripple-late" aria-hidden="true" />
+          <span ref={ripple} className="bubble-ripple" aria-hidden="true" />
+          <span ref={lateRipple} className="bubble-ripple" aria-hidden="true" />
         </>
       )}
-      {/* Breathing runs as a style sheet animation: this window is always on screen and a
-          per-frame script would keep the page busy forever. */}
-      <div className={reducedMotion ? undefined : 'bubble-breath'}>
+      <div ref={breath}>
         <div ref={attentionTarget}>
           <BubbleButton
             open={false}

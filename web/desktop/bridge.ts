@@ -25,6 +25,8 @@ export interface DesktopEvents {
   'panel:open': { originX: number; originY: number };
   'panel:close': null;
   'monitor:flash': null;
+  /** Whether the bubble may draw its effects: false while nobody can see it. */
+  'bubble:motion': boolean;
 }
 export type DesktopEventName = keyof DesktopEvents;
 

@@ -1,3 +1,5 @@
+import { easeOut } from './cubicBezier';
+
 /** The dot sends out a ring every 2 s: it grows from 0 to 6 px while fading out, by 70 % of the period. */
 export const PULSE_PERIOD_MS = 2000;
 const GROWING = 0.7;
@@ -7,20 +9,6 @@ const RING_ALPHA = 0.6;
 // animation would repaint it sixty times a second for as long as monitoring is on. Ten frames
 // a second draw the same 6 px ring, and the window stays still between rings.
 export const PULSE_FRAME_MS = 100;
-
-// The `ease-out` curve, cubic-bezier(0, 0, 0.58, 1): y at the parameter where x reaches `x`.
-function easeOut(x: number): number {
-  const curve = (t: number, p1: number, p2: number) =>
-    3 * (1 - t) * (1 - t) * t * p1 + 3 * (1 - t) * t * t * p2 + t * t * t;
-  let low = 0;
-  let high = 1;
-  for (let i = 0; i < 24; i++) {
-    const middle = (low + high) / 2;
-    if (curve(middle, 0, 0.58) < x) low = middle;
-    else high = middle;
-  }
-  return curve((low + high) / 2, 0, 1);
-}
 
 /** The dot's ring `elapsedMs` after the pulse started, as a box-shadow; "none" between rings. */
 export function pulseShadow(elapsedMs: number): string {

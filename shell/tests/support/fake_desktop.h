@@ -22,6 +22,7 @@ struct FakeDesktopWindow {
 class FakeDesktop final : public ActivitySource {
   public:
     std::optional<std::uint64_t> idle_milliseconds() override { return idle; }
+    bool screen_saver_active() override { return screen_saver; }
     std::optional<DesktopWindowId> active_window() override { return active; }
     std::vector<DesktopWindowId> windows_front_first() override;
     std::optional<std::int64_t> owner(DesktopWindowId window) override;
@@ -30,6 +31,7 @@ class FakeDesktop final : public ActivitySource {
     std::optional<std::string> app_name(DesktopWindowId window) override;
 
     std::optional<std::uint64_t> idle;
+    bool screen_saver = false;
     std::optional<DesktopWindowId> active;
     // Front first.
     std::vector<FakeDesktopWindow> windows;

@@ -70,6 +70,7 @@ class FakeWindow final : public Window {
     Result<void> set_size(PhysicalSize size) override;
     Result<double> scale_factor() const override;
     Result<std::optional<Monitor>> current_monitor() const override;
+    Result<bool> is_seen() const override { return visible && seen; }
     Result<void> set_ignore_cursor_events(bool ignore) override;
     Result<void> set_input_region(const std::vector<PhysicalRect>& region) override;
     Result<void> start_dragging() override;
@@ -93,6 +94,8 @@ class FakeWindow final : public Window {
     PhysicalSize size;
     double scale = 1.0;
     std::optional<Monitor> monitor;
+    // Whether other windows leave any of it in sight, when shown.
+    bool seen = true;
 
   private:
     std::optional<Error> failure(WindowOp op) const;
