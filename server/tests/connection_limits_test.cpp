@@ -90,7 +90,8 @@ TEST(ConnectionLimits, OneAddressHoldsOnlyItsShareAndTheServiceOnlyItsTotal) {
     // A connection that ends gives its place back.
     held.front().reset();
     int status = 0;
-    for (int attempt = 0; attempt < 200 && status == 0; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (status == 0 && std::chrono::steady_clock::now() < deadline) {
         Connection again(io, server.port(), "127.0.0.2");
         again.send(k_request);
         status = again.status();
