@@ -6,7 +6,10 @@
 // path never reaches a route, and a live connection sends only well-formed frames.
 // {{signed:HEADER|PAYLOAD}} becomes a token of any claims that carries the service's
 // signature, for what only a holder of the secret could send.
+#include "core/work_pool.h"
 #include "http/cors.h"
+#include "http/limits.h"
+#include "net/connection_limits.h"
 #include "net/http_session.h"
 #include "net/live_lanes.h"
 #include "net/request_handler.h"
@@ -23,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -51,8 +55,8 @@ class CheckedHandler final : public RequestHandler {
     std::size_t body_limit(const Route& route, const http::fields& headers) const override {
         return m_inner.body_limit(route, headers);
     }
-    std::unique_ptr<UploadFormReader> open_upload(const Route& route,
-                                                  const http::fields& headers) const override {
+    Outcome<std::unique_ptr<UploadFormReader>>
+    open_upload(const Route& route, const http::fields& headers) const override {
         return m_inner.open_upload(route, headers);
     }
     Response handle(const Request& request, std::string_view peer) const override {
@@ -144,8 +148,12 @@ struct Harness {
     asio::io_context io;
     LiveLanes lanes{io, 1};
     CorsPolicy cors{ServerOptions().allowed_origins};
+    WorkPool work{1, 8};
     std::atomic<bool> stopping = false;
-    ServerContext context{checked, service.hub(), lanes, cors, stopping};
+    ServerContext context{checked,  service.hub(),           lanes, cors, work,
+                          stopping, limits::k_header_timeout};
+    // Every input's connection comes from an address of its own, so none is ever refused.
+    ConnectionLimits connections{1, std::numeric_limits<std::size_t>::max()};
     tcp::acceptor acceptor{io};
     std::vector<std::pair<std::string, std::string>> tokens;
     std::vector<std::pair<std::string, std::string>> ids;
@@ -234,7 +242,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       });
     asio::async_read(client, asio::dynamic_buffer(received),
                      [](boost::system::error_code, std::size_t) {});
-    std::make_shared<HttpSession>(std::move(server), harness.context)->run();
+    const auto peer = server.remote_endpoint().address();
+    std::make_shared<HttpSession>(std::move(server), harness.context,
+                                  *harness.connections.admit(peer))
+        ->run();
     harness.io.run();
     harness.io.restart();
     check_replies(received);
