@@ -223,10 +223,12 @@ TEST_F(Network, AnUploadRefusedOnItsHeadersClosesTheConnection) {
         SCOPED_TRACE(type);
         net::io_context io;
         tcp::socket socket = guarded_connection(io, server.port());
-        const std::string request = "POST /api/chat/library/upload HTTP/1.1\r\nHost: x\r\n"
-                                    "Authorization: Bearer " +
-                                    token + "\r\nContent-Type: " + type +
-                                    "\r\nContent-Length: 0\r\n\r\n";
+        std::string request = "POST /api/chat/library/upload HTTP/1.1\r\nHost: x\r\n"
+                              "Authorization: Bearer ";
+        request += token;
+        request += "\r\nContent-Type: ";
+        request += type;
+        request += "\r\nContent-Length: 0\r\n\r\n";
         boost::system::error_code error;
         net::write(socket, net::buffer(request), error);
         socket.shutdown(tcp::socket::shutdown_send, error);
