@@ -152,6 +152,40 @@ TEST_F(ChatRoutes, ListIsMostRecentActivityFirstWithUnreadAndLastMessage) {
     EXPECT_EQ(channels("Priya")[0]["unreadCount"], 1);
 }
 
+// The service's clock stands still here, so every activity falls on the same millisecond.
+TEST(ChatOrder, ActivityOnTheSameMillisecondListsTheLatestFirst) {
+    server::testing::ServiceFixture service;
+    const std::string token = service.sign_in("priya@test");
+    const json members = {service.user_id("avery@test")};
+    const auto create = [&](const std::string& name) {
+        const Reply reply =
+            service.call(verb::post, "/api/chat/channels",
+                         {{"type", "GROUP"}, {"name", name}, {"memberIds", members}}, token);
+        EXPECT_EQ(reply.status, 201) << reply.body;
+        return std::string(reply.json["data"]["id"]);
+    };
+    const auto say = [&](const std::string& channel) {
+        EXPECT_EQ(service
+                      .call(verb::post, "/api/chat/channels/" + channel + "/messages",
+                            {{"body", "hi"}}, token)
+                      .status,
+                  201);
+    };
+    const auto first_listed = [&] {
+        return std::string(
+            service.call(verb::get, "/api/chat/channels", nullptr, token).json["data"][0]["id"]);
+    };
+    const std::string older = create("Older");
+    const std::string newer = create("Newer");
+    EXPECT_EQ(first_listed(), newer);
+    say(older);
+    EXPECT_EQ(first_listed(), older);
+    say(newer);
+    EXPECT_EQ(first_listed(), newer);
+    say(older);
+    EXPECT_EQ(first_listed(), older);
+}
+
 TEST_F(ChatRoutes, OnlyMembersReadOrWriteAConversation) {
     std::string channel = group("Priya", {"Leo"});
     json message = say(channel, "Leo", "private");

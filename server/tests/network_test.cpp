@@ -217,6 +217,34 @@ TEST_F(Network, AnUploadWithNoBodyIsAnsweredAtOnce) {
     }
 }
 
+TEST_F(Network, AnUploadRefusedOnItsHeadersClosesTheConnection) {
+    const std::string token = server.service().sign_in("priya@test");
+    for (const std::string type : {"/1.1", "multipart/form-data", "text/plain"}) {
+        SCOPED_TRACE(type);
+        net::io_context io;
+        tcp::socket socket = guarded_connection(io, server.port());
+        std::string request = "POST /api/chat/library/upload HTTP/1.1\r\nHost: x\r\n"
+                              "Authorization: Bearer ";
+        request += token;
+        request += "\r\nContent-Type: ";
+        request += type;
+        request += "\r\nContent-Length: 0\r\n\r\n";
+        boost::system::error_code error;
+        net::write(socket, net::buffer(request), error);
+        socket.shutdown(tcp::socket::shutdown_send, error);
+        boost::beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(socket, buffer, response, error);
+        ASSERT_FALSE(error) << error.message();
+        EXPECT_EQ(response.result_int(), 400);
+        EXPECT_TRUE(reply_of(response).json["error"].is_string()) << response.body();
+        // The service closes its side at once; the read would otherwise wait out the guard.
+        char more = 0;
+        socket.read_some(net::buffer(&more, 1), error);
+        EXPECT_EQ(error, net::error::eof);
+    }
+}
+
 // Text of `size` bytes in which no two pieces of a reply's file body are alike, so a piece
 // lost, repeated or sent out of order shows.
 std::string patterned_text(std::size_t size) {
@@ -349,6 +377,39 @@ TEST_F(Network, ALiveConnectionIsRefusedBeforeTheHandshakeWithoutAValidSession) 
     };
     for (const Case& c : cases)
         EXPECT_EQ(LiveClient::upgrade_status(server.port(), c.token), c.status) << c.label;
+}
+
+TEST_F(Network, AMalformedHandshakeIsRefusedWithTheServicesOwnReply) {
+    const std::string token = server.service().sign_in("priya@test");
+    const std::string start = "GET /ws/chat?token=" + token +
+                              " HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
+    const std::string host = "Host: 127.0.0.1\r\n";
+    const std::string key = "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    const std::string version = "Sec-WebSocket-Version: 13\r\n";
+    struct Case {
+        const char* label;
+        std::string headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"no host", key + version, 400},
+        {"no key", host + version, 400},
+        {"a key that is not sixteen bytes", host + "Sec-WebSocket-Key: abc\r\n" + version, 400},
+        {"a key that is not base64",
+         host + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub2%jZQ==\r\n" + version, 400},
+        {"no version", host + key, 400},
+        {"another version", host + key + "Sec-WebSocket-Version: 8\r\n", 426},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Reply reply = first_reply(server.port(), start + c.headers + "\r\n");
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_TRUE(reply.json["error"].is_string()) << reply.body;
+        if (c.status == 426) {
+            EXPECT_EQ(reply.headers[http::field::sec_websocket_version], "13");
+        }
+    }
+    EXPECT_EQ(LiveClient::upgrade_status(server.port(), token), 101);
 }
 
 TEST_F(Network, ASignedTokenWithMembersOfTheWrongKindIsRefusedAndTheServiceGoesOn) {

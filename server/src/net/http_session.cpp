@@ -7,6 +7,7 @@
 #include "net/guarded.h"
 #include "net/net_error.h"
 #include "net/request_handler.h"
+#include "net/websocket_handshake.h"
 #include "net/websocket_session.h"
 
 #include "core/work_pool.h"
@@ -294,6 +295,9 @@ void HttpSession::upgrade() {
     // A page of another site may not open a live connection, whatever token it holds.
     if (request.find(http::field::origin) != request.end() && !m_context.cors.allows(m_origin))
         return do_close();
+    // Checked here, not left to the handshake, so the refusal is the service's own reply.
+    if (auto refused = handshake_refusal(request))
+        return send(std::move(*refused), true);
     // Refused before the handshake, so a client with a dead session never gets a socket.
     const std::string token = token_of(request.target());
     auto user = guarded(described(request), [&] { return m_context.handler.live_user(token); });

@@ -87,10 +87,22 @@ CREATE EXTENSION IF NOT EXISTS pg_trgm;
 CREATE INDEX chat_file_names ON chat_files USING gin (file_name gin_trgm_ops);
 )sql";
 
+// Conversations whose activity falls on the same millisecond are ordered by which came
+// last: every activity takes the next number of a store-wide count.
+constexpr std::string_view k_order_equal_activity = R"sql(
+ALTER TABLE chat_channels ADD COLUMN activity_seq BIGINT NOT NULL DEFAULT 0;
+UPDATE chat_channels SET activity_seq = seq;
+DROP INDEX chat_channels_activity;
+CREATE INDEX chat_channels_activity ON chat_channels (activity_at DESC, activity_seq DESC, seq DESC);
+CREATE INDEX chat_channels_activity_seq ON chat_channels (activity_seq);
+)sql";
+
 } // namespace
 
 std::vector<Migration> chat_migrations() {
-    return {{"chat", 1, k_create_tables}, {"chat", 2, k_index_file_names}};
+    return {{"chat", 1, k_create_tables},
+            {"chat", 2, k_index_file_names},
+            {"chat", 3, k_order_equal_activity}};
 }
 
 } // namespace orvane::server::postgres

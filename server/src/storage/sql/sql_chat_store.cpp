@@ -182,8 +182,9 @@ class SqlChatTransaction final : public ChatTransaction {
 
     void insert_channel(const ChannelRow& channel, Millis activity_at) override {
         m_db.execute("INSERT INTO chat_channels (id, company_id, type, name, avatar_file, "
-                     "archived_at, created_at,"
-                     " activity_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     "archived_at, created_at, activity_at, activity_seq)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?,"
+                     " (SELECT COALESCE(MAX(activity_seq), 0) + 1 FROM chat_channels))",
                      channel.id, channel.company_id,
                      channel.type == ChannelType::Direct ? "DIRECT" : "GROUP", channel.name,
                      channel.avatar_file, channel.archived_at, channel.created_at, activity_at);
@@ -213,9 +214,9 @@ class SqlChatTransaction final : public ChatTransaction {
     }
 
     std::vector<ChannelListing> channels_for(std::string_view user_id, Archived archived) override {
-        Statement rows =
-            m_db.prepare(listing_sql("WHERE m.user_id = ? AND (c.archived_at IS NOT NULL) = ?"
-                                     " ORDER BY c.activity_at DESC, c.seq DESC"));
+        Statement rows = m_db.prepare(
+            listing_sql("WHERE m.user_id = ? AND (c.archived_at IS NOT NULL) = ?"
+                        " ORDER BY c.activity_at DESC, c.activity_seq DESC, c.seq DESC"));
         rows.bind_all(user_id, archived == Archived::Yes);
         return all_rows<ChannelListing>(rows, read_listing);
     }
@@ -285,7 +286,10 @@ class SqlChatTransaction final : public ChatTransaction {
         m_db.execute("INSERT INTO chat_messages (id, channel_id, author_id, body, created_at) "
                      "VALUES (?, ?, ?, ?, ?)",
                      message_id, channel_id, author_id, body, created_at);
-        m_db.execute("UPDATE chat_channels SET activity_at = ?1 WHERE id = ?2 AND activity_at < ?1",
+        // A message on the same millisecond as the latest activity still counts as later.
+        m_db.execute("UPDATE chat_channels SET activity_at = ?1, activity_seq ="
+                     " (SELECT COALESCE(MAX(activity_seq), 0) + 1 FROM chat_channels)"
+                     " WHERE id = ?2 AND activity_at <= ?1",
                      created_at, channel_id);
         return *message(message_id);
     }

@@ -101,9 +101,20 @@ CREATE TRIGGER chat_files_renamed AFTER UPDATE OF file_name ON chat_files BEGIN
 END;
 )sql";
 
+// Conversations whose activity falls on the same millisecond are ordered by which came
+// last: every activity takes the next number of a store-wide count.
+constexpr std::string_view order_equal_activity = R"sql(
+ALTER TABLE chat_channels ADD COLUMN activity_seq INTEGER NOT NULL DEFAULT 0;
+UPDATE chat_channels SET activity_seq = seq;
+DROP INDEX chat_channels_activity;
+CREATE INDEX chat_channels_activity ON chat_channels (activity_at DESC, activity_seq DESC, seq DESC);
+CREATE INDEX chat_channels_activity_seq ON chat_channels (activity_seq);
+)sql";
+
 constexpr std::array migrations{
     sqlite::Migration{"chat", 1, create_tables},
     sqlite::Migration{"chat", 2, index_file_names},
+    sqlite::Migration{"chat", 3, order_equal_activity},
 };
 
 } // namespace
