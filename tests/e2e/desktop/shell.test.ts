@@ -147,6 +147,27 @@ describe('the desktop shell under X11', () => {
     expect(restored).toMatchObject(AWAY);
   });
 
+  it('keeps the bubble where it was when quitting with the panel open', async () => {
+    run = ShellRun.start(session);
+    const bubble = await settledOnBubble(run);
+    await moveWindow(session.environment(), bubble.id, AWAY.x, AWAY.y);
+    await waitFor('the bubble at its new place', async () => {
+      const [moved] = await run!.mappedWindows();
+      return moved?.x === AWAY.x && moved.y === AWAY.y ? true : undefined;
+    });
+    // A second launch opens the panel, which hides the bubble.
+    const second = start(shellPath(), [], { env: session.environment() });
+    expect(await second.exited).toBe(0);
+    await run.waitForMapped([PANEL]);
+
+    expect(await run.child.stop('SIGTERM')).toBe(0);
+    const state = readPositions(join(session.configDir, '.window-state.json'));
+    expect(state.bubble).toMatchObject({ ...AWAY, width: 112, height: 112 });
+
+    run = ShellRun.start(session);
+    expect(await settledOnBubble(run)).toMatchObject(AWAY);
+  });
+
   it('restores nothing from a corrupt position file and rewrites it at exit', async () => {
     run = ShellRun.start(session);
     await run.waitForMapped([PANEL]);
