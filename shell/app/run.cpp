@@ -20,6 +20,7 @@
 #include "gtk/gtk_platform.h"
 #include "gtk/startup.h"
 #include "gtk/web_context.h"
+#include "gtk/xdg_autostart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,8 @@ int run_shell(int argc, char** argv) {
     gtk::GtkPlatform platform;
 
     // 2. Launch at login is the platform's autostart entry, read and changed by the tray.
+    if (auto repaired = gtk::repair_autostart_entry(); !repaired)
+        write_error_line(repaired.error().message);
     // 5. The window position store.
     const auto state_file = window_state_file(platform);
 
