@@ -69,17 +69,14 @@ gtk::Automation automation_mode() {
                                                   : gtk::Automation::off;
 }
 
-Result<std::unique_ptr<SingleInstance>> claim_instance() {
+Result<std::unique_ptr<SingleInstance>> claim_instance(int argc, char** argv) {
     auto folder = single_instance_folder(kIdentifier);
     if (!folder)
         return folder.error();
-    return SingleInstance::claim(*folder, kIdentifier);
-}
-
-Result<void> hand_over(SingleInstance& instance, int argc, char** argv) {
     std::error_code error;
     const auto working_dir = std::filesystem::current_path(error);
-    return instance.hand_over(std::vector<std::string>(argv, argv + argc), working_dir);
+    return SingleInstance::claim_or_hand_over(
+        *folder, kIdentifier, std::vector<std::string>(argv, argv + argc), working_dir);
 }
 
 std::optional<std::filesystem::path> window_state_file(const Platform& platform) {
@@ -110,14 +107,11 @@ int run_shell(int argc, char** argv) {
     gtk::prepare_environment();
 
     // 1. Single instance: a later launch hands over to the running one and ends.
-    auto instance = claim_instance();
+    auto instance = claim_instance(argc, argv);
     if (!instance)
         return fatal(instance.error().message);
-    if ((*instance)->role() == InstanceRole::secondary) {
-        if (auto handed = hand_over(**instance, argc, argv); !handed)
-            return fatal(handed.error().message);
+    if ((*instance)->role() == InstanceRole::secondary)
         return EXIT_SUCCESS;
-    }
 
     if (auto opened = gtk::open_display(argc, argv); !opened)
         return fatal(opened.error().message);

@@ -182,6 +182,29 @@ SingleInstance::~SingleInstance() {
         ::unlink(m_socket_path.c_str());
 }
 
+namespace {
+
+enum class Offer { taken, unreachable, unanswered };
+
+// One try: connects once, sends the launch and waits until the deadline for its answer.
+Offer offer_launch(const sockaddr_un& address, const std::string& message,
+                   std::chrono::steady_clock::time_point deadline) {
+    UniqueFd connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!connection || ::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address),
+                                 sizeof address) != 0)
+        return Offer::unreachable;
+    if (!write_all(connection.get(), message) || read_line(connection.get(), deadline) != "ok\n")
+        return Offer::unanswered;
+    return Offer::taken;
+}
+
+std::string launch_message(const std::vector<std::string>& args,
+                           const std::filesystem::path& working_dir) {
+    return nlohmann::json{{"args", args}, {"cwd", working_dir.string()}}.dump() + "\n";
+}
+
+} // namespace
+
 Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
                                        const std::filesystem::path& working_dir,
                                        std::chrono::milliseconds timeout) {
@@ -189,25 +212,44 @@ Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
     if (!address)
         return address.error();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    UniqueFd connection;
+    const std::string message = launch_message(args, working_dir);
     // The running instance may hold the lock but not listen yet: it is starting too.
     for (;;) {
-        connection = UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (!connection)
-            return fail(errno_text("cannot create a socket"));
-        if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&*address),
-                      sizeof *address) == 0)
-            break;
+        switch (offer_launch(*address, message, deadline)) {
+        case Offer::taken:
+            return {};
+        case Offer::unanswered:
+            return fail("the running instance did not answer");
+        case Offer::unreachable:
+            if (std::chrono::steady_clock::now() >= deadline)
+                return fail(errno_text("cannot reach the running instance"));
+            std::this_thread::sleep_for(connect_retry);
+        }
+    }
+}
+
+Result<std::unique_ptr<SingleInstance>>
+SingleInstance::claim_or_hand_over(const std::filesystem::path& folder, std::string_view name,
+                                   const std::vector<std::string>& args,
+                                   const std::filesystem::path& working_dir,
+                                   std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string message = launch_message(args, working_dir);
+    for (;;) {
+        ORVANE_TRY(instance, claim(folder, name));
+        if ((*instance)->role() == InstanceRole::primary)
+            return std::move(*instance);
+        ORVANE_TRY(address, socket_address((*instance)->m_socket_path));
+        const Offer offer = offer_launch(*address, message, deadline);
+        if (offer == Offer::taken)
+            return std::move(*instance);
+        // Starting, or ending without acting on the launch: once it has ended the lock is
+        // free and the next claim makes this launch the running instance.
         if (std::chrono::steady_clock::now() >= deadline)
-            return fail(errno_text("cannot reach the running instance"));
+            return fail(offer == Offer::unanswered ? "the running instance did not answer"
+                                                   : "cannot reach the running instance");
         std::this_thread::sleep_for(connect_retry);
     }
-    const nlohmann::json message{{"args", args}, {"cwd", working_dir.string()}};
-    if (auto sent = write_all(connection.get(), message.dump() + "\n"); !sent)
-        return sent;
-    if (read_line(connection.get(), deadline) != "ok\n")
-        return fail("the running instance did not answer");
-    return {};
 }
 
 void SingleInstance::start_listening(LaunchHandler on_launch) {

@@ -59,6 +59,15 @@ class SingleInstance {
                            const std::filesystem::path& working_dir,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+    // Takes the primary role, or hands this launch to the running instance and answers an
+    // instance whose role is secondary. A running instance that ends without acting on the
+    // launch leaves the role to it: the launch becomes the running instance.
+    static Result<std::unique_ptr<SingleInstance>>
+    claim_or_hand_over(const std::filesystem::path& folder, std::string_view name,
+                       const std::vector<std::string>& args,
+                       const std::filesystem::path& working_dir,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
     // Primary: calls `on_launch` on a background thread for every later launch, one launch
     // at a time, and answers that launch once it was acted upon.
     void start_listening(LaunchHandler on_launch);

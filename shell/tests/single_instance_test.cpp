@@ -82,6 +82,44 @@ TEST_F(SingleInstanceTest, LaunchArrivingWhileTheInstanceEndsNeitherCrashesNorHa
     done();
 }
 
+TEST_F(SingleInstanceTest, LaunchWhoseInstanceEndsWithoutActingBecomesTheRunningInstance) {
+    auto first = claim();
+    std::promise<std::function<void()>> handed_to_loop;
+    first->start_listening(
+        [&](std::function<void()> done) { handed_to_loop.set_value(std::move(done)); });
+
+    auto launched = std::async(std::launch::async, [&] {
+        return SingleInstance::claim_or_hand_over(m_folder, "solutions.orvane.chat", {}, "/");
+    });
+    std::function<void()> done = handed_to_loop.get_future().get();
+    // The running instance ends without acting on the launch, as during its exit.
+    first->stop_listening();
+    first.reset();
+
+    auto instance = launched.get();
+    ASSERT_TRUE(instance.ok()) << instance.error().message;
+    EXPECT_EQ((*instance)->role(), InstanceRole::primary);
+    done();
+}
+
+TEST_F(SingleInstanceTest, LaunchTakenByTheRunningInstanceStaysSecondary) {
+    auto first = claim();
+    std::atomic<int> acted = 0;
+    first->start_listening([&](std::function<void()> done) {
+        ++acted;
+        done();
+    });
+    auto instance = SingleInstance::claim_or_hand_over(m_folder, "solutions.orvane.chat", {}, "/");
+    ASSERT_TRUE(instance.ok()) << instance.error().message;
+    EXPECT_EQ((*instance)->role(), InstanceRole::secondary);
+    EXPECT_EQ(acted, 1);
+
+    first.reset();
+    auto alone = SingleInstance::claim_or_hand_over(m_folder, "solutions.orvane.chat", {}, "/");
+    ASSERT_TRUE(alone.ok()) << alone.error().message;
+    EXPECT_EQ((*alone)->role(), InstanceRole::primary);
+}
+
 TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockStartUp) {
     // A bound socket whose owner is gone: connecting to it is refused.
     const auto socket_path = m_folder / "solutions.orvane.chat.sock";

@@ -115,10 +115,10 @@ describe('the desktop shell under X11', () => {
             return shown.length > 0 ? ('running' as const) : undefined;
           },
         );
-        // Handed over before the exit (0), or told that nobody answered (1); one that came
-        // after the old instance was gone is the running instance now and ends cleanly.
+        // Handed over before the exit (0); one that came while or after the old instance
+        // went is the running instance now and ends cleanly.
         if (code === 'running') expect(await launch.stop('SIGTERM'), launch.output).toBe(0);
-        else expect([0, 1], launch.output).toContain(code);
+        else expect(code, launch.output).toBe(0);
       }
     } finally {
       for (const launch of launches) await launch.stop('SIGKILL');
