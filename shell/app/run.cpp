@@ -110,7 +110,9 @@ int run_shell(int argc, char** argv) {
     auto instance = claim_instance(argc, argv);
     if (!instance)
         return fatal(instance.error().message);
-    if ((*instance)->role() == InstanceRole::secondary)
+    // Handed over, or asked to end an instance that is not running.
+    if ((*instance)->role() == InstanceRole::secondary ||
+        launch_request(std::vector<std::string>(argv, argv + argc)) == LaunchRequest::quit)
         return EXIT_SUCCESS;
 
     if (auto opened = gtk::open_display(argc, argv); !opened)
@@ -156,8 +158,14 @@ int run_shell(int argc, char** argv) {
     });
 
     gtk::quit_on_termination_signals(platform);
-    (*instance)->start_listening([&platform, &window_manager](std::function<void()> done) {
-        platform.run_on_main_thread([&window_manager, done = std::move(done)] {
+    (*instance)->start_listening([&platform, &window_manager](LaunchRequest request,
+                                                              std::function<void()> done) {
+        platform.run_on_main_thread([&platform, &window_manager, request, done = std::move(done)] {
+            if (request == LaunchRequest::quit) {
+                done();
+                platform.quit(EXIT_SUCCESS);
+                return;
+            }
             if (auto opened = window_manager.open_panel(); !opened)
                 write_error_line(opened.error().message);
             done();

@@ -124,6 +124,13 @@ UniqueFd::~UniqueFd() {
         ::close(m_fd);
 }
 
+LaunchRequest launch_request(const std::vector<std::string>& args) {
+    // The first argument is the program itself.
+    const bool quit =
+        args.size() > 1 && std::find(args.begin() + 1, args.end(), "--quit") != args.end();
+    return quit ? LaunchRequest::quit : LaunchRequest::open_panel;
+}
+
 Result<std::filesystem::path> single_instance_folder(std::string_view identifier) {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         std::error_code error;
@@ -301,9 +308,15 @@ void SingleInstance::answer(int connection, const LaunchHandler& on_launch) {
     const std::string message = read_line(connection, deadline, m_stop_read.get());
     if (message.empty() || message.back() != '\n')
         return;
-    // The arguments and the working directory are not used: every launch opens the panel.
+    // Only the arguments matter; the working directory is not used.
+    const auto parsed = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
+    std::vector<std::string> args;
+    if (parsed.is_object() && parsed.contains("args") && parsed["args"].is_array())
+        for (const auto& arg : parsed["args"])
+            if (arg.is_string())
+                args.push_back(arg.get<std::string>());
     const std::uint64_t launch = ++m_launches;
-    on_launch([answers = m_answers, launch] {
+    on_launch(launch_request(args), [answers = m_answers, launch] {
         {
             const std::lock_guard lock(answers->mutex);
             answers->acted_upon = std::max(answers->acted_upon, launch);

@@ -40,9 +40,14 @@ class UniqueFd {
 
 enum class InstanceRole { primary, secondary };
 
+// What a later launch asks of the running instance, from its command line.
+enum class LaunchRequest { open_panel, quit };
+// `--quit` asks the running instance to end; any other command line opens the panel.
+LaunchRequest launch_request(const std::vector<std::string>& args);
+
 // Acts on one later launch. Called on the listener thread; `done` may be called from any
 // thread, at any time, once the launch was acted upon, and the launch is answered then.
-using LaunchHandler = std::function<void(std::function<void()> done)>;
+using LaunchHandler = std::function<void(LaunchRequest request, std::function<void()> done)>;
 
 class SingleInstance {
   public:

@@ -78,6 +78,18 @@ describe('the desktop shell under X11', () => {
     expect(run.child.running).toBe(true);
   });
 
+  it('ends the running instance on a launch with --quit, and starts nothing when none runs', async () => {
+    run = ShellRun.start(session);
+    await run.waitForMapped([PANEL]);
+
+    const quit = start(shellPath(), ['--quit'], { env: session.environment() });
+    expect(await quit.exited, quit.output).toBe(0);
+    expect(await run.child.exited, run.child.output).toBe(0);
+
+    const alone = start(shellPath(), ['--quit'], { env: session.environment() });
+    expect(await alone.exited, alone.output).toBe(0);
+  });
+
   it('gives every window the product icon at 32 × 32 and larger', async () => {
     run = ShellRun.start(session);
     // Every window exists once the panel has opened by itself.
