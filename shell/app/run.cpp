@@ -131,7 +131,7 @@ int run_shell(int argc, char** argv) {
         return fatal(channel_key.error().message);
     DesktopPanel desktop_panel(platform);
     WindowManager& window_manager = desktop_panel.window_manager();
-    ShellCommands commands(platform, window_manager);
+    ShellCommands commands(platform, window_manager, desktop_panel.tray_actions());
     CommandChannel channel(platform, commands, std::string(page_origin), *channel_key);
 
     // 8. The window-event handler.
