@@ -24,6 +24,7 @@ class DesktopPanel {
     DesktopPanel& operator=(const DesktopPanel&) = delete;
 
     WindowManager& window_manager() { return m_window_manager; }
+    TrayActions& tray_actions() { return m_tray_actions; }
 
     // The set-up's tray and pass-through steps; a tray that cannot be built fails it.
     Result<void> start();

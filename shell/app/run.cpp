@@ -21,6 +21,7 @@
 #include "gtk/gtk_platform.h"
 #include "gtk/startup.h"
 #include "gtk/web_context.h"
+#include "gtk/xdg_autostart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,17 +70,14 @@ gtk::Automation automation_mode() {
                                                   : gtk::Automation::off;
 }
 
-Result<std::unique_ptr<SingleInstance>> claim_instance() {
+Result<std::unique_ptr<SingleInstance>> claim_instance(int argc, char** argv) {
     auto folder = single_instance_folder(kIdentifier);
     if (!folder)
         return folder.error();
-    return SingleInstance::claim(*folder, kIdentifier);
-}
-
-Result<void> hand_over(SingleInstance& instance, int argc, char** argv) {
     std::error_code error;
     const auto working_dir = std::filesystem::current_path(error);
-    return instance.hand_over(std::vector<std::string>(argv, argv + argc), working_dir);
+    return SingleInstance::claim_or_hand_over(
+        *folder, kIdentifier, std::vector<std::string>(argv, argv + argc), working_dir);
 }
 
 std::optional<std::filesystem::path> window_state_file(const Platform& platform) {
@@ -110,20 +108,21 @@ int run_shell(int argc, char** argv) {
     gtk::prepare_environment();
 
     // 1. Single instance: a later launch hands over to the running one and ends.
-    auto instance = claim_instance();
+    auto instance = claim_instance(argc, argv);
     if (!instance)
         return fatal(instance.error().message);
-    if ((*instance)->role() == InstanceRole::secondary) {
-        if (auto handed = hand_over(**instance, argc, argv); !handed)
-            return fatal(handed.error().message);
+    // Handed over, or asked to end an instance that is not running.
+    if ((*instance)->role() == InstanceRole::secondary ||
+        launch_request(std::vector<std::string>(argv, argv + argc)) == LaunchRequest::quit)
         return EXIT_SUCCESS;
-    }
 
     if (auto opened = gtk::open_display(argc, argv); !opened)
         return fatal(opened.error().message);
     gtk::GtkPlatform platform;
 
     // 2. Launch at login is the platform's autostart entry, read and changed by the tray.
+    if (auto repaired = gtk::repair_autostart_entry(); !repaired)
+        write_error_line(repaired.error().message);
     // 5. The window position store.
     const auto state_file = window_state_file(platform);
 
@@ -133,7 +132,7 @@ int run_shell(int argc, char** argv) {
         return fatal(channel_key.error().message);
     DesktopPanel desktop_panel(platform);
     WindowManager& window_manager = desktop_panel.window_manager();
-    ShellCommands commands(platform, window_manager);
+    ShellCommands commands(platform, window_manager, desktop_panel.tray_actions());
     CommandChannel channel(platform, commands, std::string(page_origin), *channel_key);
 
     // 8. The window-event handler; the bubble's effects follow whether it can be seen.
@@ -168,8 +167,14 @@ int run_shell(int argc, char** argv) {
     });
 
     gtk::quit_on_termination_signals(platform);
-    (*instance)->start_listening([&platform, &window_manager](std::function<void()> done) {
-        platform.run_on_main_thread([&window_manager, done = std::move(done)] {
+    (*instance)->start_listening([&platform, &window_manager](LaunchRequest request,
+                                                              std::function<void()> done) {
+        platform.run_on_main_thread([&platform, &window_manager, request, done = std::move(done)] {
+            if (request == LaunchRequest::quit) {
+                done();
+                platform.quit(EXIT_SUCCESS);
+                return;
+            }
             if (auto opened = window_manager.open_panel(); !opened)
                 write_error_line(opened.error().message);
             done();

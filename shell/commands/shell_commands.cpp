@@ -10,8 +10,9 @@
 
 namespace orvane {
 
-ShellCommands::ShellCommands(Platform& platform, WindowManager& window_manager)
-    : m_platform(platform), m_window_manager(window_manager) {}
+ShellCommands::ShellCommands(Platform& platform, WindowManager& window_manager,
+                             TrayActions& tray_actions)
+    : m_platform(platform), m_window_manager(window_manager), m_tray_actions(tray_actions) {}
 
 Result<void> ShellCommands::toggle_panel() {
     return m_window_manager.toggle_panel();
@@ -57,6 +58,14 @@ Result<void> ShellCommands::set_monitoring(bool active) {
 
 Result<void> ShellCommands::flash_indicator() {
     return orvane::flash_indicator(m_platform);
+}
+
+TrayMenuView ShellCommands::tray_menu() {
+    return m_tray_actions.view();
+}
+
+Result<void> ShellCommands::choose_tray_entry(const TrayEntryChoice& choice) {
+    return m_tray_actions.activate_from_page(choice.id, choice.checked);
 }
 
 } // namespace orvane

@@ -7,11 +7,11 @@
 
 namespace orvane {
 
-// The eleven commands over the platform. Each method is a thin call into the function of
+// The thirteen commands over the platform. Each method is a thin call into the function of
 // its own file.
 class ShellCommands final : public CommandHandlers {
   public:
-    ShellCommands(Platform& platform, WindowManager& window_manager);
+    ShellCommands(Platform& platform, WindowManager& window_manager, TrayActions& tray_actions);
 
     Result<void> toggle_panel() override;
     Result<void> hide_panel() override;
@@ -25,10 +25,13 @@ class ShellCommands final : public CommandHandlers {
     Result<ActivityRecord> collect_activity() override;
     Result<void> set_monitoring(bool active) override;
     Result<void> flash_indicator() override;
+    TrayMenuView tray_menu() override;
+    Result<void> choose_tray_entry(const TrayEntryChoice& choice) override;
 
   private:
     Platform& m_platform;
     WindowManager& m_window_manager;
+    TrayActions& m_tray_actions;
     // Saves run here, off the main loop; two at a time is plenty for a person's downloads.
     WorkerPool m_downloads{2};
 };

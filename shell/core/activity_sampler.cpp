@@ -20,16 +20,31 @@ std::optional<std::string> trimmed(const std::optional<std::string>& text) {
     return utf8_lossy(view.substr(first, last - first + 1));
 }
 
+std::optional<std::int64_t> owner_of(ActivitySource& source, DesktopWindowId window) {
+    const auto pid = source.owner(window);
+    if (!pid || !is_window_owner_pid(*pid))
+        return std::nullopt;
+    return pid;
+}
+
+std::vector<DesktopWindowId> others_front_first(ActivitySource& source) {
+    std::vector<DesktopWindowId> windows;
+    for (const DesktopWindowId window : source.windows_front_first())
+        if (!source.is_own(window))
+            windows.push_back(window);
+    return windows;
+}
+
 std::vector<DesktopWindowId> candidates(ActivitySource& source) {
     const auto active = source.active_window();
-    if (!active)
-        return source.windows_front_first();
+    if (!active || source.is_own(*active))
+        return others_front_first(source);
     std::vector<DesktopWindowId> windows{*active};
-    const auto owner = source.owner(*active);
+    const auto owner = owner_of(source, *active);
     if (!owner)
         return windows;
-    for (const DesktopWindowId window : source.windows_front_first())
-        if (window != *active && source.owner(window) == owner)
+    for (const DesktopWindowId window : others_front_first(source))
+        if (window != *active && owner_of(source, window) == owner)
             windows.push_back(window);
     return windows;
 }

@@ -77,6 +77,18 @@ Result<ResizePanelArgs> read_resize(const CommandArguments& args) {
     return decoded;
 }
 
+Result<TrayEntryChoice> read_tray_choice(const CommandArguments& args) {
+    auto id = args.text("id");
+    if (!id) {
+        return id.error();
+    }
+    auto checked = args.boolean("checked");
+    if (!checked) {
+        return checked.error();
+    }
+    return TrayEntryChoice{std::move(*id), *checked};
+}
+
 void save_download(CommandHandlers& handlers, const CommandInput& input,
                    const CommandReply& reply) {
     const auto name = input.call.headers.find("x-file-name");
@@ -136,6 +148,20 @@ constexpr std::array kCommands{
     Command{"flash_indicator", PageScope::app_pages, CommandBody::json,
             [](CommandHandlers& handlers, const CommandInput&, const CommandReply& reply) {
                 acted(reply, handlers.flash_indicator());
+            }},
+    Command{"tray_menu", PageScope::app_pages, CommandBody::json,
+            [](CommandHandlers& handlers, const CommandInput&, const CommandReply& reply) {
+                const TrayMenuView view = handlers.tray_menu();
+                reply(Json{{"trayShown", view.tray_shown},
+                           {"bubble", view.bubble},
+                           {"autostart", view.autostart}});
+            }},
+    Command{"choose_tray_entry", PageScope::app_pages, CommandBody::json,
+            [](CommandHandlers& handlers, const CommandInput& input, const CommandReply& reply) {
+                with_argument(reply, read_tray_choice(input.args),
+                              [&](const TrayEntryChoice& choice) {
+                                  return handlers.choose_tray_entry(choice);
+                              });
             }},
 };
 

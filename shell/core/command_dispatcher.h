@@ -2,6 +2,7 @@
 
 #include "core/activity_record.h"
 #include "core/ipc_protocol.h"
+#include "core/tray_menu.h"
 #include "platform/result.h"
 
 #include <cstdint>
@@ -19,6 +20,12 @@ struct ResizePanelArgs {
     bool from_left = false;
     bool from_top = false;
     bool done = false;
+};
+
+struct TrayEntryChoice {
+    std::string id;
+    // A check item's state after the choice flipped it.
+    bool checked = false;
 };
 
 using SaveDownloadDone = std::function<void(Result<std::string>)>;
@@ -43,6 +50,9 @@ class CommandHandlers {
     virtual Result<ActivityRecord> collect_activity() = 0;
     virtual Result<void> set_monitoring(bool active) = 0;
     virtual Result<void> flash_indicator() = 0;
+    // The tray menu's state, and one of its entries chosen in a page.
+    virtual TrayMenuView tray_menu() = 0;
+    virtual Result<void> choose_tray_entry(const TrayEntryChoice& choice) = 0;
 };
 
 using CommandReply = std::function<void(Result<nlohmann::ordered_json>)>;

@@ -1,9 +1,11 @@
 #include "core/panel_size_store.h"
 
 #include "core/atomic_file.h"
+#include "core/panel_geometry.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +14,13 @@ namespace orvane {
 namespace {
 
 constexpr std::string_view file_name = "panel-size.json";
+// Far beyond any screen; keeps a damaged file from asking for a window X cannot make.
+constexpr double largest_panel_side = 10000.0;
+
+LogicalSize clamped(LogicalSize size) {
+    return {std::clamp(size.width, minimum_panel_size.width, largest_panel_side),
+            std::clamp(size.height, minimum_panel_size.height, largest_panel_side)};
+}
 
 std::optional<LogicalSize> parse_pair(const nlohmann::json& value) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
@@ -90,7 +99,11 @@ PanelSizes PanelSizeStore::load() const {
     if (in.bad()) {
         return {};
     }
-    return parse_panel_sizes(text.str()).value_or(PanelSizes{});
+    const auto sizes = parse_panel_sizes(text.str());
+    if (!sizes) {
+        return {};
+    }
+    return PanelSizes{clamped(sizes->compact), clamped(sizes->expanded)};
 }
 
 Result<void> PanelSizeStore::save(const PanelSizes& sizes) const {

@@ -26,7 +26,8 @@ class PanelSizeStore {
     // Without a folder, loading gives the defaults and saving fails.
     explicit PanelSizeStore(std::optional<std::filesystem::path> config_dir);
 
-    // The stored sizes, or the defaults for both modes when the file is missing or invalid.
+    // The stored sizes, each side clamped between the panel's minimum and a limit far beyond
+    // any screen, or the defaults for both modes when the file is missing or invalid.
     PanelSizes load() const;
     // Replaces the file atomically, creating the folder first when it is missing.
     Result<void> save(const PanelSizes& sizes) const;

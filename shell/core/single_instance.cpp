@@ -124,6 +124,13 @@ UniqueFd::~UniqueFd() {
         ::close(m_fd);
 }
 
+LaunchRequest launch_request(const std::vector<std::string>& args) {
+    // The first argument is the program itself.
+    const bool quit =
+        args.size() > 1 && std::find(args.begin() + 1, args.end(), "--quit") != args.end();
+    return quit ? LaunchRequest::quit : LaunchRequest::open_panel;
+}
+
 Result<std::filesystem::path> single_instance_folder(std::string_view identifier) {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         std::error_code error;
@@ -182,6 +189,29 @@ SingleInstance::~SingleInstance() {
         ::unlink(m_socket_path.c_str());
 }
 
+namespace {
+
+enum class Offer { taken, unreachable, unanswered };
+
+// One try: connects once, sends the launch and waits until the deadline for its answer.
+Offer offer_launch(const sockaddr_un& address, const std::string& message,
+                   std::chrono::steady_clock::time_point deadline) {
+    UniqueFd connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!connection || ::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address),
+                                 sizeof address) != 0)
+        return Offer::unreachable;
+    if (!write_all(connection.get(), message) || read_line(connection.get(), deadline) != "ok\n")
+        return Offer::unanswered;
+    return Offer::taken;
+}
+
+std::string launch_message(const std::vector<std::string>& args,
+                           const std::filesystem::path& working_dir) {
+    return nlohmann::json{{"args", args}, {"cwd", working_dir.string()}}.dump() + "\n";
+}
+
+} // namespace
+
 Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
                                        const std::filesystem::path& working_dir,
                                        std::chrono::milliseconds timeout) {
@@ -189,25 +219,44 @@ Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
     if (!address)
         return address.error();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    UniqueFd connection;
+    const std::string message = launch_message(args, working_dir);
     // The running instance may hold the lock but not listen yet: it is starting too.
     for (;;) {
-        connection = UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (!connection)
-            return fail(errno_text("cannot create a socket"));
-        if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&*address),
-                      sizeof *address) == 0)
-            break;
+        switch (offer_launch(*address, message, deadline)) {
+        case Offer::taken:
+            return {};
+        case Offer::unanswered:
+            return fail("the running instance did not answer");
+        case Offer::unreachable:
+            if (std::chrono::steady_clock::now() >= deadline)
+                return fail(errno_text("cannot reach the running instance"));
+            std::this_thread::sleep_for(connect_retry);
+        }
+    }
+}
+
+Result<std::unique_ptr<SingleInstance>>
+SingleInstance::claim_or_hand_over(const std::filesystem::path& folder, std::string_view name,
+                                   const std::vector<std::string>& args,
+                                   const std::filesystem::path& working_dir,
+                                   std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string message = launch_message(args, working_dir);
+    for (;;) {
+        ORVANE_TRY(instance, claim(folder, name));
+        if ((*instance)->role() == InstanceRole::primary)
+            return std::move(*instance);
+        ORVANE_TRY(address, socket_address((*instance)->m_socket_path));
+        const Offer offer = offer_launch(*address, message, deadline);
+        if (offer == Offer::taken)
+            return std::move(*instance);
+        // Starting, or ending without acting on the launch: once it has ended the lock is
+        // free and the next claim makes this launch the running instance.
         if (std::chrono::steady_clock::now() >= deadline)
-            return fail(errno_text("cannot reach the running instance"));
+            return fail(offer == Offer::unanswered ? "the running instance did not answer"
+                                                   : "cannot reach the running instance");
         std::this_thread::sleep_for(connect_retry);
     }
-    const nlohmann::json message{{"args", args}, {"cwd", working_dir.string()}};
-    if (auto sent = write_all(connection.get(), message.dump() + "\n"); !sent)
-        return sent;
-    if (read_line(connection.get(), deadline) != "ok\n")
-        return fail("the running instance did not answer");
-    return {};
 }
 
 void SingleInstance::start_listening(LaunchHandler on_launch) {
@@ -259,9 +308,15 @@ void SingleInstance::answer(int connection, const LaunchHandler& on_launch) {
     const std::string message = read_line(connection, deadline, m_stop_read.get());
     if (message.empty() || message.back() != '\n')
         return;
-    // The arguments and the working directory are not used: every launch opens the panel.
+    // Only the arguments matter; the working directory is not used.
+    const auto parsed = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
+    std::vector<std::string> args;
+    if (parsed.is_object() && parsed.contains("args") && parsed["args"].is_array())
+        for (const auto& arg : parsed["args"])
+            if (arg.is_string())
+                args.push_back(arg.get<std::string>());
     const std::uint64_t launch = ++m_launches;
-    on_launch([answers = m_answers, launch] {
+    on_launch(launch_request(args), [answers = m_answers, launch] {
         {
             const std::lock_guard lock(answers->mutex);
             answers->acted_upon = std::max(answers->acted_upon, launch);

@@ -40,9 +40,14 @@ class UniqueFd {
 
 enum class InstanceRole { primary, secondary };
 
+// What a later launch asks of the running instance, from its command line.
+enum class LaunchRequest { open_panel, quit };
+// `--quit` asks the running instance to end; any other command line opens the panel.
+LaunchRequest launch_request(const std::vector<std::string>& args);
+
 // Acts on one later launch. Called on the listener thread; `done` may be called from any
 // thread, at any time, once the launch was acted upon, and the launch is answered then.
-using LaunchHandler = std::function<void(std::function<void()> done)>;
+using LaunchHandler = std::function<void(LaunchRequest request, std::function<void()> done)>;
 
 class SingleInstance {
   public:
@@ -58,6 +63,15 @@ class SingleInstance {
     Result<void> hand_over(const std::vector<std::string>& args,
                            const std::filesystem::path& working_dir,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // Takes the primary role, or hands this launch to the running instance and answers an
+    // instance whose role is secondary. A running instance that ends without acting on the
+    // launch leaves the role to it: the launch becomes the running instance.
+    static Result<std::unique_ptr<SingleInstance>>
+    claim_or_hand_over(const std::filesystem::path& folder, std::string_view name,
+                       const std::vector<std::string>& args,
+                       const std::filesystem::path& working_dir,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     // Primary: calls `on_launch` on a background thread for every later launch, one launch
     // at a time, and answers that launch once it was acted upon.

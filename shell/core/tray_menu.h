@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 namespace orvane {
@@ -28,6 +29,16 @@ inline constexpr std::array<TrayEntry, 6> tray_entries{{
     {"quit", TrayEntryKind::Item, "Quit Orvane Chat"},
 }};
 
+// The menu's state for a page that offers its entries where no tray shows them.
+struct TrayMenuView {
+    bool tray_shown = false;
+    bool bubble = true;
+    bool autostart = false;
+};
+
+// Told of each check item a page changed, so the tray's own marks follow.
+using TrayCheckListener = std::function<void(std::string_view id, bool checked)>;
+
 enum class MouseButton { Left, Middle, Right };
 enum class ButtonState { Down, Up };
 
@@ -47,9 +58,21 @@ class TrayActions {
     // A left button released toggles the panel; every other click does nothing.
     void click(MouseButton button, ButtonState state);
 
+    // The tray says whether a tray host shows the icon now.
+    void set_tray_shown(bool shown);
+    void set_check_listener(TrayCheckListener listener);
+    TrayMenuView view() const;
+    // An entry chosen in a page: the same action as from the tray, with its failure returned
+    // to the page, and the tray's check mark following.
+    Result<void> activate_from_page(std::string_view id, bool checked);
+
   private:
+    Result<void> run(std::string_view id, bool checked);
+
     Platform& m_platform;
     WindowManager& m_window_manager;
+    bool m_tray_shown = false;
+    TrayCheckListener m_check_listener;
 };
 
 } // namespace orvane

@@ -207,8 +207,17 @@ Result<void> WindowManager::panel_moved() {
     // moves, a grip drag's included, already keep the panel inside. The check would read
     // the window half-way through a grip drag's late reports and push it off its edges.
     const bool resizing = panel != nullptr && grip_drag_placed(*panel);
-    if (auto held = m_platform.primary_button_down(); held && *held && !resizing) {
+    if (resizing) {
+        return bubble_follow();
+    }
+    // Some window managers (openbox) report a drag's move only once it has ended, with the
+    // button already up: the check is due at once then.
+    if (auto held = m_platform.primary_button_down(); held && *held) {
         keep_inside_once_released();
+        return bubble_follow();
+    }
+    if (auto kept = keep_panel_inside(); !kept) {
+        return kept;
     }
     return bubble_follow();
 }

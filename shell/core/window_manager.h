@@ -52,6 +52,7 @@ class WindowManager {
 
     // The tray's "Show Chat Bubble": a shown panel keeps the bubble docked until it closes.
     Result<void> set_bubble_enabled(bool enabled);
+    bool bubble_enabled() const { return m_state.bubble_enabled(); }
 
   private:
     struct PanelWindow {

@@ -36,6 +36,33 @@ void on_show_items_done(GObject* source, GAsyncResult* result, gpointer data) {
         std::fprintf(stderr, "orvane-chat: %s\n", opened.error().message.c_str());
 }
 
+constexpr const char* file_manager_name = "org.freedesktop.FileManager1";
+
+// Whether a file manager answers on the bus now or would be started for a call.
+bool file_manager_on_bus(GDBusConnection* bus) {
+    for (const char* method : {"ListNames", "ListActivatableNames"}) {
+        g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+            nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+        if (reply == nullptr)
+            continue;
+        g_autofree const gchar** names = nullptr;
+        g_variant_get(reply, "(^a&s)", &names);
+        for (const gchar** name = names; name != nullptr && *name != nullptr; ++name)
+            if (g_strcmp0(*name, file_manager_name) == 0)
+                return true;
+    }
+    return false;
+}
+
+// Opens the folder with the program the desktop has for folders; fails when it has none.
+Result<void> open_folder(const std::string& folder_uri) {
+    g_autoptr(GAppInfo) handler = g_app_info_get_default_for_type("inode/directory", FALSE);
+    if (handler == nullptr)
+        return fail("no file manager is installed to show the file");
+    return open_with_default_handler(folder_uri);
+}
+
 } // namespace
 
 Result<void> open_with_default_handler(const std::string& uri) {
@@ -77,19 +104,18 @@ Result<void> reveal_items(const std::vector<std::filesystem::path>& paths) {
 
     g_autoptr(GDBusConnection) bus =
         session_bus_present() ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr;
-    if (bus == nullptr)
-        return open_with_default_handler(*folder);
+    if (bus == nullptr || !file_manager_on_bus(bus))
+        return open_folder(*folder);
 
     GVariantBuilder items;
     g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
     for (const auto& uri : uris)
         g_variant_builder_add(&items, "s", uri.c_str());
     // Asynchronous: starting a file manager can take seconds and the UI must not wait.
-    g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                           "org.freedesktop.FileManager1", "ShowItems",
-                           g_variant_new("(ass)", &items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE,
-                           10000, nullptr, on_show_items_done,
-                           new FolderFallback{std::move(*folder)});
+    g_dbus_connection_call(
+        bus, file_manager_name, "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+        "ShowItems", g_variant_new("(ass)", &items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 10000,
+        nullptr, on_show_items_done, new FolderFallback{std::move(*folder)});
     return {};
 }
 

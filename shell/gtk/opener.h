@@ -15,8 +15,9 @@ Result<void> open_with_default_handler(const std::string& uri);
 // host; anything else is refused with "Not allowed to open url {url}".
 Result<void> open_web_address(const std::string& url);
 
-// Shows the items selected in the file manager (org.freedesktop.FileManager1); where no
-// file manager answers, opens the folder of the first item instead.
+// Shows the items selected in the file manager (org.freedesktop.FileManager1); where none is
+// on the session bus, opens the folder of the first item with the desktop's program for
+// folders, and fails when there is none.
 Result<void> reveal_items(const std::vector<std::filesystem::path>& paths);
 
 } // namespace orvane::gtk

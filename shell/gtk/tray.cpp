@@ -18,6 +18,8 @@ Tray::Tray(TrayActions& actions) : m_actions(actions), m_tooltip(tray_start_tool
             m_checks.emplace(entry.id, actions.checked_at_start(entry.id));
         }
     }
+    actions.set_check_listener(
+        [this](std::string_view id, bool checked) { set_checked(id, checked); });
 }
 
 Result<std::unique_ptr<Tray>> Tray::create(TrayActions& actions) {
@@ -47,6 +49,8 @@ Result<std::unique_ptr<Tray>> Tray::create(TrayActions& actions) {
 }
 
 Tray::~Tray() {
+    m_actions.set_check_listener(nullptr);
+    m_actions.set_tray_shown(false);
     if (m_watch_id != 0) {
         g_bus_unwatch_name(m_watch_id);
     }
@@ -71,6 +75,11 @@ void Tray::set_tooltip(const std::string& text) {
 
 void Tray::entry_activated(std::string_view id, bool checked) {
     // Keep the other front end's mark in step before the handler runs.
+    set_checked(id, checked);
+    m_actions.activate(id, checked);
+}
+
+void Tray::set_checked(std::string_view id, bool checked) {
     if (const auto check = m_checks.find(id); check != m_checks.end()) {
         check->second = checked;
         if (m_item) {
@@ -80,11 +89,11 @@ void Tray::entry_activated(std::string_view id, bool checked) {
             m_status_icon->set_checked(id, checked);
         }
     }
-    m_actions.activate(id, checked);
 }
 
 void Tray::watcher_appeared() {
     m_item->register_with_watcher();
+    m_actions.set_tray_shown(true);
     if (m_status_icon) {
         m_status_icon->set_visible(false);
     }
@@ -95,6 +104,7 @@ void Tray::watcher_vanished() {
 }
 
 void Tray::use_status_icon() {
+    m_actions.set_tray_shown(StatusIcon::host_present());
     if (!StatusIcon::host_present() && !m_reported_no_host) {
         m_reported_no_host = true;
         write_error_line("no system tray found; the tray icon is not shown");

@@ -30,6 +30,7 @@ class Tray {
     explicit Tray(TrayActions& actions);
     TrayCallbacks callbacks();
     void entry_activated(std::string_view id, bool checked);
+    void set_checked(std::string_view id, bool checked);
     void watcher_appeared();
     void watcher_vanished();
     void use_status_icon();

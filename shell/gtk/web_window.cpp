@@ -227,6 +227,11 @@ GdkRectangle WebWindow::frame_extents() const {
     // X for the frame while the window manager is still framing it can answer 1 x 1.
     gtk_window_get_position(gtk_window(), &rect.x, &rect.y);
     gtk_window_get_size(gtk_window(), &rect.width, &rect.height);
+    // GTK answers 0, 0 for a window it has hidden; it comes back where it was last shown.
+    if (m_place_on_show && !gtk_widget_get_mapped(m_window.get())) {
+        rect.x = m_place_on_show->x;
+        rect.y = m_place_on_show->y;
+    }
     return rect;
 }
 

@@ -1,13 +1,18 @@
 #include "gtk/x11_activity.h"
 
+#include "core/activity_sampler.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/scrnsaver.h>
 #include <gdk/gdkx.h>
+#include <gio/gdesktopappinfo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -35,9 +40,9 @@ struct Property {
 
 class X11ActivitySource final : public ActivitySource {
   public:
-    X11ActivitySource(Display* display, double scale, std::string host_name)
-        : m_display(display), m_root(DefaultRootWindow(display)), m_scale(scale),
-          m_host_name(std::move(host_name)) {}
+    X11ActivitySource(GdkDisplay* display, double scale, std::string host_name)
+        : m_gdk_display(display), m_display(gdk_x11_display_get_xdisplay(display)),
+          m_root(DefaultRootWindow(m_display)), m_scale(scale), m_host_name(std::move(host_name)) {}
 
     std::optional<std::uint64_t> idle_milliseconds() override {
         const auto info = saver_info();
@@ -81,6 +86,11 @@ class X11ActivitySource final : public ActivitySource {
         return static_cast<std::int64_t>(*reinterpret_cast<unsigned long*>(property->data.get()));
     }
 
+    bool is_own(DesktopWindowId window) override {
+        // GDK knows every X window this program made, hidden ones too.
+        return gdk_x11_window_lookup_for_display(m_gdk_display, window) != nullptr;
+    }
+
     std::optional<PhysicalSize> logical_size(DesktopWindowId window) override {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(m_display, window, &attributes))
@@ -98,18 +108,23 @@ class X11ActivitySource final : public ActivitySource {
     }
 
     std::optional<std::string> app_name(DesktopWindowId window) override {
-        if (const auto pid = owner(window))
-            if (auto name = process_name(*pid))
-                return name;
+        std::optional<std::string> app_class;
         XClassHint hint{};
-        if (!XGetClassHint(m_display, window, &hint))
-            return std::nullopt;
-        std::unique_ptr<char, XFreeDeleter> instance(hint.res_name);
-        std::unique_ptr<char, XFreeDeleter> app_class(hint.res_class);
+        if (XGetClassHint(m_display, window, &hint)) {
+            std::unique_ptr<char, XFreeDeleter> instance(hint.res_name);
+            std::unique_ptr<char, XFreeDeleter> class_name(hint.res_class);
+            for (const char* id : {hint.res_class, hint.res_name})
+                if (auto name = desktop_entry_name(id))
+                    return name;
+            if (class_name)
+                app_class = std::string(class_name.get());
+            else if (instance)
+                app_class = std::string(instance.get());
+        }
         if (app_class)
-            return std::string(app_class.get());
-        if (instance)
-            return std::string(instance.get());
+            return app_class;
+        if (const auto pid = owner(window); pid && is_window_owner_pid(*pid))
+            return program_name(*pid);
         return std::nullopt;
     }
 
@@ -181,12 +196,36 @@ class X11ActivitySource final : public ActivitySource {
                             [&](unsigned long type) { return type == desktop || type == dock; });
     }
 
-    static std::optional<std::string> process_name(std::int64_t pid) {
-        if (pid <= 0)
+    // The Name of the desktop entry named after the window's class, as launchers show it.
+    static std::optional<std::string> desktop_entry_name(const char* id) {
+        if (id == nullptr || *id == '\0')
             return std::nullopt;
-        std::ifstream stream("/proc/" + std::to_string(pid) + "/comm");
-        std::string name;
-        if (!std::getline(stream, name) || name.empty())
+        std::string lower(id);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const std::string& entry_id : {std::string(id), lower}) {
+            g_autoptr(GDesktopAppInfo) info =
+                g_desktop_app_info_new((entry_id + ".desktop").c_str());
+            if (info != nullptr)
+                return std::string(g_app_info_get_name(G_APP_INFO(info)));
+        }
+        return std::nullopt;
+    }
+
+    // The program file's full name; the kernel's command name is cut to 15 characters.
+    static std::optional<std::string> program_name(std::int64_t pid) {
+        const std::string folder = "/proc/" + std::to_string(pid);
+        std::error_code error;
+        std::string file = std::filesystem::read_symlink(folder + "/exe", error).string();
+        if (error) {
+            std::ifstream command_line(folder + "/cmdline");
+            std::getline(command_line, file, '\0');
+        }
+        constexpr std::string_view replaced = " (deleted)";
+        if (file.ends_with(replaced))
+            file.resize(file.size() - replaced.size());
+        std::string name = std::filesystem::path(file).filename().string();
+        if (name.empty())
             return std::nullopt;
         return name;
     }
@@ -195,6 +234,7 @@ class X11ActivitySource final : public ActivitySource {
         return static_cast<std::uint32_t>(std::max(0.0, std::floor(pixels / m_scale)));
     }
 
+    GdkDisplay* m_gdk_display;
     Display* m_display;
     ::Window m_root;
     double m_scale;
@@ -209,6 +249,7 @@ class NoActivitySource final : public ActivitySource {
     std::optional<DesktopWindowId> active_window() override { return std::nullopt; }
     std::vector<DesktopWindowId> windows_front_first() override { return {}; }
     std::optional<std::int64_t> owner(DesktopWindowId) override { return std::nullopt; }
+    bool is_own(DesktopWindowId) override { return false; }
     std::optional<PhysicalSize> logical_size(DesktopWindowId) override { return std::nullopt; }
     std::optional<std::string> title(DesktopWindowId) override { return std::nullopt; }
     std::optional<std::string> app_name(DesktopWindowId) override { return std::nullopt; }
@@ -225,7 +266,7 @@ void read_x11_activity(GdkDisplay* display, const std::string& host_name,
     }
     GdkMonitor* primary = gdk_display_get_primary_monitor(display);
     const double scale = primary ? std::max(1, gdk_monitor_get_scale_factor(primary)) : 1;
-    X11ActivitySource source(gdk_x11_display_get_xdisplay(display), scale, host_name);
+    X11ActivitySource source(display, scale, host_name);
     gdk_x11_display_error_trap_push(display);
     read(source);
     gdk_x11_display_error_trap_pop_ignored(display);

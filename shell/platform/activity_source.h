@@ -27,13 +27,15 @@ class ActivitySource {
     virtual std::optional<DesktopWindowId> active_window() = 0;
     // The shown top-level application windows, front first.
     virtual std::vector<DesktopWindowId> windows_front_first() = 0;
-    // The process that owns the window.
+    // The process that owns the window, as the window reports it.
     virtual std::optional<std::int64_t> owner(DesktopWindowId window) = 0;
+    // Whether the window is one of this program's own.
+    virtual bool is_own(DesktopWindowId window) = 0;
     // The window's size in logical pixels.
     virtual std::optional<PhysicalSize> logical_size(DesktopWindowId window) = 0;
     // The window's title, as UTF-8.
     virtual std::optional<std::string> title(DesktopWindowId window) = 0;
-    // The name of the application that owns the window.
+    // The name of the application that owns the window, as the desktop names it.
     virtual std::optional<std::string> app_name(DesktopWindowId window) = 0;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string>
+
 namespace orvane {
 namespace {
 
@@ -27,6 +31,63 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecCase{"/tmp/$(x)`y`/a\"b", "\"/tmp/\\\\$(x)\\\\`y\\\\`/a\\\\\"b\""},
                       ExecCase{"/tmp/a\\b", "\"/tmp/a\\\\\\\\b\""},
                       ExecCase{"/tmp/new\nline", "\"/tmp/new\\nline\""}));
+
+TEST_P(DesktopExec, ReadsThePathBack) {
+    EXPECT_EQ(exec_argument_program(GetParam().exec), GetParam().program);
+}
+
+TEST(DesktopExec, ReadsNothingFromAValueItCannotHaveWritten) {
+    for (const char* exec :
+         {"/usr/bin/orvane-chat", "\"/usr/bin/orvane-chat", "\"a\"b\"", "\"/tmp/100%u\"",
+          "\"/tmp/a\\tb\"", "\"/tmp/a\\\\qb\"", "\"a\\\\\"", "\"\\"})
+        EXPECT_EQ(exec_argument_program(exec), std::nullopt) << exec;
+}
+
+struct RegisterCase {
+    const char* name;
+    const char* started_as;
+    const char* running_file;
+    std::set<std::string> existing;
+    std::optional<std::string> registered;
+};
+
+TEST(AutostartEntry, RegistersAProgramFileThatIsThere) {
+    const RegisterCase cases[] = {
+        {"started through its installed path",
+         "/usr/bin/orvane-chat",
+         "/usr/lib/orvane-chat/orvane-chat",
+         {"/usr/bin/orvane-chat", "/usr/lib/orvane-chat/orvane-chat"},
+         "/usr/bin/orvane-chat"},
+        {"replaced by an upgrade while running",
+         "/usr/bin/orvane-chat",
+         "/usr/bin/orvane-chat (deleted)",
+         {"/usr/bin/orvane-chat"},
+         "/usr/bin/orvane-chat"},
+        {"started by a name not found",
+         "",
+         "/opt/orvane/orvane-chat (deleted)",
+         {"/opt/orvane/orvane-chat"},
+         "/opt/orvane/orvane-chat"},
+        {"started as a relative path",
+         "build/orvane-chat",
+         "/src/build/orvane-chat",
+         {"/src/build/orvane-chat", "build/orvane-chat"},
+         "/src/build/orvane-chat"},
+        {"removed and not replaced",
+         "/usr/bin/orvane-chat",
+         "/usr/bin/orvane-chat (deleted)",
+         {},
+         std::nullopt},
+    };
+    for (const RegisterCase& c : cases) {
+        const auto exists = [&](const std::filesystem::path& path) {
+            return c.existing.contains(path.string());
+        };
+        const auto registered = program_to_register(c.started_as, c.running_file, exists);
+        EXPECT_EQ(registered ? std::optional(registered->string()) : std::nullopt, c.registered)
+            << c.name;
+    }
+}
 
 TEST(AutostartEntry, StartsTheProgramWithNoArguments) {
     const std::string entry = autostart_entry("/usr/bin/orvane-chat");

@@ -103,7 +103,8 @@ class CommandChannelTest : public ::testing::Test {
     PanelState m_panel_state{PanelSizes{}};
     PanelSizeStore m_size_store{std::nullopt};
     WindowManager m_window_manager{m_platform, m_panel_state, m_size_store};
-    ShellCommands m_commands{m_platform, m_window_manager};
+    TrayActions m_tray_actions{m_platform, m_window_manager};
+    ShellCommands m_commands{m_platform, m_window_manager, m_tray_actions};
     CommandChannel m_channel{m_platform, m_commands, "app://localhost", std::string(kKey)};
 };
 

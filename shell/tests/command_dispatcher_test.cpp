@@ -44,6 +44,13 @@ class RecordingHandlers final : public CommandHandlers {
         return ran("set_monitoring " + std::to_string(active));
     }
     Result<void> flash_indicator() override { return ran("flash_indicator"); }
+    TrayMenuView tray_menu() override {
+        calls.push_back("tray_menu");
+        return {.tray_shown = false, .bubble = true, .autostart = false};
+    }
+    Result<void> choose_tray_entry(const TrayEntryChoice& choice) override {
+        return ran("choose_tray_entry " + choice.id + " " + std::to_string(choice.checked));
+    }
 
     std::vector<std::string> calls;
     std::optional<Error> failure;
@@ -137,7 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
                   Json::parse(R"({"activeApp":null,"windowTitle":"Inbox","idleSeconds":59})")},
         ValidCase{
             "SetMonitoring", "set_monitoring", {{"active", false}}, "set_monitoring 0", nullptr},
-        ValidCase{"FlashIndicator", "flash_indicator", {}, "flash_indicator", nullptr}),
+        ValidCase{"FlashIndicator", "flash_indicator", {}, "flash_indicator", nullptr},
+        ValidCase{"TrayMenu",
+                  "tray_menu",
+                  {},
+                  "tray_menu",
+                  Json::parse(R"({"trayShown":false,"bubble":true,"autostart":false})")},
+        ValidCase{"ChooseTrayEntry",
+                  "choose_tray_entry",
+                  {{"id", "bubble"}, {"checked", false}},
+                  "choose_tray_entry bubble 0",
+                  nullptr}),
     [](const auto& info) { return info.param.name; });
 
 struct InvalidCase {
@@ -175,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "set_panel_expanded",
                     {{"expanded", 1}},
                     "argument `expanded` of command set_panel_expanded must be a boolean"},
+        InvalidCase{"ChoiceWithoutItsState",
+                    "choose_tray_entry",
+                    {{"id", "quit"}},
+                    "command choose_tray_entry is missing argument `checked`"},
         InvalidCase{"MissingActive",
                     "set_monitoring",
                     {},

@@ -101,6 +101,21 @@ TEST_F(PanelSizeStoreTest, MissingOrInvalidFileGivesTheDefaults) {
     EXPECT_EQ(PanelSizeStore(std::nullopt).load(), PanelSizes{});
 }
 
+TEST_F(PanelSizeStoreTest, SizesOutsideWhatAPanelCanBeAreClampedWhenRead) {
+    const struct {
+        const char* text;
+        PanelSizes loaded;
+    } cases[] = {
+        {R"({"compact":[0,0],"expanded":[-50,-1]})", PanelSizes{{384, 560}, {384, 560}}},
+        {R"({"compact":[383.5,700],"expanded":[1e300,800]})", PanelSizes{{384, 700}, {10000, 800}}},
+        {R"({"compact":[424,559],"expanded":[984,760]})", PanelSizes{{424, 560}, {984, 760}}},
+    };
+    for (const auto& c : cases) {
+        write(c.text);
+        EXPECT_EQ(store.load(), c.loaded) << c.text;
+    }
+}
+
 TEST_F(PanelSizeStoreTest, IntegersAreReadAndWrittenBackWithAFraction) {
     write(R"({"compact": [500, 600], "expanded": [1000, 800]})");
     const PanelSizes loaded = store.load();

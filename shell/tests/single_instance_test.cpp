@@ -44,7 +44,7 @@ TEST_F(SingleInstanceTest, SecondLaunchIsAnsweredOnceTheRunningInstanceActedOnIt
     std::atomic<int> acted = 0;
     std::vector<std::thread> actions;
     // Acts a moment later on another thread, as the main loop would.
-    first->start_listening([&](std::function<void()> done) {
+    first->start_listening([&](LaunchRequest, std::function<void()> done) {
         actions.emplace_back([&acted, done = std::move(done)] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             ++acted;
@@ -68,8 +68,9 @@ TEST_F(SingleInstanceTest, LaunchArrivingWhileTheInstanceEndsNeitherCrashesNorHa
     auto first = claim();
     // The main loop has ended: the action is queued and never runs.
     std::promise<std::function<void()>> handed_to_loop;
-    first->start_listening(
-        [&](std::function<void()> done) { handed_to_loop.set_value(std::move(done)); });
+    first->start_listening([&](LaunchRequest, std::function<void()> done) {
+        handed_to_loop.set_value(std::move(done));
+    });
 
     auto second = claim();
     auto handed = std::async(std::launch::async, [&] { return second->hand_over({}, "/"); });
@@ -80,6 +81,69 @@ TEST_F(SingleInstanceTest, LaunchArrivingWhileTheInstanceEndsNeitherCrashesNorHa
     first.reset();
     // A task that still runs after the instance ended finds nothing to answer.
     done();
+}
+
+TEST_F(SingleInstanceTest, LaunchWhoseInstanceEndsWithoutActingBecomesTheRunningInstance) {
+    auto first = claim();
+    std::promise<std::function<void()>> handed_to_loop;
+    first->start_listening([&](LaunchRequest, std::function<void()> done) {
+        handed_to_loop.set_value(std::move(done));
+    });
+
+    // The role it took, or the failure's text.
+    auto launched = std::async(std::launch::async, [&]() -> std::string {
+        auto instance =
+            SingleInstance::claim_or_hand_over(m_folder, "solutions.orvane.chat", {}, "/");
+        if (!instance)
+            return instance.error().message;
+        return (*instance)->role() == InstanceRole::primary ? "primary" : "secondary";
+    });
+    std::function<void()> done = handed_to_loop.get_future().get();
+    // The running instance ends without acting on the launch, as during its exit.
+    first->stop_listening();
+    first.reset();
+
+    EXPECT_EQ(launched.get(), "primary");
+    done();
+}
+
+TEST_F(SingleInstanceTest, LaunchTakenByTheRunningInstanceStaysSecondary) {
+    auto first = claim();
+    std::atomic<int> acted = 0;
+    first->start_listening([&](LaunchRequest, std::function<void()> done) {
+        ++acted;
+        done();
+    });
+    auto instance = SingleInstance::claim_or_hand_over(m_folder, "solutions.orvane.chat", {}, "/");
+    ASSERT_TRUE(instance.ok()) << instance.error().message;
+    EXPECT_EQ((*instance)->role(), InstanceRole::secondary);
+    EXPECT_EQ(acted, 1);
+
+    first.reset();
+    auto alone = SingleInstance::claim_or_hand_over(m_folder, "solutions.orvane.chat", {}, "/");
+    ASSERT_TRUE(alone.ok()) << alone.error().message;
+    EXPECT_EQ((*alone)->role(), InstanceRole::primary);
+}
+
+TEST_F(SingleInstanceTest, RunningInstanceLearnsWhatTheLaunchAsks) {
+    auto first = claim();
+    std::vector<LaunchRequest> requests;
+    first->start_listening([&](LaunchRequest request, std::function<void()> done) {
+        requests.push_back(request);
+        done();
+    });
+    ASSERT_TRUE(claim()->hand_over({"orvane-chat"}, "/").ok());
+    ASSERT_TRUE(claim()->hand_over({"orvane-chat", "--quit"}, "/").ok());
+    EXPECT_EQ(requests, (std::vector{LaunchRequest::open_panel, LaunchRequest::quit}));
+}
+
+TEST(LaunchRequest, OnlyQuitAsAnArgumentAsksToEnd) {
+    EXPECT_EQ(launch_request({}), LaunchRequest::open_panel);
+    EXPECT_EQ(launch_request({"orvane-chat"}), LaunchRequest::open_panel);
+    EXPECT_EQ(launch_request({"--quit"}), LaunchRequest::open_panel) << "the program's own name";
+    EXPECT_EQ(launch_request({"orvane-chat", "--quit"}), LaunchRequest::quit);
+    EXPECT_EQ(launch_request({"orvane-chat", "file.txt", "--quit"}), LaunchRequest::quit);
+    EXPECT_EQ(launch_request({"orvane-chat", "--quit=now"}), LaunchRequest::open_panel);
 }
 
 TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockStartUp) {
@@ -96,7 +160,7 @@ TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockStartUp) {
     auto first = claim();
     ASSERT_EQ(first->role(), InstanceRole::primary);
     std::atomic<int> launches = 0;
-    first->start_listening([&](const std::function<void()>& done) {
+    first->start_listening([&](LaunchRequest, const std::function<void()>& done) {
         ++launches;
         done();
     });

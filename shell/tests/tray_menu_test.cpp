@@ -65,6 +65,32 @@ TEST_F(TrayActionsTest, EntriesDoTheirWork) {
     EXPECT_EQ(platform.quit_status, 0);
 }
 
+TEST_F(TrayActionsTest, APageSeesTheMenuAndItsChoicesMoveTheTrayMarks) {
+    std::vector<std::string> marks;
+    actions.set_check_listener([&](std::string_view id, bool checked) {
+        marks.push_back(std::string(id) + "=" + std::to_string(checked));
+    });
+    EXPECT_FALSE(actions.view().tray_shown);
+    actions.set_tray_shown(true);
+    EXPECT_TRUE(actions.view().tray_shown);
+
+    ASSERT_TRUE(actions.activate_from_page("bubble", false).ok());
+    ASSERT_TRUE(actions.activate_from_page("autostart", true).ok());
+    EXPECT_FALSE(bubble.visible);
+    const TrayMenuView view = actions.view();
+    EXPECT_FALSE(view.bubble);
+    EXPECT_TRUE(view.autostart);
+    EXPECT_EQ(marks, (std::vector<std::string>{"bubble=0", "autostart=1"}));
+
+    platform.fail(PlatformOp::autostart_enabled, "unreadable");
+    EXPECT_FALSE(actions.view().autostart);
+    EXPECT_EQ(actions.activate_from_page("search", true).error().message,
+              "the tray menu has no entry search");
+    ASSERT_TRUE(actions.activate_from_page("quit", false).ok());
+    EXPECT_EQ(platform.quit_status, 0);
+    EXPECT_EQ(marks.size(), 2u) << "only check items move a mark";
+}
+
 TEST_F(TrayActionsTest, FailuresBecomeOneErrorLine) {
     platform.remove_window("bubble");
     ::testing::internal::CaptureStderr();

@@ -373,6 +373,21 @@ TEST_F(WindowManagerTest, ADraggedPanelGoesBackInsideTheWorkAreaOnceThePointerLe
     EXPECT_TRUE(platform.timer_delays().empty());
 }
 
+TEST_F(WindowManagerTest, ADragReportedOnlyOnceThePointerLetGoIsPushedBackAtOnce) {
+    bubble->position = {1784, 944};
+    ASSERT_TRUE(manager.open_panel().ok());
+    ASSERT_TRUE(manager.dock_bubble().ok());
+
+    // The window manager reports the drag's end with the button already up.
+    platform.button_down = false;
+    panel->position = {1700, 1000};
+    ASSERT_TRUE(manager.panel_moved().ok());
+
+    EXPECT_EQ(panel->position, (PhysicalPosition{1488, 1080 - 8 - 700}));
+    EXPECT_EQ(bubble->position, (PhysicalPosition{1488 + 326, 1080 - 8 - 700 + 598}));
+    EXPECT_TRUE(platform.timer_delays().empty());
+}
+
 TEST_F(WindowManagerTest, APanelMovedInsideTheWorkAreaStaysWhereItWasPut) {
     bubble->position = {1784, 944};
     ASSERT_TRUE(manager.open_panel().ok());

@@ -23,11 +23,13 @@ const SettingsPage = lazy(() =>
     import('./settings/SettingsPage'),
     import('../chat/notifications/NotificationsCard'),
     import('../desktop/monitoring/MonitoringCard'),
-  ]).then(([settings, chat, monitoring]) => ({
+    import('../desktop/DesktopAppCard'),
+  ]).then(([settings, chat, monitoring, desktop]) => ({
     default: () => (
       <settings.SettingsPage
         notifications={<chat.NotificationsCard />}
         monitoring={<monitoring.MonitoringCard />}
+        desktopApp={<desktop.DesktopAppCard />}
       />
     ),
   })),

@@ -21,6 +21,7 @@ import {
   PANEL_INSET,
 } from './panelLayout';
 import { ResizeGrips } from './ResizeGrips';
+import { TrayMenuButton } from './TrayMenuButton';
 import { reportFailure } from '../core/reportFailure';
 import { useShownUnread } from './useShownUnread';
 import { WindowButtons } from './WindowButtons';
@@ -156,6 +157,7 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
             onMinimize={close}
             onToggleExpanded={() => void controller.toggleExpanded()}
           />
+          <TrayMenuButton readMenu={bridge.trayMenu} choose={bridge.chooseTrayEntry} />
         </div>
         <div className="panel-body">{children}</div>
       </motion.div>

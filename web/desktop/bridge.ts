@@ -36,6 +36,14 @@ export interface ActivityRecord {
   idleSeconds: number;
 }
 
+/** The tray menu's state, for pages that offer its entries where no tray shows them. */
+export interface TrayMenu {
+  trayShown: boolean;
+  bubble: boolean;
+  autostart: boolean;
+}
+export type TrayEntryId = 'bubble' | 'autostart' | 'quit';
+
 export type Unsubscribe = () => void;
 
 // Decided once, when the page loads: the shell's interface is there before any page script.
@@ -78,6 +86,13 @@ export const bridge = {
     });
     return path as string;
   },
+
+  trayMenu: async (): Promise<TrayMenu | null> => {
+    if (!shell) return null;
+    return (await shell.invoke('tray_menu')) as TrayMenu;
+  },
+  chooseTrayEntry: (id: TrayEntryId, checked: boolean): Promise<void> =>
+    command('choose_tray_entry', { id, checked }),
 
   revealInFolder(path: string | string[]): Promise<void> {
     if (!shell) return desktopOnly('revealInFolder');

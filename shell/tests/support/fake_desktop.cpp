@@ -21,6 +21,11 @@ std::optional<std::int64_t> FakeDesktop::owner(DesktopWindowId window) {
     return found ? found->owner : std::nullopt;
 }
 
+bool FakeDesktop::is_own(DesktopWindowId window) {
+    const FakeDesktopWindow* found = find(window);
+    return found != nullptr && found->own;
+}
+
 std::optional<PhysicalSize> FakeDesktop::logical_size(DesktopWindowId window) {
     const FakeDesktopWindow* found = find(window);
     return found ? found->size : std::nullopt;

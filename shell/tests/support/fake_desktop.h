@@ -17,6 +17,7 @@ struct FakeDesktopWindow {
     std::optional<PhysicalSize> size;
     std::optional<std::string> title;
     std::optional<std::string> app;
+    bool own = false;
 };
 
 class FakeDesktop final : public ActivitySource {
@@ -26,6 +27,7 @@ class FakeDesktop final : public ActivitySource {
     std::optional<DesktopWindowId> active_window() override { return active; }
     std::vector<DesktopWindowId> windows_front_first() override;
     std::optional<std::int64_t> owner(DesktopWindowId window) override;
+    bool is_own(DesktopWindowId window) override;
     std::optional<PhysicalSize> logical_size(DesktopWindowId window) override;
     std::optional<std::string> title(DesktopWindowId window) override;
     std::optional<std::string> app_name(DesktopWindowId window) override;

@@ -231,6 +231,32 @@ describe('the bubble and the panel under real input', () => {
     },
   );
 
+  it('a panel dragged by its title bar mostly off screen is pushed back inside the work area', async () => {
+    const opened = await openedPanel();
+    const area = await workArea(env());
+    // First to a place well inside, so the place it is pushed back to is a new one.
+    const grab = await centreOn(opened, '.panel-titlebar');
+    await dragFromTo(
+      { x: grab.x + 60, y: grab.y },
+      { x: grab.x - 240, y: grab.y - 100 },
+      opened.id,
+    );
+    const panel = await panelOnScreen((w) => w.x === opened.x - 300 && w.y === opened.y - 100);
+
+    // Then right and down until only a corner of it is left on screen.
+    const moved = await centreOn(panel, '.panel-titlebar');
+    const from = { x: moved.x - 60, y: moved.y };
+    await dragFromTo(from, { x: area.x + area.width - 40, y: area.y + area.height - 40 }, panel.id);
+
+    const inside = await panelOnScreen((w) => {
+      const edges = edgesOf(w);
+      return (
+        w.x > panel.x && edges.right <= area.x + area.width && edges.bottom <= area.y + area.height
+      );
+    });
+    expect(inside).toMatchObject({ width: panel.width, height: panel.height });
+  });
+
   it('the first click on the bubble after dragging it opens the panel', async () => {
     await openedPanel();
     await driver!.execute(`window.__orvane.invoke('toggle_panel'); return null;`);

@@ -78,6 +78,18 @@ describe('the desktop shell under X11', () => {
     expect(run.child.running).toBe(true);
   });
 
+  it('ends the running instance on a launch with --quit, and starts nothing when none runs', async () => {
+    run = ShellRun.start(session);
+    await run.waitForMapped([PANEL]);
+
+    const quit = start(shellPath(), ['--quit'], { env: session.environment() });
+    expect(await quit.exited, quit.output).toBe(0);
+    expect(await run.child.exited, run.child.output).toBe(0);
+
+    const alone = start(shellPath(), ['--quit'], { env: session.environment() });
+    expect(await alone.exited, alone.output).toBe(0);
+  });
+
   it('gives every window the product icon at 32 × 32 and larger', async () => {
     run = ShellRun.start(session);
     // Every window exists once the panel has opened by itself.
@@ -115,10 +127,10 @@ describe('the desktop shell under X11', () => {
             return shown.length > 0 ? ('running' as const) : undefined;
           },
         );
-        // Handed over before the exit (0), or told that nobody answered (1); one that came
-        // after the old instance was gone is the running instance now and ends cleanly.
+        // Handed over before the exit (0); one that came while or after the old instance
+        // went is the running instance now and ends cleanly.
         if (code === 'running') expect(await launch.stop('SIGTERM'), launch.output).toBe(0);
-        else expect([0, 1], launch.output).toContain(code);
+        else expect(code, launch.output).toBe(0);
       }
     } finally {
       for (const launch of launches) await launch.stop('SIGKILL');
@@ -145,6 +157,27 @@ describe('the desktop shell under X11', () => {
     run = ShellRun.start(session);
     const restored = await settledOnBubble(run);
     expect(restored).toMatchObject(AWAY);
+  });
+
+  it('keeps the bubble where it was when quitting with the panel open', async () => {
+    run = ShellRun.start(session);
+    const bubble = await settledOnBubble(run);
+    await moveWindow(session.environment(), bubble.id, AWAY.x, AWAY.y);
+    await waitFor('the bubble at its new place', async () => {
+      const [moved] = await run!.mappedWindows();
+      return moved?.x === AWAY.x && moved.y === AWAY.y ? true : undefined;
+    });
+    // A second launch opens the panel, which hides the bubble.
+    const second = start(shellPath(), [], { env: session.environment() });
+    expect(await second.exited).toBe(0);
+    await run.waitForMapped([PANEL]);
+
+    expect(await run.child.stop('SIGTERM')).toBe(0);
+    const state = readPositions(join(session.configDir, '.window-state.json'));
+    expect(state.bubble).toMatchObject({ ...AWAY, width: 112, height: 112 });
+
+    run = ShellRun.start(session);
+    expect(await settledOnBubble(run)).toMatchObject(AWAY);
   });
 
   it('restores nothing from a corrupt position file and rewrites it at exit', async () => {

@@ -12,9 +12,10 @@ interface Props {
   /** The features' cards, given by the route table that assembles the features. */
   notifications: ReactNode;
   monitoring?: ReactNode;
+  desktopApp?: ReactNode;
 }
 
-export function SettingsPage({ notifications, monitoring }: Props) {
+export function SettingsPage({ notifications, monitoring, desktopApp }: Props) {
   const { user } = useSession();
   return (
     <div className="settings-page">
@@ -28,6 +29,7 @@ export function SettingsPage({ notifications, monitoring }: Props) {
       {user && <AccountCard user={user} />}
       {notifications}
       {monitoring}
+      {desktopApp}
       <AppearanceCard />
       <LogoutCard email={user?.email ?? ''} />
       <PageTour tour={SETTINGS_TOUR} />

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { vi } from 'vitest';
-import type { ActivityRecord } from '../bridge';
+import type { ActivityRecord, TrayMenu } from '../bridge';
 
 // Stands in for './bridge' (through vi.mock) as the desktop shell would answer it.
 type Handler = (payload: unknown) => void;
@@ -31,6 +31,8 @@ export const bridge = {
   startDragging: command(),
   setMonitoring: command(),
   flashIndicator: command(),
+  chooseTrayEntry: command(),
+  trayMenu: vi.fn((): Promise<TrayMenu | null> => Promise.resolve(null)),
   deviceLabel: vi.fn((): Promise<string> => Promise.resolve('desk-7 (linux)')),
   collectActivity: vi.fn((): Promise<ActivityRecord | null> =>
     Promise.resolve({ activeApp: 'mail', windowTitle: 'Inbox', idleSeconds: 3 }),
