@@ -166,10 +166,34 @@ describe('company monitoring in the real shell', () => {
     );
   });
 
-  it('hides the indicator when the policy is switched off', async () => {
+  it('hides the indicator when the policy is switched off, keeping what it read before', async () => {
+    const readingsLogged = () =>
+      page<{ at: string }[]>(
+        `return JSON.parse(localStorage.getItem('orvane-monitor-log') || '[]');`,
+      );
+    const readingsStored = async () =>
+      (
+        await call<{ sampledAt: string }[]>(
+          'GET',
+          `/api/monitor/members/${user.id}/activity?pageSize=100`,
+        )
+      ).map((sample) => sample.sampledAt);
+    // A reading a second: the last half minute's fit in one page of the listing.
+    const recent = new Date(Date.now() - 30_000).toISOString();
+    const beforeOff = new Date().toISOString();
     await call('PUT', '/api/monitor/policy', { enabled: false });
+    const afterOff = new Date().toISOString();
     await waitFor('the indicator to go', async () =>
       (await indicator()) === undefined ? true : undefined,
     );
+    // What the agent still held at the switch-off reaches the service; nothing later does.
+    await waitFor('every reading taken before the switch-off stored', async () => {
+      const stored = new Set(await readingsStored());
+      const taken = (await readingsLogged()).filter(
+        (entry) => entry.at >= recent && entry.at < beforeOff,
+      );
+      return taken.length > 0 && taken.every((entry) => stored.has(entry.at)) ? true : undefined;
+    });
+    expect((await readingsStored()).filter((at) => at > afterOff)).toEqual([]);
   });
 });
