@@ -417,6 +417,43 @@ describe('selection mode', () => {
     expect(screen.getByText('two')).toBeInTheDocument();
     expect(screen.queryByRole('toolbar')).toBeNull();
   });
+
+  it('a click on an attachment only toggles its message: no viewer, no download question', async () => {
+    const attachment = (id: string, fileName: string, mimeType: string) => ({
+      id,
+      fileName,
+      mimeType,
+      sizeBytes: 1536,
+      fileUrl: `/files/${id}`,
+    });
+    fake.state.messages['c-1'] = [
+      message('a', t0, ME, {
+        body: 'mine',
+        attachments: [
+          attachment('p1', 'cat.png', 'image/png'),
+          attachment('f1', 'notes.zip', 'application/zip'),
+        ],
+      }),
+      message('o', t0, 'u-ana', {
+        body: 'theirs',
+        attachments: [attachment('p2', 'dog.png', 'image/png')],
+      }),
+    ];
+    renderChatPage();
+    await screen.findByText('mine');
+    await userEvent.click(screen.getByRole('button', { name: 'Select messages' }));
+    const toolbar = screen.getByRole('toolbar', { name: 'Selected messages' });
+
+    await userEvent.click(screen.getByRole('button', { name: 'View photo cat.png' }));
+    expect(within(toolbar).getByText('1 selected')).toBeInTheDocument();
+    await userEvent.click(screen.getByTitle('Download notes.zip'));
+    expect(within(toolbar).getByText('0 selected')).toBeInTheDocument();
+    // Someone else's message cannot be picked, and its photo does not open either.
+    await userEvent.click(screen.getByRole('button', { name: 'View photo dog.png' }));
+    expect(within(toolbar).getByText('0 selected')).toBeInTheDocument();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+  });
 });
 
 describe('new conversation', () => {

@@ -58,10 +58,12 @@ export const MessageRow = memo(function MessageRow({
     }
   };
 
-  // In selection mode a click anywhere on an own message toggles it and does nothing else.
+  // In selection mode a click anywhere on a message toggles it (if it is one's own) and does
+  // nothing else: stopped on its way down, it never reaches an attachment's own action.
   const onRowClick = (event: MouseEvent) => {
     if (!selecting) return;
     event.preventDefault();
+    event.stopPropagation();
     if (pickable) onTogglePick(message.id);
   };
 
