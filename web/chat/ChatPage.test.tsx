@@ -609,16 +609,43 @@ describe('archived group', () => {
     await screen.findByText('my old words');
   }
 
-  it('is read-only: no composer, no edit, delete or selection, and a line that says why', async () => {
+  it('takes no new words: no composer, no edit, and a line that says why', async () => {
     await openArchived();
     expect(screen.getByRole('status')).toHaveTextContent(
       'This group is archived. Restore it to send messages again.',
     );
     expect(screen.queryByPlaceholderText('Type a message…')).toBeNull();
-    for (const action of ['Edit message', 'Delete message', 'Select messages']) {
-      expect(screen.queryByRole('button', { name: action })).toBeNull();
-    }
+    expect(screen.queryByRole('button', { name: 'Edit message' })).toBeNull();
     expect(screen.getByRole('button', { name: 'Copy message' })).toBeInTheDocument();
+  });
+
+  it('still lets a member delete their own messages, one or selected', async () => {
+    fake.state.archived = [archivedGroup];
+    fake.state.messages['c-3'] = [
+      message('mine', t0, ME, { body: 'my old words' }),
+      message('more', t0, ME, { body: 'more old words' }),
+      message('hers', t0, 'u-ana', { body: 'her old words' }),
+    ];
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.click(screen.getByRole('button', { name: 'Show archived groups' }));
+    await userEvent.click(await screen.findByRole('button', { name: /^Old/ }));
+    await screen.findByText('my old words');
+    expect(screen.getAllByRole('button', { name: 'Delete message' })).toHaveLength(2);
+
+    await userEvent.click(screen.getAllByRole('button', { name: 'Delete message' })[0]!);
+    const confirm = await screen.findByRole('alertdialog', { name: 'Delete this message?' });
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Delete' }));
+    await waitFor(() => expect(fake.count('DELETE', '/api/chat/messages/mine')).toBe(1));
+
+    await userEvent.click(screen.getByRole('button', { name: 'Select messages' }));
+    const toolbar = screen.getByRole('toolbar', { name: 'Selected messages' });
+    await userEvent.click(screen.getByText('more old words'));
+    await userEvent.click(within(toolbar).getByRole('button', { name: 'Delete' }));
+    const many = await screen.findByRole('alertdialog', { name: /^Delete/ });
+    await userEvent.click(within(many).getByRole('button', { name: 'Delete' }));
+    await waitFor(() => expect(fake.count('DELETE', '/api/chat/messages/more')).toBe(1));
+    expect(fake.count('DELETE', '/api/chat/messages/hers')).toBe(0);
   });
 
   it('offers no restore to a member who is not an admin', async () => {

@@ -14,8 +14,10 @@ import { MessageText } from './MessageText';
 
 interface Props extends Omit<ThreadRow, 'startsBlock'> {
   own: boolean;
-  /** Own messages of a writable conversation can be edited and deleted. */
-  changeable: boolean;
+  /** Own messages of a conversation still open to messages can be edited. */
+  editable: boolean;
+  /** Own messages can be deleted, in an archived group too. */
+  deletable: boolean;
   editing: boolean;
   selecting: boolean;
   picked: boolean;
@@ -29,7 +31,8 @@ export const MessageRow = memo(function MessageRow({
   firstOfRun,
   lastOfRun,
   own,
-  changeable,
+  editable,
+  deletable,
   editing,
   selecting,
   picked,
@@ -110,27 +113,27 @@ export const MessageRow = memo(function MessageRow({
             {!editing && !selecting && (
               <span className="chat-actions">
                 {copyText !== '' && <CopyButton text={copyText} />}
-                {changeable && (
-                  <>
-                    <button
-                      type="button"
-                      className="chat-meta-button"
-                      title="Edit message"
-                      aria-label="Edit message"
-                      onClick={() => onEdit(message.id)}
-                    >
-                      <Pencil size={14} aria-hidden />
-                    </button>
-                    <button
-                      type="button"
-                      className="chat-meta-button"
-                      title="Delete message"
-                      aria-label="Delete message"
-                      onClick={() => void remove()}
-                    >
-                      <Trash2 size={14} aria-hidden />
-                    </button>
-                  </>
+                {editable && (
+                  <button
+                    type="button"
+                    className="chat-meta-button"
+                    title="Edit message"
+                    aria-label="Edit message"
+                    onClick={() => onEdit(message.id)}
+                  >
+                    <Pencil size={14} aria-hidden />
+                  </button>
+                )}
+                {deletable && (
+                  <button
+                    type="button"
+                    className="chat-meta-button"
+                    title="Delete message"
+                    aria-label="Delete message"
+                    onClick={() => void remove()}
+                  >
+                    <Trash2 size={14} aria-hidden />
+                  </button>
                 )}
               </span>
             )}
