@@ -180,19 +180,26 @@ describe('company monitoring in the real shell', () => {
       ).map((sample) => sample.sampledAt);
     // A reading a second: the last half minute's fit in one page of the listing.
     const recent = new Date(Date.now() - 30_000).toISOString();
-    const beforeOff = new Date().toISOString();
+    /** Readings of the last half minute the agent took but has not uploaded yet. */
+    const held = async () => {
+      const stored = new Set(await readingsStored());
+      return (await readingsLogged())
+        .map((entry) => entry.at)
+        .filter((at) => at >= recent && !stored.has(at));
+    };
+    // Switched off while the agent holds readings, which it then uploads.
+    const waiting = await waitFor('a reading not uploaded yet', async () => {
+      const readings = await held();
+      return readings.length > 0 ? readings : undefined;
+    });
     await call('PUT', '/api/monitor/policy', { enabled: false });
     const afterOff = new Date().toISOString();
     await waitFor('the indicator to go', async () =>
       (await indicator()) === undefined ? true : undefined,
     );
-    // What the agent still held at the switch-off reaches the service; nothing later does.
-    await waitFor('every reading taken before the switch-off stored', async () => {
+    await waitFor('the readings held at the switch-off stored', async () => {
       const stored = new Set(await readingsStored());
-      const taken = (await readingsLogged()).filter(
-        (entry) => entry.at >= recent && entry.at < beforeOff,
-      );
-      return taken.length > 0 && taken.every((entry) => stored.has(entry.at)) ? true : undefined;
+      return waiting.every((at) => stored.has(at)) ? true : undefined;
     });
     expect((await readingsStored()).filter((at) => at > afterOff)).toEqual([]);
   });
