@@ -18,6 +18,13 @@ nlohmann::json sample(int minute, const nlohmann::json& title = "Inbox") {
                               std::to_string(minute) + ":00.000Z"}};
 }
 
+// A reading taken at `at`.
+nlohmann::json sample_at(std::chrono::system_clock::time_point at) {
+    nlohmann::json taken = sample(0);
+    taken["sampledAt"] = to_iso8601(at);
+    return taken;
+}
+
 nlohmann::json upload_of(nlohmann::json samples) {
     return {{"deviceLabel", "desk-7 (linux)"}, {"indicatorShown", true}, {"samples", samples}};
 }
@@ -104,10 +111,43 @@ TEST_F(MonitorRoutes, UploadsAreRefusedAndNothingKeptWhileThePolicyIsOff) {
         service.call(verb::post, "/api/monitor/activity", upload_of({sample(2)}), priya).status,
         200);
     ASSERT_EQ(switch_policy(cara, false).status, 200);
+    // A reading taken after the switch-off.
+    const auto after_off = service.clock().now() + std::chrono::seconds(1);
     EXPECT_EQ(
-        service.call(verb::post, "/api/monitor/activity", upload_of({sample(3)}), priya).status,
+        service.call(verb::post, "/api/monitor/activity", upload_of({sample_at(after_off)}), priya)
+            .status,
         409);
     EXPECT_EQ(list(cara).json.at("meta").at("total"), 1);
+}
+
+// A device learns of a switch-off at its next policy check and then uploads what it still
+// holds: what it took before the switch-off is kept, anything later is not.
+TEST_F(MonitorRoutes, AfterASwitchOffOnlyTheReadingsTakenBeforeItAreKept) {
+    using namespace std::chrono_literals;
+    const auto upload = [&](const nlohmann::json& samples) {
+        return service.call(verb::post, "/api/monitor/activity", upload_of(samples), priya);
+    };
+    ASSERT_EQ(switch_policy(cara, true).status, 200);
+    service.clock().advance(10min);
+    const auto off = service.clock().now();
+    ASSERT_EQ(switch_policy(cara, false).status, 200);
+    service.clock().advance(1min);
+    // Switching off again does not move the switch-off.
+    ASSERT_EQ(switch_policy(cara, false).status, 200);
+
+    const Reply mixed = upload({sample_at(off - 2min), sample_at(off), sample_at(off + 30s)});
+    ASSERT_EQ(mixed.status, 200);
+    EXPECT_EQ(mixed.json["data"]["stored"], 2);
+    EXPECT_EQ(upload(nlohmann::json::array({sample_at(off + 30s)})).status, 409);
+    const Reply listed = list(cara);
+    EXPECT_EQ(listed.json["meta"]["total"], 2);
+    EXPECT_EQ(listed.json["data"][0]["sampledAt"], to_iso8601(off));
+    EXPECT_EQ(listed.json["data"][1]["sampledAt"], to_iso8601(off - 2min));
+
+    // Switched on again, readings are kept again.
+    ASSERT_EQ(switch_policy(cara, true).status, 200);
+    EXPECT_EQ(upload(nlohmann::json::array({sample_at(service.clock().now())})).status, 200);
+    EXPECT_EQ(list(cara).json["meta"]["total"], 3);
 }
 
 TEST_F(MonitorRoutes, AdministratorsListAMembersReadingsNewestFirstInPages) {

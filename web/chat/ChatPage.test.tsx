@@ -417,6 +417,43 @@ describe('selection mode', () => {
     expect(screen.getByText('two')).toBeInTheDocument();
     expect(screen.queryByRole('toolbar')).toBeNull();
   });
+
+  it('a click on an attachment only toggles its message: no viewer, no download question', async () => {
+    const attachment = (id: string, fileName: string, mimeType: string) => ({
+      id,
+      fileName,
+      mimeType,
+      sizeBytes: 1536,
+      fileUrl: `/files/${id}`,
+    });
+    fake.state.messages['c-1'] = [
+      message('a', t0, ME, {
+        body: 'mine',
+        attachments: [
+          attachment('p1', 'cat.png', 'image/png'),
+          attachment('f1', 'notes.zip', 'application/zip'),
+        ],
+      }),
+      message('o', t0, 'u-ana', {
+        body: 'theirs',
+        attachments: [attachment('p2', 'dog.png', 'image/png')],
+      }),
+    ];
+    renderChatPage();
+    await screen.findByText('mine');
+    await userEvent.click(screen.getByRole('button', { name: 'Select messages' }));
+    const toolbar = screen.getByRole('toolbar', { name: 'Selected messages' });
+
+    await userEvent.click(screen.getByRole('button', { name: 'View photo cat.png' }));
+    expect(within(toolbar).getByText('1 selected')).toBeInTheDocument();
+    await userEvent.click(screen.getByTitle('Download notes.zip'));
+    expect(within(toolbar).getByText('0 selected')).toBeInTheDocument();
+    // Someone else's message cannot be picked, and its photo does not open either.
+    await userEvent.click(screen.getByRole('button', { name: 'View photo dog.png' }));
+    expect(within(toolbar).getByText('0 selected')).toBeInTheDocument();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+  });
 });
 
 describe('new conversation', () => {
@@ -572,16 +609,43 @@ describe('archived group', () => {
     await screen.findByText('my old words');
   }
 
-  it('is read-only: no composer, no edit, delete or selection, and a line that says why', async () => {
+  it('takes no new words: no composer, no edit, and a line that says why', async () => {
     await openArchived();
     expect(screen.getByRole('status')).toHaveTextContent(
       'This group is archived. Restore it to send messages again.',
     );
     expect(screen.queryByPlaceholderText('Type a message…')).toBeNull();
-    for (const action of ['Edit message', 'Delete message', 'Select messages']) {
-      expect(screen.queryByRole('button', { name: action })).toBeNull();
-    }
+    expect(screen.queryByRole('button', { name: 'Edit message' })).toBeNull();
     expect(screen.getByRole('button', { name: 'Copy message' })).toBeInTheDocument();
+  });
+
+  it('still lets a member delete their own messages, one or selected', async () => {
+    fake.state.archived = [archivedGroup];
+    fake.state.messages['c-3'] = [
+      message('mine', t0, ME, { body: 'my old words' }),
+      message('more', t0, ME, { body: 'more old words' }),
+      message('hers', t0, 'u-ana', { body: 'her old words' }),
+    ];
+    renderChatPage();
+    await screen.findByText('hello');
+    await userEvent.click(screen.getByRole('button', { name: 'Show archived groups' }));
+    await userEvent.click(await screen.findByRole('button', { name: /^Old/ }));
+    await screen.findByText('my old words');
+    expect(screen.getAllByRole('button', { name: 'Delete message' })).toHaveLength(2);
+
+    await userEvent.click(screen.getAllByRole('button', { name: 'Delete message' })[0]!);
+    const confirm = await screen.findByRole('alertdialog', { name: 'Delete this message?' });
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Delete' }));
+    await waitFor(() => expect(fake.count('DELETE', '/api/chat/messages/mine')).toBe(1));
+
+    await userEvent.click(screen.getByRole('button', { name: 'Select messages' }));
+    const toolbar = screen.getByRole('toolbar', { name: 'Selected messages' });
+    await userEvent.click(screen.getByText('more old words'));
+    await userEvent.click(within(toolbar).getByRole('button', { name: 'Delete' }));
+    const many = await screen.findByRole('alertdialog', { name: /^Delete/ });
+    await userEvent.click(within(many).getByRole('button', { name: 'Delete' }));
+    await waitFor(() => expect(fake.count('DELETE', '/api/chat/messages/more')).toBe(1));
+    expect(fake.count('DELETE', '/api/chat/messages/hers')).toBe(0);
   });
 
   it('offers no restore to a member who is not an admin', async () => {

@@ -1,8 +1,9 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { isPanelOpen, useDesktopEvent } from '../desktop/bridge';
 import { useLiveEvents } from '../core/live/useLiveEvents';
 import { useSession } from '../core/session/sessionContext';
 import { PageTour } from '../core/tours/ModuleTour';
+import { TOUR_REVEAL_EVENT } from '../core/tours/tourTarget';
 import { CHAT_PAGE_TOUR } from '../core/tours/tours';
 import { HeldWhileHidden } from '../core/ui/HeldWhileHidden';
 import { ConversationList } from './conversations/ConversationList';
@@ -79,6 +80,20 @@ export function ChatPage() {
   // The settings dialog belongs to one group and closes for good once it leaves the list.
   if (settingsFor !== undefined && settingsGroup === undefined) setSettingsFor(undefined);
 
+  // A tour step in the conversation list opens the drawer; one in the thread closes it.
+  const page = useRef<HTMLDivElement>(null);
+  const { setDrawerOpen } = conversations;
+  useEffect(() => {
+    const element = page.current;
+    if (element === null) return;
+    const reveal = (event: Event) => {
+      const inList = event.target instanceof Element && event.target.closest('.chat-list');
+      setDrawerOpen(Boolean(inList));
+    };
+    element.addEventListener(TOUR_REVEAL_EVENT, reveal);
+    return () => element.removeEventListener(TOUR_REVEAL_EVENT, reveal);
+  }, [setDrawerOpen]);
+
   const openNew = useCallback(() => {
     conversations.setDrawerOpen(false);
     setNewOpen(true);
@@ -88,7 +103,7 @@ export function ChatPage() {
   return (
     <HeldWhileHidden>
       <ThreadFilesContext value={files}>
-        <div className="chat-page">
+        <div ref={page} className="chat-page">
           <ConversationList state={conversations} myId={myId} onNew={openNew} />
           <Thread
             conversation={conversations.selected}

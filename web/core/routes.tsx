@@ -57,7 +57,13 @@ export function AppRoutes() {
       <Route path="/login" element={onDemand(<LoginPage />)} />
       <Route
         path="/users-roles"
-        element={<AdminGuard>{signedIn(<UsersRolesPage />)}</AdminGuard>}
+        // The guard sits inside the layout: above it, it would be a different tree from
+        // every other page's, and opening this page would rebuild the layout.
+        element={signedIn(
+          <AdminGuard>
+            <UsersRolesPage />
+          </AdminGuard>,
+        )}
       />
       <Route path="*" element={<Navigate to="/" replace />} />
     </Routes>

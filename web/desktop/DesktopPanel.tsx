@@ -145,7 +145,6 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
       <motion.div
         ref={card}
         className="panel-card"
-        data-tour-frame=""
         variants={cardVariants(reducedMotion)}
         initial="closed"
         animate={controls}
@@ -159,7 +158,10 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
           />
           <TrayMenuButton readMenu={bridge.trayMenu} choose={bridge.chooseTrayEntry} />
         </div>
-        <div className="panel-body">{children}</div>
+        {/* Tours dim the body only, so the title bar's buttons and dragging stay usable. */}
+        <div className="panel-body" data-tour-frame="">
+          {children}
+        </div>
       </motion.div>
       <ResizeGrips resizePanel={bridge.resizePanel} />
       <div className="panel-dock-bubble">

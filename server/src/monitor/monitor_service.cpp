@@ -63,10 +63,10 @@ Outcome<nlohmann::json> MonitorService::consent(const SessionUser& actor,
 Outcome<nlohmann::json> MonitorService::upload(const SessionUser& actor,
                                                const nlohmann::json& body) {
     ORVANE_TRY(upload, read_activity_upload(body));
-    ORVANE_TRY(saved,
+    ORVANE_TRY(stored,
                m_context.monitor.add_samples(actor.company_id, actor.id, upload->device_label,
                                              upload->samples, m_context.clock.now()));
-    return nlohmann::json{{"stored", upload->samples.size()}};
+    return nlohmann::json{{"stored", *stored}};
 }
 
 Outcome<ActivityListing> MonitorService::member_activity(const SessionUser& actor,

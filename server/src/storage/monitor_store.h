@@ -3,6 +3,7 @@
 #include "core/outcome.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,11 +52,13 @@ class MonitorStore {
                                       std::chrono::system_clock::time_point at) = 0;
     // The user's consents, newest first.
     virtual Outcome<std::vector<Consent>> consents(std::string_view user_id) = 0;
-    // Keeps every sample or none: refused with 409 while the company's policy is off.
-    virtual Outcome<void> add_samples(std::string_view company_id, std::string_view user_id,
-                                      std::string_view device_label,
-                                      const std::vector<ActivitySample>& samples,
-                                      std::chrono::system_clock::time_point received_at) = 0;
+    // Keeps the samples taken while the company's policy was on (all of them while it is on;
+    // while it is off, those taken up to the switch-off) and answers how many; refused with
+    // 409 when none qualifies.
+    virtual Outcome<std::size_t> add_samples(std::string_view company_id, std::string_view user_id,
+                                             std::string_view device_label,
+                                             const std::vector<ActivitySample>& samples,
+                                             std::chrono::system_clock::time_point received_at) = 0;
     // The user's samples, newest reading first.
     virtual Outcome<SamplePage> samples(std::string_view user_id, std::int64_t offset,
                                         std::int64_t limit) = 0;

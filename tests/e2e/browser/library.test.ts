@@ -88,6 +88,25 @@ describe('the Library and the viewers against the service', () => {
     await viewer.waitFor({ state: 'detached' });
   });
 
+  it('keeps the image viewer open on a click on the picture, so a double click zooms', async () => {
+    await page.getByRole('button', { name: 'View sunset.png' }).click();
+    const viewer = page.getByRole('dialog', { name: 'Photo 1 of 1' });
+    await viewer.waitFor();
+    const picture = viewer.getByRole('img', { name: 'sunset.png' });
+    await picture.click();
+    await picture.dblclick();
+    const zoomOut = viewer.getByRole('button', { name: 'Zoom out' });
+    await expect.poll(() => zoomOut.isEnabled()).toBe(true);
+    // A second double click zooms back out, and the viewer is still there.
+    await picture.dblclick();
+    await expect.poll(() => zoomOut.isEnabled()).toBe(false);
+
+    // A click on the bare stage beside the picture still closes.
+    const stage = (await viewer.locator('.viewer-stage').boundingBox())!;
+    await page.mouse.click(stage.x + 20, stage.y + stage.height - 20);
+    await viewer.waitFor({ state: 'detached' });
+  });
+
   it('opens a PDF in the document viewer and pages through it with the keys', async () => {
     const opener = page.getByRole('button', { name: 'Open report.pdf' });
     // The renderer parses in its own worker, served with the pages.

@@ -98,4 +98,54 @@ describe('the Settings page in a browser', () => {
       expect(await second.evaluate(() => localStorage.length)).toBe(0);
     },
   );
+
+  it(
+    'keeps an administrator’s new sound after a visit to Users & Roles, on the same live connection',
+    { timeout: 120_000 },
+    async () => {
+      const page = await stack.newPage();
+      const connections: string[] = [];
+      page.on('websocket', (socket) => connections.push(socket.url()));
+      await stack.signIn(page, DEMO.companyAdmin);
+      // The account already holds a sound when the page loads: this device's first, which
+      // the page sends up at once, then another one.
+      await expect.poll(async () => (await accountOf(stack, page)).chatSound).not.toBeNull();
+      await page.evaluate(async (base) => {
+        const token = localStorage.getItem('orvane_token');
+        await fetch(`${base}/auth/me/chat-sound`, {
+          method: 'PUT',
+          headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+          body: JSON.stringify({ sound: 'glass', volume: 0.6 }),
+        });
+      }, stack.service.url);
+      await page.reload();
+      await openSettings(page);
+      await expect
+        .poll(() => page.getByRole('radio', { name: 'Glass' }).getAttribute('aria-checked'))
+        .toBe('true');
+      await expect.poll(() => connections.length).toBeGreaterThan(0);
+      const opened = [...connections];
+      const saved = page.waitForResponse(
+        (response) =>
+          response.request().method() === 'PUT' &&
+          response.url().endsWith('/auth/me/chat-sound') &&
+          (response.request().postDataJSON() as { sound?: string }).sound === 'bloom',
+      );
+      await page.getByRole('radio', { name: 'Bloom' }).click();
+      expect((await saved).ok()).toBe(true);
+
+      const bottomBar = page.getByRole('navigation', { name: 'Bottom bar' });
+      await bottomBar.getByRole('button', { name: 'Users & Roles' }).click();
+      await page.getByRole('heading', { name: 'Team' }).waitFor();
+      await openSettings(page);
+      expect(await page.getByRole('radio', { name: 'Bloom' }).getAttribute('aria-checked')).toBe(
+        'true',
+      );
+      expect(
+        await page.evaluate(() => localStorage.getItem('orvane-chat-notification-sound')),
+      ).toContain('"soundId":"bloom"');
+      expect((await accountOf(stack, page)).chatSound).toBe('bloom');
+      expect(connections).toEqual(opened);
+    },
+  );
 });

@@ -79,6 +79,7 @@ describe('chat between two people in two browsers', () => {
     await a.startGroup('Launch', [MINA.name]);
     await a.thread.getByRole('heading', { name: 'Launch' }).waitFor();
     await a.send('Launch notes');
+    await a.send('Scratch that');
 
     const settings = await a.openGroupSettings();
     const nameField = settings.getByRole('textbox', { name: 'Group name' });
@@ -109,14 +110,17 @@ describe('chat between two people in two browsers', () => {
     await a.list.getByRole('button', { name: 'Show archived groups' }).click();
     await a.row('Launch Crew').click();
     await a.thread.getByText('Archived', { exact: true }).waitFor();
-    // Read-only: no composer, and the own message offers copying only.
+    // No new words: no composer, and the own message offers no editing.
     await a.thread.getByText('This group is archived.').waitFor();
     expect(await a.thread.getByPlaceholder('Type a message…').count()).toBe(0);
     const notes = a.messageRow('Launch notes');
     await notes.getByRole('button', { name: 'Copy message' }).waitFor();
-    expect(await notes.getByRole('button', { name: /Edit message|Delete message/ }).count()).toBe(
-      0,
-    );
+    expect(await notes.getByRole('button', { name: 'Edit message' }).count()).toBe(0);
+    // Deleting one's own message is still allowed, as the service does.
+    await a.messageRow('Scratch that').getByRole('button', { name: 'Delete message' }).click();
+    await a.confirm('Delete this message?', 'Delete');
+    await a.messageRow('Scratch that').waitFor({ state: 'detached', ...LIVE });
+    expect(await a.thread.getByRole('button', { name: 'Select messages' }).count()).toBe(1);
 
     await a.thread.getByRole('button', { name: 'Restore group' }).click();
     await a.list.getByRole('button', { name: 'Show archived groups' }).waitFor(LIVE);

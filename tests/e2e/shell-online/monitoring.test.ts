@@ -166,10 +166,41 @@ describe('company monitoring in the real shell', () => {
     );
   });
 
-  it('hides the indicator when the policy is switched off', async () => {
+  it('hides the indicator when the policy is switched off, keeping what it read before', async () => {
+    const readingsLogged = () =>
+      page<{ at: string }[]>(
+        `return JSON.parse(localStorage.getItem('orvane-monitor-log') || '[]');`,
+      );
+    const readingsStored = async () =>
+      (
+        await call<{ sampledAt: string }[]>(
+          'GET',
+          `/api/monitor/members/${user.id}/activity?pageSize=100`,
+        )
+      ).map((sample) => sample.sampledAt);
+    // A reading a second: the last half minute's fit in one page of the listing.
+    const recent = new Date(Date.now() - 30_000).toISOString();
+    /** Readings of the last half minute the agent took but has not uploaded yet. */
+    const held = async () => {
+      const stored = new Set(await readingsStored());
+      return (await readingsLogged())
+        .map((entry) => entry.at)
+        .filter((at) => at >= recent && !stored.has(at));
+    };
+    // Switched off while the agent holds readings, which it then uploads.
+    const waiting = await waitFor('a reading not uploaded yet', async () => {
+      const readings = await held();
+      return readings.length > 0 ? readings : undefined;
+    });
     await call('PUT', '/api/monitor/policy', { enabled: false });
+    const afterOff = new Date().toISOString();
     await waitFor('the indicator to go', async () =>
       (await indicator()) === undefined ? true : undefined,
     );
+    await waitFor('the readings held at the switch-off stored', async () => {
+      const stored = new Set(await readingsStored());
+      return waiting.every((at) => stored.has(at)) ? true : undefined;
+    });
+    expect((await readingsStored()).filter((at) => at > afterOff)).toEqual([]);
   });
 });

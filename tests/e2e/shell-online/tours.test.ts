@@ -74,6 +74,42 @@ describe('guided tours in the real shell', () => {
     });
   }
 
+  /**
+   * Whether the cut-out rests 8 px around the step's target and the target is drawn at its
+   * own middle, and whether the title bar's close button is still the element under the
+   * pointer at its middle (a tour must not cover it).
+   */
+  async function spotlightAndTitleBar(marker: string) {
+    return shell!.driver.execute<{ lit: string; titleBarFree: boolean }>(
+      `const target = document.querySelector(arguments[0]);
+       const highlight = document.querySelector('.tour-highlight');
+       const layer = document.querySelector('.tour-layer');
+       const middleOf = (box) => [box.left + box.width / 2, box.top + box.height / 2];
+       const near = (a, b) => Math.abs(a - b) < 1;
+       let lit = 'no target or no cut-out';
+       if (target && highlight && layer) {
+         const t = target.getBoundingClientRect();
+         const h = highlight.getBoundingClientRect();
+         const drawn = document.elementsFromPoint(...middleOf(t)).find((e) => !layer.contains(e));
+         const fits = near(h.left, t.left - 8) && near(h.top, t.top - 8) &&
+           near(h.right, t.right + 8) && near(h.bottom, t.bottom + 8);
+         lit = !fits ? 'cut-out ' + JSON.stringify(h) + ' around ' + JSON.stringify(t)
+           : drawn !== undefined && target.contains(drawn) ? 'lit' : 'covered';
+       }
+       const close = document.querySelector('.panel-titlebar .window-button-close');
+       const hit = close && document.elementFromPoint(...middleOf(close.getBoundingClientRect()));
+       return { lit, titleBarFree: Boolean(hit && close.contains(hit)) };`,
+      [`[data-tour="${marker}"]`],
+    );
+  }
+
+  /** Throws what is wrong, so that waiting in vain reports it. */
+  async function litOrThrow(marker: string): Promise<true> {
+    const { lit } = await spotlightAndTitleBar(marker);
+    if (lit !== 'lit') throw new Error(lit);
+    return true;
+  }
+
   const inside = (inner: Edges, outer: Edges) =>
     inner.left >= outer.left &&
     inner.top >= outer.top &&
@@ -105,6 +141,9 @@ describe('guided tours in the real shell', () => {
       const first = await tourCard('Start a conversation');
       expect(first.count).toBe('Step 1 of 2');
       expect(inside(first.card, first.panel), JSON.stringify(first)).toBe(true);
+      // Measured from the panel as it stands once opened, not from its opening animation.
+      await waitFor('the cut-out on "New"', () => litOrThrow('chat-new'));
+      expect((await spotlightAndTitleBar('chat-new')).titleBarFree).toBe(true);
 
       // With a conversation open the composer, at the panel's bottom, is the second step.
       await shell.driver.execute(`location.assign('/?channel=' + arguments[0]); return null;`, [
@@ -115,6 +154,7 @@ describe('guided tours in the real shell', () => {
       const second = await tourCard('Send messages and files');
       expect(second.count).toBe('Step 2 of 2');
       expect(inside(second.card, second.panel), JSON.stringify(second)).toBe(true);
+      await waitFor('the cut-out on the composer', () => litOrThrow('chat-composer'));
     },
   );
 });

@@ -9,7 +9,7 @@ import type { ThreadState } from './useThread';
 interface Props {
   thread: ThreadState;
   myId: string;
-  /** An archived conversation: messages can be read and copied, not changed. */
+  /** An archived conversation: messages can be read, copied and one's own deleted, not edited. */
   readOnly: boolean;
 }
 
@@ -54,7 +54,8 @@ export function MessageList({ thread, myId, readOnly }: Props) {
             firstOfRun={row.firstOfRun}
             lastOfRun={row.lastOfRun}
             own={row.message.author.id === myId}
-            changeable={!readOnly && row.message.author.id === myId}
+            editable={!readOnly && row.message.author.id === myId}
+            deletable={row.message.author.id === myId}
             editing={thread.editingId === row.message.id}
             selecting={thread.selecting}
             picked={picked.has(row.message.id)}

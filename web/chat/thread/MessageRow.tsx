@@ -14,8 +14,10 @@ import { MessageText } from './MessageText';
 
 interface Props extends Omit<ThreadRow, 'startsBlock'> {
   own: boolean;
-  /** Own messages of a writable conversation can be edited and deleted. */
-  changeable: boolean;
+  /** Own messages of a conversation still open to messages can be edited. */
+  editable: boolean;
+  /** Own messages can be deleted, in an archived group too. */
+  deletable: boolean;
   editing: boolean;
   selecting: boolean;
   picked: boolean;
@@ -29,7 +31,8 @@ export const MessageRow = memo(function MessageRow({
   firstOfRun,
   lastOfRun,
   own,
-  changeable,
+  editable,
+  deletable,
   editing,
   selecting,
   picked,
@@ -58,10 +61,12 @@ export const MessageRow = memo(function MessageRow({
     }
   };
 
-  // In selection mode a click anywhere on an own message toggles it and does nothing else.
+  // In selection mode a click anywhere on a message toggles it (if it is one's own) and does
+  // nothing else: stopped on its way down, it never reaches an attachment's own action.
   const onRowClick = (event: MouseEvent) => {
     if (!selecting) return;
     event.preventDefault();
+    event.stopPropagation();
     if (pickable) onTogglePick(message.id);
   };
 
@@ -108,27 +113,27 @@ export const MessageRow = memo(function MessageRow({
             {!editing && !selecting && (
               <span className="chat-actions">
                 {copyText !== '' && <CopyButton text={copyText} />}
-                {changeable && (
-                  <>
-                    <button
-                      type="button"
-                      className="chat-meta-button"
-                      title="Edit message"
-                      aria-label="Edit message"
-                      onClick={() => onEdit(message.id)}
-                    >
-                      <Pencil size={14} aria-hidden />
-                    </button>
-                    <button
-                      type="button"
-                      className="chat-meta-button"
-                      title="Delete message"
-                      aria-label="Delete message"
-                      onClick={() => void remove()}
-                    >
-                      <Trash2 size={14} aria-hidden />
-                    </button>
-                  </>
+                {editable && (
+                  <button
+                    type="button"
+                    className="chat-meta-button"
+                    title="Edit message"
+                    aria-label="Edit message"
+                    onClick={() => onEdit(message.id)}
+                  >
+                    <Pencil size={14} aria-hidden />
+                  </button>
+                )}
+                {deletable && (
+                  <button
+                    type="button"
+                    className="chat-meta-button"
+                    title="Delete message"
+                    aria-label="Delete message"
+                    onClick={() => void remove()}
+                  >
+                    <Trash2 size={14} aria-hidden />
+                  </button>
                 )}
               </span>
             )}

@@ -62,7 +62,8 @@ export function Thread({
       <ThreadHeader
         conversation={conversation}
         myId={myId}
-        canSelect={!archived && thread.selectable.length > 0 && !thread.selecting}
+        // Deleting is still allowed in an archived group, and so selecting to delete.
+        canSelect={thread.selectable.length > 0 && !thread.selecting}
         onStartSelecting={thread.startSelecting}
         onOpenDrawer={onOpenDrawer}
         onOpenSettings={onOpenSettings}

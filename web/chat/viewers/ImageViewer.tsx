@@ -59,7 +59,9 @@ function OpenImageViewer({ images, index, onIndexChange, onClose }: Props & { in
     state: 'loading',
   });
   const loadState = load.id === image.id ? load.state : 'loading';
-  const downAt = useRef<{ x: number; y: number } | null>(null);
+  // Where the pointer went down, and whether on the bare stage. The click cannot tell: the
+  // stage captures the pointer, so browsers aim the click at the stage wherever it began.
+  const downAt = useRef<{ x: number; y: number; onStage: boolean } | null>(null);
 
   const { reset, zoomBy } = zoom;
   useEffect(reset, [image.id, reset]);
@@ -82,6 +84,7 @@ function OpenImageViewer({ images, index, onIndexChange, onClose }: Props & { in
     const start = downAt.current;
     const still =
       start !== null &&
+      start.onStage &&
       Math.hypot(event.clientX - start.x, event.clientY - start.y) < CLICK_SLOP_PX;
     if (still && !zoom.isZoomed) onClose();
   };
@@ -140,7 +143,11 @@ function OpenImageViewer({ images, index, onIndexChange, onClose }: Props & { in
         className="viewer-stage"
         {...zoom.handlers}
         onPointerDown={(event) => {
-          downAt.current = { x: event.clientX, y: event.clientY };
+          downAt.current = {
+            x: event.clientX,
+            y: event.clientY,
+            onStage: event.target === event.currentTarget,
+          };
           zoom.handlers.onPointerDown(event);
         }}
         onClick={onStageClick}

@@ -1,5 +1,9 @@
 import { api } from '../api/client';
 import { upload, type ProgressCallback } from '../api/transfer';
+import type { User } from '../session/user';
+
+/** The account's message sound, as the service holds it after a save. */
+export type SavedSound = Pick<User, 'chatSound' | 'chatSoundVolume'>;
 
 // The signed-in person's own settings; `/auth` replies are the bare objects.
 export const profilePaths = {
@@ -26,7 +30,7 @@ export const profileApi = {
     const reply = await api.put<{ fullName: string }>(profilePaths.name(), { fullName });
     return reply.fullName;
   },
-  async saveMessageSound(sound: string, volume: number): Promise<void> {
-    await api.put(profilePaths.chatSound(), { sound, volume });
+  saveMessageSound(sound: string, volume: number): Promise<SavedSound> {
+    return api.put<SavedSound>(profilePaths.chatSound(), { sound, volume });
   },
 };

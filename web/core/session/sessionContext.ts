@@ -1,4 +1,4 @@
-import { createContext, useContext } from 'react';
+import { createContext, useContext, type Dispatch, type SetStateAction } from 'react';
 import type { User } from './user';
 
 export interface SessionState {
@@ -6,7 +6,8 @@ export interface SessionState {
   loading: boolean;
   /** True while the first check keeps failing because the service cannot be reached. */
   unreachable: boolean;
-  setUser: (user: User | null) => void;
+  /** Takes the new record, or a change of the current one (which never misses a concurrent change). */
+  setUser: Dispatch<SetStateAction<User | null>>;
   logout: () => Promise<void>;
 }
 

@@ -16,11 +16,11 @@ export function AccountCard({ user }: { user: User }) {
         removeMessage="Your initials will show instead."
         upload={async (file, onProgress) => {
           const avatarUrl = await profileApi.uploadPhoto(file, onProgress);
-          setUser({ ...user, avatarUrl });
+          setUser((current) => current && { ...current, avatarUrl });
         }}
         remove={async () => {
           await profileApi.removePhoto();
-          setUser({ ...user, avatarUrl: null });
+          setUser((current) => current && { ...current, avatarUrl: null });
         }}
       />
       <dl className="settings-rows">

@@ -31,7 +31,11 @@ export function TourOverlay({ tour }: { tour: TourControls }) {
   const last = tour.index === tour.count - 1;
   return createPortal(
     <div className="tour-layer" style={{ ...boxStyle(frame), borderRadius: frameRadius }}>
-      <div className="tour-highlight" style={boxStyle(highlight)} />
+      {highlight === null ? (
+        <div className="tour-dim" />
+      ) : (
+        <div className="tour-highlight" style={boxStyle(highlight)} />
+      )}
       <div
         ref={card}
         className="tour-card"

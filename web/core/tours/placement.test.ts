@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { highlightBox, placeCard, type Box } from './placement';
+import { centerCard, highlightBox, placeCard, type Box } from './placement';
 import type { Placement } from './tourTypes';
 
 const wide = { width: 1200, height: 800 };
@@ -59,4 +59,14 @@ describe('placeCard', () => {
 
 it('lights 8 px around the target', () => {
   expect(highlightBox(box(50, 60, 100, 40))).toEqual(box(42, 52, 116, 56));
+});
+
+it('stands a card with nothing to point at in the middle, inside the margins', () => {
+  expect(centerCard(wide, 200)).toEqual({ left: 440, top: 300, width: 320, maxHeight: 776 });
+  expect(centerCard({ width: 300, height: 200 }, 900)).toEqual({
+    left: 12,
+    top: 12,
+    width: 276,
+    maxHeight: 176,
+  });
 });

@@ -84,6 +84,19 @@ export function placeCard(
   }
 }
 
+/** A card with nothing to point at: in the middle of the viewport. */
+export function centerCard(viewport: Viewport, cardHeight = 0): CardPosition {
+  const width = Math.max(0, Math.min(CARD_WIDTH, viewport.width - 2 * VIEWPORT_MARGIN));
+  const maxHeight = Math.max(0, viewport.height - 2 * VIEWPORT_MARGIN);
+  const height = Math.min(cardHeight, maxHeight);
+  return {
+    left: Math.max(VIEWPORT_MARGIN, (viewport.width - width) / 2),
+    top: Math.max(VIEWPORT_MARGIN, (viewport.height - height) / 2),
+    width,
+    maxHeight,
+  };
+}
+
 /** The lit cut-out around the target. */
 export function highlightBox(target: Box): Box {
   return {

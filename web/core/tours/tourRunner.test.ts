@@ -1,9 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
-import { TourRunner } from './tourRunner';
+import { TourRunner, type StepStatus } from './tourRunner';
 
-function runner(visible: boolean[]) {
+/** `true` and `false` stand for a shown and a hidden target. */
+function runner(visible: (boolean | StepStatus)[]) {
   const shown = [...visible];
-  const tour = new TourRunner(shown.length, (index) => shown[index]!);
+  const status = (value: boolean | StepStatus): StepStatus =>
+    value === true ? 'shown' : value === false ? 'hidden' : value;
+  const tour = new TourRunner(shown.length, (index) => status(shown[index]!));
   const completed = vi.fn();
   tour.onComplete(completed);
   return { tour, shown, completed, state: () => tour.getState() };
@@ -65,6 +68,27 @@ describe('TourRunner', () => {
     tour.recheck();
     expect(state().active).toBe(false);
     expect(completed).toHaveBeenCalledTimes(1);
+  });
+
+  it('waits on a step whose target is not drawn yet until it appears or the wait is given up', () => {
+    const { tour, shown, completed, state } = runner(['missing', 'missing', true]);
+    tour.start();
+    expect(state()).toEqual({ active: true, index: 0 });
+    tour.recheck();
+    expect(state()).toEqual({ active: true, index: 0 });
+    // Drawn in time: giving up on it later changes nothing.
+    shown[0] = true;
+    tour.giveUp(0);
+    expect(state()).toEqual({ active: true, index: 0 });
+    tour.next();
+    // A stale give-up for another step is ignored.
+    tour.giveUp(0);
+    expect(state()).toEqual({ active: true, index: 1 });
+    tour.giveUp(1);
+    expect(state()).toEqual({ active: true, index: 2 });
+    tour.previous();
+    expect(state()).toEqual({ active: true, index: 0 });
+    expect(completed).not.toHaveBeenCalled();
   });
 
   it('starts again at the first step and runs again after completing', () => {

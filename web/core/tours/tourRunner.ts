@@ -1,3 +1,9 @@
+/**
+ * Whether a step can be shown now: `missing` when no element carries its marker yet (the
+ * page may still be loading it), `hidden` when the element is there but takes no room.
+ */
+export type StepStatus = 'shown' | 'hidden' | 'missing';
+
 export interface TourState {
   active: boolean;
   /** The current step; meaningful only while active. */
@@ -8,8 +14,9 @@ const INACTIVE: TourState = { active: false, index: 0 };
 
 /**
  * The steps of one tour as a state machine. It knows nothing of the page: whether a step
- * can be shown is asked of `isVisible`, and finishing (by the last "Next", by skipping or
- * because no step is left to show) tells the completion listeners once.
+ * can be shown is asked of `statusOf`, and finishing (by the last "Next", by skipping or
+ * because no step is left to show) tells the completion listeners once. A hidden step is
+ * passed over at once; a missing one stays current until it appears or `giveUp` is called.
  */
 export class TourRunner {
   private state: TourState = INACTIVE;
@@ -18,7 +25,7 @@ export class TourRunner {
 
   constructor(
     private readonly stepCount: number,
-    private readonly isVisible: (index: number) => boolean,
+    private readonly statusOf: (index: number) => StepStatus,
   ) {}
 
   getState = (): TourState => this.state;
@@ -45,7 +52,7 @@ export class TourRunner {
   previous = (): void => {
     if (!this.state.active) return;
     for (let index = this.state.index - 1; index >= 0; index -= 1) {
-      if (this.isVisible(index)) {
+      if (this.statusOf(index) === 'shown') {
         this.set({ active: true, index });
         return;
       }
@@ -62,9 +69,15 @@ export class TourRunner {
     if (this.state.active) this.moveTo(this.state.index);
   };
 
+  /** The current step's target did not appear in time: move past it. */
+  giveUp = (index: number): void => {
+    const { active, index: current } = this.state;
+    if (active && current === index && this.statusOf(index) !== 'shown') this.moveTo(index + 1);
+  };
+
   private moveTo(from: number): void {
     let index = from;
-    while (index < this.stepCount && !this.isVisible(index)) index += 1;
+    while (index < this.stepCount && this.statusOf(index) === 'hidden') index += 1;
     if (index >= this.stepCount) this.finish();
     else this.set({ active: true, index });
   }

@@ -29,10 +29,7 @@ export function useTour(tour: TourDefinition, kind: TourKind): TourControls {
   const complete = useCallback(() => {
     if (latestUser.current === null) return;
     completeTour(tour.id).then(
-      (toursSeen) => {
-        const now = latestUser.current;
-        if (now !== null) setUser({ ...now, toursSeen });
-      },
+      (toursSeen) => setUser((current) => current && { ...current, toursSeen }),
       // Not recorded: the tour simply runs again next time.
       () => undefined,
     );

@@ -154,6 +154,24 @@ describe('the monitoring agent', () => {
     expect(shell.collectActivity).toHaveBeenCalledTimes(readings);
   });
 
+  it('keeps nothing of an upload refused at the switch-off for the next switch-on', async () => {
+    startAgent(true);
+    await vi.advanceTimersByTimeAsync(MINUTE);
+    service.enabled = false;
+    service.refuse = true;
+    await vi.advanceTimersByTimeAsync(DEFAULT_PERIODS.policyMs - MINUTE);
+    expect(upload(0)).toHaveLength(2);
+
+    service.enabled = true;
+    service.refuse = false;
+    const switchedOn = Date.now() + DEFAULT_PERIODS.policyMs;
+    await vi.advanceTimersByTimeAsync(DEFAULT_PERIODS.policyMs + 4 * MINUTE);
+    expect(service.uploads).toHaveLength(2);
+    expect(upload(1)).toHaveLength(5);
+    for (const sample of upload(1))
+      expect(Date.parse(sample.sampledAt)).toBeGreaterThanOrEqual(switchedOn);
+  });
+
   it('does not show the notice once acknowledged, and reports the consent with the label', async () => {
     startAgent(true);
     await vi.advanceTimersByTimeAsync(0);

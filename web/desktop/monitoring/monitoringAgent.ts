@@ -160,7 +160,10 @@ export class MonitoringAgent {
       await this.service.activity(this.label, batch);
       storage.updateStatus({ lastUploadAt: new Date().toISOString() });
     } catch (error) {
-      this.buffer = [...batch.slice(-BATCH_SIZE), ...this.buffer];
+      // Kept for the next attempt only while sampling goes on: after a switch-off they would
+      // go out at the next switch-on, long after, and the service keeps none from then.
+      if (this.sampleTimer !== undefined)
+        this.buffer = [...batch.slice(-BATCH_SIZE), ...this.buffer];
       this.onFailure('Uploading the activity', error);
     }
   }

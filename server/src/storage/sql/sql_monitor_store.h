@@ -15,10 +15,10 @@ class SqlMonitorStore final : public MonitorStore {
     Outcome<void> add_consent(std::string_view user_id, std::string_view device_label,
                               std::chrono::system_clock::time_point at) override;
     Outcome<std::vector<Consent>> consents(std::string_view user_id) override;
-    Outcome<void> add_samples(std::string_view company_id, std::string_view user_id,
-                              std::string_view device_label,
-                              const std::vector<ActivitySample>& samples,
-                              std::chrono::system_clock::time_point received_at) override;
+    Outcome<std::size_t> add_samples(std::string_view company_id, std::string_view user_id,
+                                     std::string_view device_label,
+                                     const std::vector<ActivitySample>& samples,
+                                     std::chrono::system_clock::time_point received_at) override;
     Outcome<SamplePage> samples(std::string_view user_id, std::int64_t offset,
                                 std::int64_t limit) override;
 
