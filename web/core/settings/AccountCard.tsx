@@ -29,7 +29,7 @@ export function AccountCard({ user }: { user: User }) {
           <dd>
             <NameField
               name={user.fullName}
-              onSaved={(fullName) => setUser({ ...user, fullName })}
+              onSaved={(fullName) => setUser((current) => current && { ...current, fullName })}
             />
           </dd>
         </div>
