@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/roles.h"
+#include "storage/sql/search_match.h"
 
 namespace orvane::server::chat {
 namespace {
@@ -43,14 +44,32 @@ constexpr std::string_view attachment_columns =
     " FROM chat_attachments a JOIN chat_files f ON f.id = a.file_id JOIN users u ON u.id = "
     "a.shared_by ";
 
-// How each engine finds a file by any part of its name, `?3` being the search as typed and
-// `?6` its pattern (name_pattern). SQLite's trigram index needs three characters or more;
-// shorter searches scan. PostgreSQL's trigram index serves ILIKE.
-std::string_view name_match(sql::Dialect dialect) {
+// How each engine finds a file `f` by any part of its name, `?{text}` being the search as
+// typed and `?{pattern}` its pattern (name_pattern). SQLite's trigram index needs three
+// characters or more; shorter searches scan. PostgreSQL's trigram index serves ILIKE.
+std::string name_match(sql::Dialect dialect, int text, int pattern) {
+    const std::string t = "?" + std::to_string(text);
+    const std::string p = "?" + std::to_string(pattern);
     if (dialect == sql::Dialect::Postgres)
-        return "f.file_name ILIKE ?6";
-    return "(length(?3) < 3 AND instr(lower(f.file_name), lower(?3)) > 0) OR (length(?3) >= 3 "
-           "AND f.rowid IN (SELECT rowid FROM chat_file_names WHERE chat_file_names MATCH ?6))";
+        return "f.file_name ILIKE " + p;
+    return "(length(" + t + ") < 3 AND instr(lower(f.file_name), lower(" + t +
+           ")) > 0) OR (length(" + t +
+           ") >= 3 AND f.rowid IN (SELECT rowid FROM chat_file_names"
+           " WHERE chat_file_names MATCH " +
+           p + "))";
+}
+
+// How each engine finds a message `msg` by its words, `?{terms}` being search_terms.
+std::string words_match(sql::Dialect dialect, int terms) {
+    const std::string t = "?" + std::to_string(terms);
+    if (dialect == sql::Dialect::Postgres)
+        return "msg.words @@ to_tsquery('simple', unaccent(" + t + "))";
+    return "msg.seq IN (SELECT rowid FROM chat_message_words WHERE chat_message_words MATCH " + t +
+           ")";
+}
+
+std::string search_terms(sql::Dialect dialect, const std::vector<SearchTerm>& terms) {
+    return dialect == sql::Dialect::Postgres ? tsquery_text(terms) : fts5_match(terms);
 }
 
 // The search as one quoted full-text phrase (SQLite) or one LIKE pattern (PostgreSQL), never
@@ -309,6 +328,30 @@ class SqlChatTransaction final : public ChatTransaction {
         return newest_first;
     }
 
+    std::vector<MessageRow> search_messages(std::string_view user_id,
+                                            const MessageSearch& search) override {
+        const sql::Dialect dialect = m_db.dialect();
+        Statement rows = m_db.prepare(
+            sql(message_columns,
+                "JOIN chat_channels c ON c.id = msg.channel_id"
+                " JOIN chat_members m ON m.channel_id = c.id AND m.user_id = ?1 " +
+                    std::string(k_current_member) +
+                    "WHERE (CAST(?2 AS TEXT) IS NULL OR msg.channel_id = ?2)"
+                    " AND (CAST(?3 AS BIGINT) IS NULL OR msg.seq < ?3) AND (" +
+                    words_match(dialect, 4) +
+                    " OR (?5 <> '' AND EXISTS (SELECT 1 FROM chat_attachments a JOIN chat_files f"
+                    " ON f.id = a.file_id WHERE a.message_id = msg.id AND (" +
+                    name_match(dialect, 5, 6) +
+                    "))))"
+                    " ORDER BY msg.seq DESC LIMIT ?7"));
+        // Bound texts must outlive the statement's steps.
+        const std::string terms = search_terms(dialect, search.terms);
+        const std::string pattern = name_pattern(dialect, search.name_text);
+        rows.bind_all(user_id, search.channel_id, search.before_seq, terms, search.name_text,
+                      pattern, static_cast<std::int64_t>(search.limit));
+        return all_rows<MessageRow>(rows, read_message);
+    }
+
     std::optional<MessageRow> last_message(std::string_view channel_id) override {
         auto rows = latest_messages(channel_id, std::nullopt, 1);
         if (rows.empty())
@@ -421,7 +464,7 @@ class SqlChatTransaction final : public ChatTransaction {
                                         "  OR (a.place = 'LIBRARY' AND a.shared_by = ?1))"
                                         " AND (?2 = 0 OR (?2 = 1) = (f.mime_type LIKE 'image/%'))"
                                         " AND (?3 = '' OR ") +
-            std::string(name_match(m_db.dialect())) +
+            name_match(m_db.dialect(), 3, 6) +
             ") AND (CAST(?4 AS BIGINT) IS NULL OR a.created_at < ?4)"
             " ORDER BY a.created_at DESC, a.seq DESC LIMIT ?5");
         int kind = query.kind == LibraryKind::Any ? 0 : query.kind == LibraryKind::Image ? 1 : 2;
