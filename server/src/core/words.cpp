@@ -74,7 +74,8 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 // Signs that end a word: ASCII and Latin-1 punctuation, combining marks aside, general and
-// CJK punctuation, and the full-width forms of ASCII signs.
+// CJK punctuation, the full-width forms of ASCII signs, emoji, and the replacement
+// character that stands for bytes that were not UTF-8.
 bool is_separator(char32_t c) {
     if (c < 0x80)
         return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
@@ -85,7 +86,8 @@ bool is_separator(char32_t c) {
     return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||
            (c >= 0xFF00 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
            (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0xFEFF;
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0xFEFF ||
+           (c >= 0xFFF0 && c <= 0xFFFF);
 }
 
 // Combining marks are dropped, as the engines' accent folding does.
