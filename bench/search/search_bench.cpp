@@ -112,17 +112,30 @@ std::string generate(sql::Database& database, const std::string& user_id, int me
         }
         return Outcome<void>();
     }));
-    // Conversation 0 is the long one the history is paged in.
+    // Conversation 0 is the long one the history is paged in. Rows go in 100 a statement,
+    // as one round trip to PostgreSQL each costs more than writing them.
+    constexpr int k_rows_per_statement = 100;
     const int total = messages + k_long_history;
     for (int start = 0; start < total; start += 10'000) {
         check(database.write("messages", [&](sql::Connection& connection) {
-            for (int i = start; i < std::min(total, start + 10'000); ++i) {
-                const int channel = i < k_long_history ? 0 : 1 + i % conversations;
-                connection.execute("INSERT INTO chat_messages (id, channel_id, author_id, body, "
-                                   "created_at) VALUES (?, ?, ?, ?, ?)",
-                                   "bench_m" + std::to_string(i),
-                                   "bench_c" + std::to_string(channel), user_id, texts.next(),
-                                   static_cast<std::int64_t>(i));
+            const int end = std::min(total, start + 10'000);
+            for (int first = start; first < end; first += k_rows_per_statement) {
+                const int rows = std::min(k_rows_per_statement, end - first);
+                std::string insert = "INSERT INTO chat_messages (id, channel_id, author_id, body, "
+                                     "created_at) VALUES ";
+                for (int row = 0; row < rows; ++row)
+                    insert += row == 0 ? "(?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?)";
+                auto statement = connection.prepare(insert);
+                for (int row = 0; row < rows; ++row) {
+                    const int i = first + row;
+                    const int channel = i < k_long_history ? 0 : 1 + i % conversations;
+                    statement.bind(row * 5 + 1, "bench_m" + std::to_string(i));
+                    statement.bind(row * 5 + 2, "bench_c" + std::to_string(channel));
+                    statement.bind(row * 5 + 3, user_id);
+                    statement.bind(row * 5 + 4, texts.next());
+                    statement.bind(row * 5 + 5, static_cast<std::int64_t>(i));
+                }
+                statement.run();
             }
             return Outcome<void>();
         }));
@@ -159,6 +172,7 @@ void print(const char* engine, const std::string& label, Figures measured, Figur
                 "ratio p50 %.2fx p99 %.2fx\n",
                 engine, label.c_str(), measured.p50, measured.p99, baseline.p50, baseline.p99,
                 measured.p50 / baseline.p50, measured.p99 / baseline.p99);
+    std::fflush(stdout);
 }
 
 void run(const char* engine, int messages, int conversations) {
@@ -169,6 +183,7 @@ void run(const char* engine, int messages, int conversations) {
     std::printf("%-10s generated %d messages in %d conversations (+%d in one) in %.1f s\n", engine,
                 messages, conversations, k_long_history,
                 std::chrono::duration<double>(SteadyClock::now() - generated_at).count());
+    std::fflush(stdout);
     const bool postgres = !app.database_url().empty();
     const std::string bare_sql =
         postgres ? "SELECT seq FROM chat_messages WHERE words @@ to_tsquery('simple', "

@@ -343,7 +343,10 @@ TEST_F(ChatRoutes, HistoryPagesBackToTheFirstMessageExactlyOnceEach) {
     std::string cursor;
     int pages = 0;
     for (bool more = true; more && pages < 10; ++pages) {
-        Reply page = app.call(verb::get, base + (cursor.empty() ? "" : "?before=" + cursor), "Leo");
+        std::string target = base;
+        if (!cursor.empty())
+            target += "?before=" + cursor;
+        Reply page = app.call(verb::get, target, "Leo");
         ASSERT_EQ(page.status, 200) << page.body;
         const json& messages = page.json["data"];
         ASSERT_EQ(messages.size(), 50u);

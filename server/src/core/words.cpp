@@ -102,11 +102,11 @@ void append_folded(std::string& out, char32_t c) {
         out += k_latin_folds[c - 0xC0];
         return;
     }
-    if (c >= 0x391 && c <= 0x3A9)
-        c += 0x20; // Greek capitals
-    else if (c >= 0x410 && c <= 0x42F)
-        c += 0x20; // Cyrillic capitals
-    else if (c >= 0x400 && c <= 0x40F)
+    const bool greek_capital = c >= 0x391 && c <= 0x3A9;
+    const bool cyrillic_capital = c >= 0x410 && c <= 0x42F;
+    if (greek_capital || cyrillic_capital)
+        c += 0x20;
+    else if (c >= 0x400 && c <= 0x40F) // Cyrillic capitals with marks
         c += 0x50;
     append_utf8(out, c);
 }
