@@ -140,6 +140,12 @@ std::string generate(sql::Database& database, const std::string& user_id, int me
             return Outcome<void>();
         }));
     }
+    // PostgreSQL's autovacuum would gather the planner's statistics in time; here at once.
+    check(database.write("statistics", [](sql::Connection& connection) {
+        if (connection.dialect() == sql::Dialect::Postgres)
+            connection.execute_script("ANALYZE");
+        return Outcome<void>();
+    }));
     return "bench_m" + std::to_string(k_long_history - 1 - k_history_back);
 }
 
