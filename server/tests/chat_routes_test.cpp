@@ -368,6 +368,37 @@ TEST_F(ChatRoutes, MessagesPageNewestFirstPageOldestFirstWithinIt) {
     EXPECT_EQ(app.call(verb::get, base + "?before=msg_unknown", "Priya").status, 400);
 }
 
+TEST_F(ChatRoutes, HistoryPagesBackToTheFirstMessageExactlyOnceEach) {
+    std::string channel = group("Priya", {"Leo"});
+    for (int i = 0; i < 250; ++i)
+        say(channel, i % 2 == 0 ? "Leo" : "Priya", "h" + std::to_string(i));
+    const std::string base = "/api/chat/channels/" + channel + "/messages";
+    std::vector<std::string> newest_first;
+    std::string cursor;
+    int pages = 0;
+    for (bool more = true; more && pages < 10; ++pages) {
+        std::string target = base;
+        if (!cursor.empty())
+            target += "?before=" + cursor;
+        Reply page = app.call(verb::get, target, "Leo");
+        ASSERT_EQ(page.status, 200) << page.body;
+        const json& messages = page.json["data"];
+        ASSERT_EQ(messages.size(), 50u);
+        for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+            newest_first.push_back((*it)["body"]);
+        more = page.json["meta"]["hasMore"];
+        cursor = messages[0]["id"];
+    }
+    EXPECT_EQ(pages, 5);
+    ASSERT_EQ(newest_first.size(), 250u);
+    for (int i = 0; i < 250; ++i)
+        EXPECT_EQ(newest_first[i], "h" + std::to_string(249 - i));
+    // Before the first message there is nothing, and the service says so.
+    Reply start = app.call(verb::get, base + "?before=" + cursor, "Leo");
+    EXPECT_TRUE(start.json["data"].empty());
+    EXPECT_EQ(start.json["meta"]["hasMore"], false);
+}
+
 TEST_F(ChatRoutes, OnlyAdminsRunAGroupButAnyoneMayLeave) {
     std::string channel = group("Priya", {"Leo", "Mina"});
     const std::string base = "/api/chat/channels/" + channel;

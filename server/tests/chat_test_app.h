@@ -115,6 +115,8 @@ class ChatTestApp {
 
     App& app() { return *m_app; }
     const std::filesystem::path& folder() const { return m_folder; }
+    // The PostgreSQL URL the service runs on, or "" for SQLite in the folder.
+    const std::string& database_url() const { return m_database.url(); }
 
   private:
     void add_person(const NewUser& person) {

@@ -2,6 +2,7 @@
 #include "storage/postgres/migration_list.h"
 #include "storage/postgres/pg_database.h"
 #include "storage/postgres/placeholders.h"
+#include "storage/sql/sql_chat_store.h"
 #include "storage/sqlite/database.h"
 #include "storage/sqlite/migration_list.h"
 #include "support/service_fixture.h"
@@ -210,6 +211,44 @@ TEST(Migrations, EveryAreaAppliesToAFreshFolder) {
     const auto migrations =
         shared.url().empty() ? sqlite::all_migrations() : postgres::all_migrations();
     EXPECT_TRUE(apply_migrations(*database, migrations));
+}
+
+TEST(Migrations, MessageSearchIndexesTheMessagesStoredBeforeIt) {
+    TempFolder folder;
+    TestDatabase shared;
+    auto database = open_database(folder, shared);
+    const auto migrations =
+        shared.url().empty() ? sqlite::all_migrations() : postgres::all_migrations();
+    const auto search_step =
+        std::find_if(migrations.begin(), migrations.end(), [](const Migration& step) {
+            return std::string_view(step.area) == "chat" && step.version == 3;
+        });
+    ASSERT_NE(search_step, migrations.end());
+    ASSERT_TRUE(apply_migrations(*database, {migrations.begin(), search_step}));
+    ASSERT_TRUE(database->write("history", [](Connection& connection) {
+        connection.execute_script(
+            "INSERT INTO companies (id, name, created_at) VALUES ('co', 'Co', '2027-01-01');"
+            "INSERT INTO users (id, company_id, email, full_name, role, created_at)"
+            " VALUES ('u1', 'co', 'u1@test', 'U One', 'USER', '2027-01-01');"
+            "INSERT INTO chat_channels (id, company_id, type, name, created_at, activity_at)"
+            " VALUES ('c1', 'co', 'GROUP', 'Old', 1, 1);"
+            "INSERT INTO chat_members (channel_id, user_id) VALUES ('c1', 'u1');"
+            "INSERT INTO chat_messages (id, channel_id, author_id, body, created_at)"
+            " VALUES ('m1', 'c1', 'u1', 'Résumé of last year', 1),"
+            " ('m2', 'c1', 'u1', 'nothing to see', 2)");
+        return Outcome<void>();
+    }));
+    ASSERT_TRUE(apply_migrations(*database, migrations));
+
+    chat::SqlChatStore store(*database);
+    std::vector<std::string> found;
+    ASSERT_TRUE(store.read("search", [&](chat::ChatTransaction& tx) {
+        chat::MessageSearch search{{{{"resume"}, false}}, "", std::nullopt, std::nullopt, 10};
+        for (const auto& row : tx.search_messages("u1", search))
+            found.push_back(row.id);
+        return Outcome<void>();
+    }));
+    EXPECT_EQ(found, std::vector<std::string>{"m1"});
 }
 
 TEST(Database, EitherEngineReadsTheSameValuesBack) {

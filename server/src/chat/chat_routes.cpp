@@ -9,6 +9,7 @@
 #include "chat/chat_work.h"
 #include "chat/library_service.h"
 #include "chat/message_service.h"
+#include "chat/search_service.h"
 #include "core/roles.h"
 #include "http/replies.h"
 #include "http/upload_form.h"
@@ -21,7 +22,7 @@ namespace {
 struct ChatRoutes {
     ChatRoutes(const Authenticator& auth_in, ChatContext context_in)
         : auth(auth_in), context(std::move(context_in)), channels(context), messages(context),
-          attachments(context), library(context) {}
+          attachments(context), library(context), search(context) {}
 
     const Authenticator& auth;
     ChatContext context;
@@ -29,6 +30,7 @@ struct ChatRoutes {
     MessageService messages;
     AttachmentService attachments;
     LibraryService library;
+    SearchService search;
 };
 
 using Routes = std::shared_ptr<ChatRoutes>;
@@ -253,6 +255,16 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             if (!page)
                 return refusal_reply(page.error());
             return api_reply(page->items, nlohmann::json{{"hasMore", page->has_more}});
+        }));
+    router.add(
+        verb::get, "/api/chat/search",
+        with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
+            SearchRequest request{route.query_value("q"), route.query_value("channelId"),
+                                  route.query_value("before")};
+            auto page = chat.search.search(actor, request);
+            if (!page)
+                return refusal_reply(page.error());
+            return api_reply(page->results, nlohmann::json{{"hasMore", page->has_more}});
         }));
 }
 

@@ -32,6 +32,23 @@ struct LibraryQuery {
 
 // The storage steps chat is made of, all inside one transaction. The rules live in the
 // chat services; a backend only stores and finds.
+// One term of a message search: words that follow each other in the text, in folded form
+// (core/words); with `prefix`, the last one may be the start of a longer word.
+struct SearchTerm {
+    std::vector<std::string> words;
+    bool prefix = false;
+};
+
+// Messages with every term in their text, or with an attachment whose name holds
+// `name_text` as the Library's name search finds it.
+struct MessageSearch {
+    std::vector<SearchTerm> terms;
+    std::string name_text;
+    std::optional<std::string> channel_id; // only this conversation
+    std::optional<std::int64_t> before_seq;
+    std::size_t limit = 0;
+};
+
 class ChatTransaction {
   public:
     virtual ~ChatTransaction() = default;
@@ -82,6 +99,10 @@ class ChatTransaction {
     virtual std::vector<MessageRow> latest_messages(std::string_view channel_id,
                                                     std::optional<std::int64_t> before_seq,
                                                     std::size_t limit) = 0;
+    // Messages of the conversations the user is a current member of that match, newest
+    // first; only ever of the company the user is in now.
+    virtual std::vector<MessageRow> search_messages(std::string_view user_id,
+                                                    const MessageSearch& search) = 0;
     virtual std::optional<MessageRow> last_message(std::string_view channel_id) = 0;
     virtual void set_message_body(std::string_view message_id,
                                   const std::optional<std::string>& body,

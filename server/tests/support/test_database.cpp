@@ -34,7 +34,8 @@ TestDatabase::TestDatabase() {
     // Extensions live in `public` for every test schema. Test programs start side by side, so
     // one that lost the race to create them finds them made.
     const std::string extensions = "CREATE EXTENSION IF NOT EXISTS citext SCHEMA public;"
-                                   "CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public";
+                                   "CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public;"
+                                   "CREATE EXTENSION IF NOT EXISTS unaccent SCHEMA public";
     try {
         connection->execute_script(extensions);
     } catch (const sql::Error&) {

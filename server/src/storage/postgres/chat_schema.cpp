@@ -97,12 +97,35 @@ CREATE INDEX chat_channels_activity ON chat_channels (activity_at DESC, activity
 CREATE INDEX chat_channels_activity_seq ON chat_channels (activity_seq);
 )sql";
 
+// Message search: each message's words, case and accents folded, under a GIN index, set by
+// a trigger inside the message's own transaction. ASCII signs become spaces first so that
+// "example.com" or "e-mail" hold the same words as the service reads from a search.
+constexpr std::string_view k_index_message_words = R"sql(
+CREATE EXTENSION IF NOT EXISTS unaccent;
+ALTER TABLE chat_messages ADD COLUMN words tsvector;
+CREATE FUNCTION chat_message_words(body TEXT) RETURNS tsvector LANGUAGE sql STABLE AS $$
+    SELECT to_tsvector('simple',
+        regexp_replace(unaccent(coalesce(body, '')), '[!-/:-@\[-`{-~]', ' ', 'g'))
+$$;
+CREATE FUNCTION chat_messages_worded() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.words := chat_message_words(NEW.body);
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER chat_messages_worded BEFORE INSERT OR UPDATE OF body ON chat_messages
+    FOR EACH ROW EXECUTE FUNCTION chat_messages_worded();
+UPDATE chat_messages SET words = chat_message_words(body);
+CREATE INDEX chat_messages_words ON chat_messages USING gin (words);
+)sql";
+
 } // namespace
 
 std::vector<Migration> chat_migrations() {
     return {{"chat", 1, k_create_tables},
             {"chat", 2, k_index_file_names},
-            {"chat", 3, k_order_equal_activity}};
+            {"chat", 3, k_order_equal_activity},
+            {"chat", 4, k_index_message_words}};
 }
 
 } // namespace orvane::server::postgres

@@ -1,9 +1,11 @@
 #include "storage/sql/sql_chat_store.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "core/roles.h"
+#include "storage/sql/search_match.h"
 
 namespace orvane::server::chat {
 namespace {
@@ -32,9 +34,11 @@ constexpr std::string_view listing_columns =
     "  AND x.author_id <> m.user_id)"
     " FROM chat_members m JOIN chat_channels c ON c.id = m.channel_id ";
 
-constexpr std::string_view message_columns =
+constexpr std::string_view message_fields =
     "SELECT msg.seq, msg.id, msg.channel_id, msg.author_id, u.full_name, u.avatar_file, msg.body,"
-    " msg.created_at, msg.edited_at FROM chat_messages msg JOIN users u ON u.id = msg.author_id ";
+    " msg.created_at, msg.edited_at ";
+constexpr std::string_view message_tables =
+    "FROM chat_messages msg JOIN users u ON u.id = msg.author_id ";
 
 constexpr std::string_view attachment_columns =
     "SELECT a.id, f.id, f.company_id, f.owner_id, f.file_name, f.mime_type, f.size_bytes, "
@@ -43,14 +47,56 @@ constexpr std::string_view attachment_columns =
     " FROM chat_attachments a JOIN chat_files f ON f.id = a.file_id JOIN users u ON u.id = "
     "a.shared_by ";
 
-// How each engine finds a file by any part of its name, `?3` being the search as typed and
-// `?6` its pattern (name_pattern). SQLite's trigram index needs three characters or more;
-// shorter searches scan. PostgreSQL's trigram index serves ILIKE.
-std::string_view name_match(sql::Dialect dialect) {
+// How each engine finds a file `f` by any part of its name, `?{text}` being the search as
+// typed and `?{pattern}` its pattern (name_pattern). SQLite's trigram index needs three
+// characters or more; shorter searches scan. PostgreSQL's trigram index serves ILIKE.
+std::string name_match(sql::Dialect dialect, int text, int pattern) {
+    const std::string t = "?" + std::to_string(text);
+    const std::string p = "?" + std::to_string(pattern);
     if (dialect == sql::Dialect::Postgres)
-        return "f.file_name ILIKE ?6";
-    return "(length(?3) < 3 AND instr(lower(f.file_name), lower(?3)) > 0) OR (length(?3) >= 3 "
-           "AND f.rowid IN (SELECT rowid FROM chat_file_names WHERE chat_file_names MATCH ?6))";
+        return "f.file_name ILIKE " + p;
+    return "(length(" + t + ") < 3 AND instr(lower(f.file_name), lower(" + t +
+           ")) > 0) OR (length(" + t +
+           ") >= 3 AND f.rowid IN (SELECT rowid FROM chat_file_names"
+           " WHERE chat_file_names MATCH " +
+           p + "))";
+}
+
+// Where a search finds its messages `msg` (joined to their authors `u`), what it requires of
+// them, and the order to page them newest first in.
+struct MatchSource {
+    std::string tables;
+    std::string condition;
+    std::string newest_first;
+    bool reads_search = false; // whether `?6` holds the search as typed
+};
+
+// Messages by their words, `?4` being search_terms. SQLite walks its full-text index newest
+// first and stops at the page; PostgreSQL reads its GIN index.
+MatchSource words_source(sql::Dialect dialect) {
+    if (dialect == sql::Dialect::Postgres)
+        return {std::string(message_tables),
+                "msg.words @@ to_tsquery('simple', unaccent(?4)) AND msg.seq < ?3", "msg.seq"};
+    return {"FROM chat_message_words w CROSS JOIN chat_messages msg ON msg.seq = w.rowid"
+            " JOIN users u ON u.id = msg.author_id ",
+            "chat_message_words MATCH ?4 AND w.rowid < ?3", "w.rowid"};
+}
+
+// Messages by their attachments' names, `?4` being name_pattern and `?6` the search: the
+// Library's name search picks the messages, and SQLite is held to reading them from there
+// (CROSS JOIN keeps its order) rather than every message of the user's conversations.
+MatchSource names_source(sql::Dialect dialect) {
+    const bool postgres = dialect == sql::Dialect::Postgres;
+    return {"FROM (SELECT DISTINCT a.message_id FROM chat_attachments a JOIN chat_files f ON"
+            " f.id = a.file_id WHERE a.message_id IS NOT NULL AND (" +
+                name_match(dialect, 6, 4) + ")) named " + (postgres ? "" : "CROSS ") +
+                "JOIN chat_messages msg ON msg.id = named.message_id"
+                " JOIN users u ON u.id = msg.author_id ",
+            "msg.seq < ?3", "msg.seq", !postgres};
+}
+
+std::string search_terms(sql::Dialect dialect, const std::vector<SearchTerm>& terms) {
+    return dialect == sql::Dialect::Postgres ? tsquery_text(terms) : fts5_match(terms);
 }
 
 // The search as one quoted full-text phrase (SQLite) or one LIKE pattern (PostgreSQL), never
@@ -71,6 +117,13 @@ std::string name_pattern(sql::Dialect dialect, std::string_view text) {
 std::string sql(std::string_view columns, std::string_view rest) {
     return std::string(columns) + std::string(rest);
 }
+
+std::string message_sql(std::string_view rest) {
+    return std::string(message_fields) + std::string(message_tables) + std::string(rest);
+}
+
+// Above every `seq`: "before nothing" as a bound the indexes can range over.
+constexpr std::int64_t k_no_seq = std::numeric_limits<std::int64_t>::max();
 
 // A conversation as its current member `m.user_id` lists it.
 std::string listing_sql(std::string_view rest) {
@@ -295,7 +348,7 @@ class SqlChatTransaction final : public ChatTransaction {
     }
 
     std::optional<MessageRow> message(std::string_view message_id) override {
-        Statement row = m_db.prepare(sql(message_columns, "WHERE msg.id = ?"));
+        Statement row = m_db.prepare(message_sql("WHERE msg.id = ?"));
         row.bind_all(message_id);
         return first_row(row, read_message);
     }
@@ -303,14 +356,36 @@ class SqlChatTransaction final : public ChatTransaction {
     std::vector<MessageRow> latest_messages(std::string_view channel_id,
                                             std::optional<std::int64_t> before_seq,
                                             std::size_t limit) override {
-        Statement rows = m_db.prepare(
-            sql(message_columns,
-                "WHERE msg.channel_id = ?1 AND (CAST(?2 AS BIGINT) IS NULL OR msg.seq < ?2)"
-                " ORDER BY msg.seq DESC LIMIT ?3"));
-        rows.bind_all(channel_id, before_seq, static_cast<std::int64_t>(limit));
+        Statement rows = m_db.prepare(message_sql(
+            "WHERE msg.channel_id = ?1 AND msg.seq < ?2 ORDER BY msg.seq DESC LIMIT ?3"));
+        rows.bind_all(channel_id, before_seq.value_or(k_no_seq), static_cast<std::int64_t>(limit));
         auto newest_first = all_rows<MessageRow>(rows, read_message);
         std::reverse(newest_first.begin(), newest_first.end());
         return newest_first;
+    }
+
+    std::vector<MessageRow> search_messages(std::string_view user_id,
+                                            const MessageSearch& search) override {
+        // Found by words and found by attachment names apart, each an index walk that stops
+        // at the page, then merged: one statement with both would read every message.
+        const sql::Dialect dialect = m_db.dialect();
+        const std::string terms = search_terms(dialect, search.terms);
+        std::vector<MessageRow> rows =
+            visible_matches(user_id, search, words_source(dialect), terms);
+        if (search.name_text.empty())
+            return rows;
+        const std::string pattern = name_pattern(dialect, search.name_text);
+        auto named = visible_matches(user_id, search, names_source(dialect), pattern);
+        rows.insert(rows.end(), named.begin(), named.end());
+        std::sort(rows.begin(), rows.end(),
+                  [](const MessageRow& a, const MessageRow& b) { return a.seq > b.seq; });
+        rows.erase(
+            std::unique(rows.begin(), rows.end(),
+                        [](const MessageRow& a, const MessageRow& b) { return a.seq == b.seq; }),
+            rows.end());
+        if (rows.size() > search.limit)
+            rows.resize(search.limit);
+        return rows;
     }
 
     std::optional<MessageRow> last_message(std::string_view channel_id) override {
@@ -425,7 +500,7 @@ class SqlChatTransaction final : public ChatTransaction {
                                         "  OR (a.place = 'LIBRARY' AND a.shared_by = ?1))"
                                         " AND (?2 = 0 OR (?2 = 1) = (f.mime_type LIKE 'image/%'))"
                                         " AND (?3 = '' OR ") +
-            std::string(name_match(m_db.dialect())) +
+            name_match(m_db.dialect(), 3, 6) +
             ") AND (CAST(?4 AS BIGINT) IS NULL OR a.created_at < ?4)"
             " ORDER BY a.created_at DESC, a.seq DESC LIMIT ?5");
         int kind = query.kind == LibraryKind::Any ? 0 : query.kind == LibraryKind::Image ? 1 : 2;
@@ -437,6 +512,26 @@ class SqlChatTransaction final : public ChatTransaction {
     }
 
   private:
+    // Messages of `source`, `?4` bound to `match`, in the user's current conversations,
+    // newest first, a page at most.
+    std::vector<MessageRow> visible_matches(std::string_view user_id, const MessageSearch& search,
+                                            const MatchSource& source, const std::string& match) {
+        Statement rows =
+            m_db.prepare(std::string(message_fields) + source.tables +
+                         "JOIN chat_channels c ON c.id = msg.channel_id"
+                         " JOIN chat_members m ON m.channel_id = c.id AND m.user_id = ?1 " +
+                         std::string(k_current_member) + "WHERE " + source.condition +
+                         " AND (CAST(?2 AS TEXT) IS NULL OR msg.channel_id = ?2) ORDER BY " +
+                         source.newest_first + " DESC LIMIT ?5");
+        const std::int64_t before = search.before_seq.value_or(k_no_seq);
+        const auto limit = static_cast<std::int64_t>(search.limit);
+        if (source.reads_search)
+            rows.bind_all(user_id, search.channel_id, before, match, limit, search.name_text);
+        else
+            rows.bind_all(user_id, search.channel_id, before, match, limit);
+        return all_rows<MessageRow>(rows, read_message);
+    }
+
     static MemberRow read_member(const Statement& row) {
         return MemberRow{row.text(0), row.text(1), row.optional_text(2), row.integer(3) != 0};
     }

@@ -111,10 +111,33 @@ CREATE INDEX chat_channels_activity ON chat_channels (activity_at DESC, activity
 CREATE INDEX chat_channels_activity_seq ON chat_channels (activity_seq);
 )sql";
 
+// Message search: an external-content full-text index of the message texts, folding case
+// and accents, kept in step by triggers inside each message's own transaction.
+constexpr std::string_view index_message_words = R"sql(
+CREATE VIRTUAL TABLE chat_message_words USING fts5(
+    body, content = 'chat_messages', content_rowid = 'seq',
+    tokenize = 'unicode61 remove_diacritics 2'
+);
+INSERT INTO chat_message_words (chat_message_words) VALUES ('rebuild');
+CREATE TRIGGER chat_messages_worded AFTER INSERT ON chat_messages BEGIN
+    INSERT INTO chat_message_words (rowid, body) VALUES (new.seq, new.body);
+END;
+CREATE TRIGGER chat_messages_unworded AFTER DELETE ON chat_messages BEGIN
+    INSERT INTO chat_message_words (chat_message_words, rowid, body)
+        VALUES ('delete', old.seq, old.body);
+END;
+CREATE TRIGGER chat_messages_reworded AFTER UPDATE OF body ON chat_messages BEGIN
+    INSERT INTO chat_message_words (chat_message_words, rowid, body)
+        VALUES ('delete', old.seq, old.body);
+    INSERT INTO chat_message_words (rowid, body) VALUES (new.seq, new.body);
+END;
+)sql";
+
 constexpr std::array migrations{
     sqlite::Migration{"chat", 1, create_tables},
     sqlite::Migration{"chat", 2, index_file_names},
     sqlite::Migration{"chat", 3, order_equal_activity},
+    sqlite::Migration{"chat", 4, index_message_words},
 };
 
 } // namespace
