@@ -13,6 +13,7 @@ import { bridge, setPanelOpen } from './bridge';
 import { cardVariants, type CardVariant } from './cardVariants';
 import { listenForCloseShortcut } from './closeShortcut';
 import { listenForExternalLinks } from './externalLinks';
+import { createNativeFileDrops } from './nativeFileDrops';
 import { PanelController } from './panelController';
 import {
   applyPanelLayout,
@@ -99,6 +100,7 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
     const subscriptions = Promise.all([
       bridge.on('panel:open', openAt),
       bridge.on('panel:close', close),
+      bridge.on('file-drag', createNativeFileDrops(document)),
     ]);
     subscriptions.then(() => {
       if (removed) return;

@@ -25,6 +25,8 @@ export interface DesktopEvents {
   'panel:open': { originX: number; originY: number };
   'panel:close': null;
   'monitor:flash': null;
+  /** A step of a drag of files from another program; see nativeFileDrops. */
+  'file-drag': unknown;
 }
 export type DesktopEventName = keyof DesktopEvents;
 
