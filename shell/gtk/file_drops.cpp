@@ -2,6 +2,7 @@
 
 #include "core/dropped_files.h"
 #include "core/error_line.h"
+#include "gtk/file_payload.h"
 
 #include <gtk/gtk.h>
 
@@ -39,26 +40,6 @@ bool is_file_drag(GdkDragContext* context) {
             return true;
     }
     return false;
-}
-
-std::string mime_type_of(const DroppedFile& file) {
-    gboolean uncertain = FALSE;
-    const auto* bytes = reinterpret_cast<const guchar*>(file.bytes.data());
-    std::unique_ptr<gchar, decltype(&g_free)> guess(
-        g_content_type_guess(file.name.c_str(), bytes, file.bytes.size(), &uncertain), &g_free);
-    std::unique_ptr<gchar, decltype(&g_free)> mime(g_content_type_get_mime_type(guess.get()),
-                                                   &g_free);
-    // An unknown type stays empty, as a browser leaves it; the page then goes by the name.
-    if (mime == nullptr || std::string_view(mime.get()) == "application/octet-stream")
-        return "";
-    return mime.get();
-}
-
-nlohmann::json file_payload(const DroppedFile& file) {
-    std::unique_ptr<gchar, decltype(&g_free)> data(
-        g_base64_encode(reinterpret_cast<const guchar*>(file.bytes.data()), file.bytes.size()),
-        &g_free);
-    return {{"name", file.name}, {"type", mime_type_of(file)}, {"data", data.get()}};
 }
 
 // WebKit's own handlers run after these; a drag these take never reaches them.
@@ -111,10 +92,10 @@ void on_data_received(GtkWidget* widget, GdkDragContext* context, gint, gint,
         gtk_drag_finish(context, FALSE, FALSE, time);
         return;
     }
-    nlohmann::json files = nlohmann::json::array();
-    for (const DroppedFile& file : reading.files)
-        files.push_back(file_payload(file));
-    drops.steps({{"phase", "drop"}, {"x", drops.drop_x}, {"y", drops.drop_y}, {"files", files}});
+    drops.steps({{"phase", "drop"},
+                 {"x", drops.drop_x},
+                 {"y", drops.drop_y},
+                 {"files", files_payload(reading.files)}});
     gtk_drag_finish(context, TRUE, FALSE, time);
 }
 

@@ -1,6 +1,7 @@
 #include "gtk/gtk_platform.h"
 
 #include "core/window_catalogue.h"
+#include "gtk/clipboard_files.h"
 #include "gtk/desktop_paths.h"
 #include "gtk/file_drops.h"
 #include "gtk/monitors.h"
@@ -93,10 +94,14 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
         if (setup.related_view == nullptr)
             setup.related_view = m_windows.back()->web_view();
     }
-    // The chat in the panel takes files dropped from other programs.
-    if (WebWindow* panel = web_window(panel_label))
+    // The chat in the panel takes files dropped or pasted from other programs.
+    if (WebWindow* panel = web_window(panel_label)) {
         accept_file_drops(panel->web_view(),
                           [panel](const nlohmann::json& step) { panel->emit("file-drag", step); });
+        accept_clipboard_files(panel->web_view(), [panel](const nlohmann::json& payload) {
+            panel->emit("clipboard-files", payload);
+        });
+    }
     if (context.automation() == Automation::controlled) {
         if (WebWindow* bubble = web_window(bubble_label))
             context.set_automation_view(bubble->web_view());

@@ -13,6 +13,7 @@ import { bridge, setPanelOpen } from './bridge';
 import { cardVariants, type CardVariant } from './cardVariants';
 import { listenForCloseShortcut } from './closeShortcut';
 import { listenForExternalLinks } from './externalLinks';
+import { createNativeClipboardFiles } from './nativeClipboardFiles';
 import { createNativeFileDrops } from './nativeFileDrops';
 import { PanelController } from './panelController';
 import {
@@ -101,6 +102,7 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
       bridge.on('panel:open', openAt),
       bridge.on('panel:close', close),
       bridge.on('file-drag', createNativeFileDrops(document)),
+      bridge.on('clipboard-files', createNativeClipboardFiles(document)),
     ]);
     subscriptions.then(() => {
       if (removed) return;

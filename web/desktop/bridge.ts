@@ -27,6 +27,8 @@ export interface DesktopEvents {
   'monitor:flash': null;
   /** A step of a drag of files from another program; see nativeFileDrops. */
   'file-drag': unknown;
+  /** Pictures or files pasted from the clipboard; see nativeClipboardFiles. */
+  'clipboard-files': unknown;
 }
 export type DesktopEventName = keyof DesktopEvents;
 

@@ -19,14 +19,15 @@ function isFileDragStep(payload: unknown): payload is FileDragStep {
   return phase === 'over' || (phase === 'drop' && Array.isArray(files));
 }
 
-function fileOf(payload: DroppedFilePayload): File {
+/** The page's File of a file the shell read. */
+export function fileOf(payload: DroppedFilePayload): File {
   const binary = atob(payload.data);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
   return new File([bytes], payload.name, { type: payload.type });
 }
 
-function transferOf(files: File[]): DataTransfer {
+export function transferOf(files: File[]): DataTransfer {
   const transfer = new DataTransfer();
   for (const file of files) transfer.items.add(file);
   return transfer;
