@@ -4,6 +4,7 @@ import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO } from '../browser/harness/stack';
 import { createGroup, signIn } from '../harness/people';
+import { spawnSync } from 'node:child_process';
 import { start, waitFor } from '../harness/processes';
 import { mappedWindowTitled, xdotool } from '../desktop/harness/x11';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
@@ -21,6 +22,22 @@ const PIXEL = Buffer.from(
   'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==',
   'base64',
 );
+
+/**
+ * The columns of the picture that hold red pixels: the spell checker's underline is red,
+ * the composer's text and frame are not.
+ */
+function redColumns(png: Buffer): number[] {
+  const pixels = spawnSync('convert', ['png:-', 'txt:-'], { input: png, maxBuffer: 64 << 20 });
+  const columns = new Set<number>();
+  for (const line of pixels.stdout.toString().split('\n')) {
+    const match = /^(\d+),\d+: \((\d+),(\d+),(\d+)/.exec(line);
+    if (!match) continue;
+    const [x, red, green, blue] = match.slice(1).map(Number) as [number, number, number, number];
+    if (red > green + 60 && red > blue + 60) columns.add(x);
+  }
+  return [...columns].sort((a, b) => a - b);
+}
 
 describe('the composer in the real shell', () => {
   let desktop: OnlineDesktop;
@@ -91,5 +108,26 @@ describe('the composer in the real shell', () => {
     } finally {
       await owner.stop();
     }
+  });
+
+  it('marks a misspelt word in the composer, and only that word', async () => {
+    await focusComposer();
+    const correct = 'Ship the plans ';
+    await shell.driver.type('.chat-composer-input', `${correct}tomorow `);
+    const marked = await waitFor('the misspelt word to be marked', async () => {
+      const columns = redColumns(await shell.driver.screenshot('.chat-composer-input'));
+      return columns.length > 0 ? columns : undefined;
+    });
+    // Where the misspelt word starts in the field: after its padding and the correct words.
+    const start = await execute<number>(
+      `const input = document.querySelector('.chat-composer-input');
+       const style = getComputedStyle(input);
+       const context = document.createElement('canvas').getContext('2d');
+       context.font = style.font;
+       return parseFloat(style.paddingLeft) + parseFloat(style.borderLeftWidth) +
+         context.measureText(arguments[0]).width;`,
+      [correct],
+    );
+    expect(marked[0]!).toBeGreaterThanOrEqual(Math.floor(start) - 1);
   });
 });

@@ -108,6 +108,7 @@ export function Composer({ channelId, text, onText, uploads }: Props) {
       </button>
       <input
         className="chat-composer-input"
+        spellCheck
         value={text}
         placeholder="Type a message…"
         aria-label="Message"
