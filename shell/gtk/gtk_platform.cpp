@@ -2,6 +2,7 @@
 
 #include "core/window_catalogue.h"
 #include "gtk/clipboard_files.h"
+#include "gtk/context_menu.h"
 #include "gtk/desktop_paths.h"
 #include "gtk/file_drops.h"
 #include "gtk/monitors.h"
@@ -101,6 +102,13 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
         accept_clipboard_files(panel->web_view(), [panel](const nlohmann::json& payload) {
             panel->emit("clipboard-files", payload);
         });
+    }
+    for (auto& window : m_windows) {
+        WebWindow* shown = window.get();
+        std::function<void()> save_image;
+        if (shown->label() == panel_label)
+            save_image = [shown] { shown->emit("save-image", nullptr); };
+        trim_context_menu(shown->web_view(), std::move(save_image));
     }
     if (context.automation() == Automation::controlled) {
         if (WebWindow* bubble = web_window(bubble_label))

@@ -29,6 +29,8 @@ export interface DesktopEvents {
   'file-drag': unknown;
   /** Pictures or files pasted from the clipboard; see nativeClipboardFiles. */
   'clipboard-files': unknown;
+  /** The context menu's "Save Image to Downloads" on a picture; see contextImage. */
+  'save-image': null;
 }
 export type DesktopEventName = keyof DesktopEvents;
 
