@@ -229,6 +229,11 @@ void GtkPlatform::set_badge_count(std::optional<std::uint32_t> count) {
     m_launcher_badge.set_count(count);
 }
 
+void GtkPlatform::tell_panel_of_click(std::uint32_t notification_id) {
+    if (WebWindow* panel = web_window(panel_label))
+        panel->emit("notification:click", {{"id", notification_id}});
+}
+
 void GtkPlatform::set_notification_click_handler(std::function<void()> handler) {
     m_notification_click = std::move(handler);
 }
