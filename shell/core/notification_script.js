@@ -13,6 +13,17 @@
 
   shell.invoke('shell.notification_permission_state').then(store, () => {});
 
+  // How to tell each shown notification of a click, by the shell's id, until it is closed.
+  const shown = new Map();
+  shell
+    .listen('notification:click', (payload) => {
+      const click = shown.get(payload?.id);
+      if (click) {
+        click();
+      }
+    })
+    .catch(() => {});
+
   class Notification extends EventTarget {
     #id = null;
     #closed = false;
@@ -34,6 +45,7 @@
       shell.invoke('shell.notify', { title: this.title, body: this.body }).then(
         (id) => {
           this.#id = id;
+          shown.set(id, () => this.#fire('click'));
           if (this.#closed) {
             this.#closeShown();
           } else {
@@ -72,6 +84,7 @@
     }
 
     #closeShown() {
+      shown.delete(this.#id);
       shell.invoke('shell.close_notification', { id: this.#id }).catch(() => {});
       this.#fire('close');
     }

@@ -95,7 +95,7 @@ struct DesktopNotifications::PendingShow {
     NotificationShown shown;
 };
 
-DesktopNotifications::DesktopNotifications(std::function<void()> on_click)
+DesktopNotifications::DesktopNotifications(std::function<void(std::uint32_t id)> on_click)
     : m_on_click(std::move(on_click)), m_cancellable(g_cancellable_new()) {}
 
 DesktopNotifications::~DesktopNotifications() {
@@ -206,7 +206,7 @@ void DesktopNotifications::on_signal(GDBusConnection*, const char*, const char*,
         const char* action = nullptr;
         g_variant_get(parameters, "(u&s)", &id, &action);
         if (self->m_open.contains(id) && g_str_equal(action, default_action))
-            self->m_on_click();
+            self->m_on_click(id);
     } else if (g_str_equal(signal, "NotificationClosed") &&
                g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
         g_variant_get(parameters, "(uu)", &id, nullptr);

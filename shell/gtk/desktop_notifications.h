@@ -21,7 +21,7 @@ namespace orvane::gtk {
 // main loop never stalls while the service draws one. Main thread only.
 class DesktopNotifications {
   public:
-    explicit DesktopNotifications(std::function<void()> on_click);
+    explicit DesktopNotifications(std::function<void(std::uint32_t id)> on_click);
     ~DesktopNotifications();
     DesktopNotifications(const DesktopNotifications&) = delete;
     DesktopNotifications& operator=(const DesktopNotifications&) = delete;
@@ -47,7 +47,7 @@ class DesktopNotifications {
                           const char* interface, const char* signal, GVariant* parameters,
                           gpointer self);
 
-    std::function<void()> m_on_click;
+    std::function<void(std::uint32_t id)> m_on_click;
     GObjectPtr<GDBusConnection> m_bus;
     std::vector<guint> m_subscriptions;
     // Ends the answers still awaited when the program tears this down.

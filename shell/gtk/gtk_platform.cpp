@@ -1,7 +1,10 @@
 #include "gtk/gtk_platform.h"
 
 #include "core/window_catalogue.h"
+#include "gtk/clipboard_files.h"
+#include "gtk/context_menu.h"
 #include "gtk/desktop_paths.h"
+#include "gtk/file_drops.h"
 #include "gtk/monitors.h"
 #include "gtk/opener.h"
 #include "gtk/x11_activity.h"
@@ -91,6 +94,21 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
         m_windows.push_back(std::make_unique<WebWindow>(record, setup, m_window_events));
         if (setup.related_view == nullptr)
             setup.related_view = m_windows.back()->web_view();
+    }
+    // The chat in the panel takes files dropped or pasted from other programs.
+    if (WebWindow* panel = web_window(panel_label)) {
+        accept_file_drops(panel->web_view(),
+                          [panel](const nlohmann::json& step) { panel->emit("file-drag", step); });
+        accept_clipboard_files(panel->web_view(), [panel](const nlohmann::json& payload) {
+            panel->emit("clipboard-files", payload);
+        });
+    }
+    for (auto& window : m_windows) {
+        WebWindow* shown = window.get();
+        std::function<void()> save_image;
+        if (shown->label() == panel_label)
+            save_image = [shown] { shown->emit("save-image", nullptr); };
+        trim_context_menu(shown->web_view(), std::move(save_image));
     }
     if (context.automation() == Automation::controlled) {
         if (WebWindow* bubble = web_window(bubble_label))
@@ -209,6 +227,11 @@ void GtkPlatform::set_badge_count(std::optional<std::uint32_t> count) {
     // X11 has no application badge; docks that follow the launcher-entry signal show the
     // number. The urgency hint is no badge: taskbars would flash while anything is unread.
     m_launcher_badge.set_count(count);
+}
+
+void GtkPlatform::tell_panel_of_click(std::uint32_t notification_id) {
+    if (WebWindow* panel = web_window(panel_label))
+        panel->emit("notification:click", {{"id", notification_id}});
 }
 
 void GtkPlatform::set_notification_click_handler(std::function<void()> handler) {

@@ -1,10 +1,12 @@
 #include "gtk/web_context.h"
 
 #include "core/app_config.h"
+#include "core/spelling_languages.h"
 #include "gtk/scheme_io.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvane::gtk {
 
@@ -36,6 +38,20 @@ ChannelSender sender_of(WebKitWebView* view) {
     return sender;
 }
 
+// Spelling is checked in the languages of the user's locale, with the dictionaries found.
+void check_spelling(WebKitWebContext* context) {
+    std::vector<std::string> names;
+    for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name)
+        names.emplace_back(*name);
+    const std::vector<std::string> languages = spelling_languages(names);
+    std::vector<const gchar*> list;
+    for (const std::string& language : languages)
+        list.push_back(language.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_spell_checking_enabled(context, TRUE);
+    webkit_web_context_set_spell_checking_languages(context, list.data());
+}
+
 } // namespace
 
 WebContext::WebContext(PageHandler pages, ChannelHandler channel, MessageHandler messages,
@@ -55,6 +71,7 @@ WebContext::WebContext(PageHandler pages, ChannelHandler channel, MessageHandler
     webkit_security_manager_register_uri_scheme_as_secure(security, channel_scheme.c_str());
     // The pages call the channel cross-origin (app:// to ipc://).
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, channel_scheme.c_str());
+    check_spelling(context);
 
     if (m_automation == Automation::controlled) {
         webkit_web_context_set_automation_allowed(context, TRUE);

@@ -43,21 +43,30 @@ WebKitSettings* make_settings(DeveloperTools developer_tools) {
         "enable-back-forward-navigation-gestures", FALSE, "enable-javascript", TRUE, nullptr);
 }
 
+// The pages decide when to play a sound; the web view never holds one back for want of a
+// click, so a message sound plays even before the panel was first opened.
+WebKitWebsitePolicies* make_website_policies() {
+    return webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+}
+
 WebKitWebView* make_web_view(const WebViewSetup& setup) {
     WebKitUserContentManager* manager = make_content_manager(setup.user_scripts);
     WebKitSettings* settings = make_settings(setup.developer_tools);
+    WebKitWebsitePolicies* policies = make_website_policies();
     const gboolean automated = setup.automation == Automation::controlled;
     GObject* view =
         setup.related_view
             ? static_cast<GObject*>(g_object_new(
                   WEBKIT_TYPE_WEB_VIEW, "related-view", setup.related_view, "user-content-manager",
-                  manager, "settings", settings, "is-controlled-by-automation", automated, nullptr))
-            : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context,
-                                                 "user-content-manager", manager, "settings",
-                                                 settings, "is-controlled-by-automation", automated,
-                                                 nullptr));
+                  manager, "settings", settings, "website-policies", policies,
+                  "is-controlled-by-automation", automated, nullptr))
+            : static_cast<GObject*>(g_object_new(
+                  WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context, "user-content-manager",
+                  manager, "settings", settings, "website-policies", policies,
+                  "is-controlled-by-automation", automated, nullptr));
     g_object_unref(manager);
     g_object_unref(settings);
+    g_object_unref(policies);
     return WEBKIT_WEB_VIEW(view);
 }
 

@@ -18,6 +18,7 @@ import { ThreadFilesContext, type ThreadFiles } from './thread/threadFiles';
 import { threadImages } from './thread/threadImages';
 import { useThreadUploads } from './thread/useThreadUploads';
 import { markRead, useThread } from './thread/useThread';
+import { followConversationRequests } from './conversations/conversationRequests';
 import type { Attachment, Message } from './types';
 import { FileViewers } from './viewers/FileViewers';
 import './chat.css';
@@ -55,6 +56,8 @@ export function ChatPage() {
   useEffect(() => {
     setCurrentConversation(selectedId);
   }, [selectedId]);
+  const { select } = conversations;
+  useEffect(() => followConversationRequests(select), [select]);
   useEffect(() => () => setCurrentConversation(undefined), []);
 
   useLiveEvents((event) => {

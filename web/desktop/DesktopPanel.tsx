@@ -12,7 +12,10 @@ import { BubbleButton } from './BubbleButton';
 import { bridge, setPanelOpen } from './bridge';
 import { cardVariants, type CardVariant } from './cardVariants';
 import { listenForCloseShortcut } from './closeShortcut';
+import { listenForImageSaves } from './contextImage';
 import { listenForExternalLinks } from './externalLinks';
+import { createNativeClipboardFiles } from './nativeClipboardFiles';
+import { createNativeFileDrops } from './nativeFileDrops';
 import { PanelController } from './panelController';
 import {
   applyPanelLayout,
@@ -97,9 +100,13 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
       );
       controller.open();
     };
+    const imageSaves = listenForImageSaves(document);
     const subscriptions = Promise.all([
       bridge.on('panel:open', openAt),
       bridge.on('panel:close', close),
+      bridge.on('file-drag', createNativeFileDrops(document)),
+      bridge.on('clipboard-files', createNativeClipboardFiles(document)),
+      bridge.on('save-image', imageSaves.onSaveImage),
     ]);
     subscriptions.then(() => {
       if (removed) return;
@@ -120,6 +127,7 @@ export function DesktopPanel({ children }: DesktopPanelProps) {
       removed = true;
       stopShortcut();
       stopLinks();
+      imageSaves.stop();
       void subscriptions.then((unsubscribes) =>
         unsubscribes.forEach((unsubscribe) => unsubscribe()),
       );

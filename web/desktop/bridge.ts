@@ -27,6 +27,12 @@ export interface DesktopEvents {
   'monitor:flash': null;
   /** Whether the bubble may draw its effects: false while nobody can see it. */
   'bubble:motion': boolean;
+  /** A step of a drag of files from another program; see nativeFileDrops. */
+  'file-drag': unknown;
+  /** Pictures or files pasted from the clipboard; see nativeClipboardFiles. */
+  'clipboard-files': unknown;
+  /** The context menu's "Save Image to Downloads" on a picture; see contextImage. */
+  'save-image': null;
 }
 export type DesktopEventName = keyof DesktopEvents;
 

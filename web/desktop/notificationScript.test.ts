@@ -10,6 +10,12 @@ const source = readFileSync(
 
 type Answers = Record<string, unknown>;
 const invoke = vi.fn<(name: string, args?: object) => Promise<unknown>>();
+// The handlers the script follows the shell's events with, by event name.
+const listeners = new Map<string, (payload: unknown) => void>();
+const listen = vi.fn(async (event: string, handler: (payload: unknown) => void) => {
+  listeners.set(event, handler);
+  return () => listeners.delete(event);
+});
 
 function install(answers: Answers) {
   invoke.mockImplementation(async (name) => {
@@ -18,7 +24,7 @@ function install(answers: Answers) {
     if (!(name in answers)) throw `Not allowed to call ${name}`;
     return answers[name];
   });
-  Object.defineProperty(window, '__orvane', { value: { invoke }, configurable: true });
+  Object.defineProperty(window, '__orvane', { value: { invoke, listen }, configurable: true });
   // eslint-disable-next-line @typescript-eslint/no-implied-eval
   (new Function(source) as () => void)();
   return window.Notification;
@@ -28,6 +34,7 @@ const settle = () => new Promise((done) => setTimeout(done, 0));
 
 beforeEach(() => {
   invoke.mockReset();
+  listeners.clear();
 });
 
 describe("the shell's Notification", () => {
@@ -82,5 +89,30 @@ describe("the shell's Notification", () => {
     await settle();
     expect(failed).toHaveBeenCalledTimes(1);
     expect(() => new (api as unknown as new () => Notification)()).toThrow(TypeError);
+  });
+
+  it("tells a shown notification of the shell's click on it, and no other", async () => {
+    let nextId = 7;
+    const api = install({ 'shell.notification_permission_state': 'granted' });
+    invoke.mockImplementation(async (name) => (name === 'shell.notify' ? nextId++ : null));
+    const first = new api('first');
+    const second = new api('second');
+    const firstClicked = vi.fn();
+    const secondClicked = vi.fn();
+    first.onclick = firstClicked;
+    second.addEventListener('click', secondClicked);
+    await settle();
+    const click = listeners.get('notification:click')!;
+    click({ id: 8 });
+    expect(firstClicked).not.toHaveBeenCalled();
+    expect(secondClicked).toHaveBeenCalledTimes(1);
+    // A closed one is gone: a late click on it reaches nobody.
+    second.close();
+    click({ id: 8 });
+    click({ id: 99 });
+    click(null);
+    click({ id: 7 });
+    expect(secondClicked).toHaveBeenCalledTimes(1);
+    expect(firstClicked).toHaveBeenCalledTimes(1);
   });
 });

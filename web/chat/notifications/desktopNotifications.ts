@@ -1,4 +1,5 @@
 import { bridge, isDesktop } from '../../desktop/bridge';
+import { requestConversation } from '../conversations/conversationRequests';
 import { desktopSwitch } from './desktopSwitch';
 import {
   notificationPreview,
@@ -43,7 +44,12 @@ export async function showMessageNotification(request: NotificationRequest): Pro
     if (notificationInterface()?.permission !== 'granted' && !(await permittedWithoutAsking())) {
       return;
     }
-    new Notification(notificationTitle(request), { body: notificationPreview(request) });
+    const shown = new Notification(notificationTitle(request), {
+      body: notificationPreview(request),
+    });
+    const { channelId } = request;
+    // The shell shows the panel on a click; the page opens the message's conversation in it.
+    if (channelId !== undefined) shown.onclick = () => requestConversation(channelId);
   } catch {
     // A notification that cannot be shown must never stand in the way of the message.
   }

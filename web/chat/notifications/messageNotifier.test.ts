@@ -56,6 +56,7 @@ describe('the new-message notifier', () => {
     expect(showNotification.mock.calls.map(([request]) => request)).toEqual([
       {
         sender: 'Grace Hopper',
+        channelId: 'design',
         groupName: 'Design',
         body: null,
         attachmentCount: 2,
@@ -63,6 +64,7 @@ describe('the new-message notifier', () => {
       },
       {
         sender: 'Grace Hopper',
+        channelId: 'dm',
         groupName: undefined,
         body: 'hello',
         attachmentCount: 2,

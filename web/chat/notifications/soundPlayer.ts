@@ -1,6 +1,7 @@
 import { findSound, type Note } from './messageSounds';
 import { soundSetting } from './soundSetting';
 import { reportFailure } from '../../core/reportFailure';
+import { isDesktop } from '../../desktop/bridge';
 
 const MASTER_GAIN = 0.35;
 const SILENT = 0.0001;
@@ -115,6 +116,9 @@ export function listenForAudioUnlock(): () => void {
   };
   for (const type of UNLOCK_EVENTS) window.addEventListener(type, unlock, options);
   document.addEventListener('visibilitychange', onVisibility, options);
+  // The shell lets its pages play without a gesture: started now, the output is running
+  // by the first message, however slowly it starts on a busy machine.
+  if (isDesktop) player.unlock();
   return () => {
     for (const type of UNLOCK_EVENTS) window.removeEventListener(type, unlock, options);
     document.removeEventListener('visibilitychange', onVisibility, options);

@@ -1,4 +1,5 @@
 import { KIND_ICONS, fileKind, formatSize, isImage, isPreviewable } from '../fileKinds';
+import { offerImageSave } from '../../desktop/contextImage';
 import type { Attachment } from '../types';
 import { useThreadFiles } from './threadFiles';
 import '../attachments/attachments.css';
@@ -13,6 +14,7 @@ export function AttachmentView({ attachment }: { attachment: Attachment }) {
         className="chat-image-button"
         aria-label={`View photo ${attachment.fileName}`}
         onClick={() => files.viewImage(attachment.id)}
+        onContextMenu={() => offerImageSave(() => files.download(attachment))}
       >
         <img
           className="chat-image"

@@ -108,11 +108,19 @@ export function Composer({ channelId, text, onText, uploads }: Props) {
       </button>
       <input
         className="chat-composer-input"
+        spellCheck
         value={text}
         placeholder="Type a message…"
         aria-label="Message"
         aria-invalid={tooLong}
         onChange={(event) => onText(event.target.value)}
+        onPaste={(event) => {
+          // Pasted pictures and files are attached as the paperclip does; text pastes as ever.
+          const files = Array.from(event.clipboardData.files);
+          if (files.length === 0) return;
+          event.preventDefault();
+          void uploads.attach(files);
+        }}
       />
       <button
         type="submit"

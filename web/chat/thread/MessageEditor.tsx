@@ -69,6 +69,7 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
   return (
     <div ref={editor} className="chat-editor">
       <textarea
+        spellCheck
         ref={area}
         rows={1}
         value={text}

@@ -100,6 +100,12 @@ export class ShellDriver {
     await post(this.url(`/element/${await this.element(selector)}/value`), { text });
   }
 
+  /** A PNG of the element as the page draws it now. */
+  async screenshot(selector: string): Promise<Buffer> {
+    const id = await this.element(selector);
+    return Buffer.from(await get<string>(this.url(`/element/${id}/screenshot`)), 'base64');
+  }
+
   async click(selector: string): Promise<void> {
     await post(this.url(`/element/${await this.element(selector)}/click`), {});
   }

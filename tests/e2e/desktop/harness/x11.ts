@@ -195,3 +195,13 @@ export async function windowIcons(env: NodeJS.ProcessEnv, title: string): Promis
   }
   return icons;
 }
+
+/** Where the window's own top left corner is on the screen, inside any frame. */
+export async function windowOrigin(
+  env: NodeJS.ProcessEnv,
+  id: string,
+): Promise<{ x: number; y: number }> {
+  const geometry = await output(env, 'xdotool', ['getwindowgeometry', '--shell', id]);
+  const field = (name: string) => Number(new RegExp(`^${name}=(-?\\d+)$`, 'm').exec(geometry)?.[1]);
+  return { x: field('X'), y: field('Y') };
+}

@@ -1,0 +1,79 @@
+#include "gtk/clipboard_files.h"
+
+#include "core/dropped_files.h"
+#include "core/error_line.h"
+#include "gtk/file_payload.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace orvane::gtk {
+
+namespace {
+
+constexpr char state_key[] = "orvane-clipboard-files";
+constexpr char pasted_picture_name[] = "Pasted image.png";
+
+bool is_paste_shortcut(const GdkEventKey* event) {
+    const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+    return modifiers == GDK_CONTROL_MASK &&
+           (event->keyval == GDK_KEY_v || event->keyval == GDK_KEY_V);
+}
+
+std::vector<DroppedFile> picture_of(GtkClipboard* clipboard) {
+    std::unique_ptr<GdkPixbuf, decltype(&g_object_unref)> picture(
+        gtk_clipboard_wait_for_image(clipboard), &g_object_unref);
+    if (picture == nullptr)
+        return {};
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    if (!gdk_pixbuf_save_to_buffer(picture.get(), &buffer, &size, "png", nullptr, nullptr))
+        return {};
+    DroppedFile file{pasted_picture_name, std::string(buffer, size)};
+    g_free(buffer);
+    return {std::move(file)};
+}
+
+std::vector<DroppedFile> files_of(GtkClipboard* clipboard) {
+    std::unique_ptr<gchar*, decltype(&g_strfreev)> uris(gtk_clipboard_wait_for_uris(clipboard),
+                                                        &g_strfreev);
+    if (uris == nullptr)
+        return {};
+    std::string list;
+    for (gchar** uri = uris.get(); *uri != nullptr; ++uri)
+        list += std::string(*uri) + "\r\n";
+    DropReading reading = read_dropped_uris(list, kLargestDroppedFile);
+    for (const std::string& refusal : reading.refusals)
+        write_error_line("a pasted file was refused: " + refusal);
+    return std::move(reading.files);
+}
+
+gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
+    if (!is_paste_shortcut(event))
+        return FALSE;
+    GtkClipboard* clipboard = gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD);
+    if (gtk_clipboard_wait_is_text_available(clipboard))
+        return FALSE;
+    std::vector<DroppedFile> files =
+        gtk_clipboard_wait_is_uris_available(clipboard)    ? files_of(clipboard)
+        : gtk_clipboard_wait_is_image_available(clipboard) ? picture_of(clipboard)
+                                                           : std::vector<DroppedFile>{};
+    if (files.empty())
+        return FALSE;
+    auto& deliver = *static_cast<ClipboardFiles*>(g_object_get_data(G_OBJECT(widget), state_key));
+    deliver({{"files", files_payload(files)}});
+    return TRUE;
+}
+
+} // namespace
+
+void accept_clipboard_files(WebKitWebView* view, ClipboardFiles files) {
+    g_object_set_data_full(G_OBJECT(view), state_key, new ClipboardFiles(std::move(files)),
+                           [](gpointer data) { delete static_cast<ClipboardFiles*>(data); });
+    g_signal_connect(view, "key-press-event", G_CALLBACK(on_key_press), nullptr);
+}
+
+} // namespace orvane::gtk
