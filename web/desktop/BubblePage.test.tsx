@@ -130,7 +130,9 @@ describe('bubble page', () => {
     vi.useFakeTimers();
     try {
       act(() => emit('bubble:motion', false));
-      const held = drawn();
+      // A mark that only a frame drawn from now on replaces: the look itself may repeat.
+      const held = 'none';
+      breath.style.transform = held;
       vi.advanceTimersByTime(1000);
       expect(drawn()).toBe(held);
       // Held still, the page plans no frame at all.
@@ -138,6 +140,7 @@ describe('bubble page', () => {
       vi.advanceTimersByTime(700);
       act(() => emit('bubble:motion', true));
       expect(drawn()).not.toBe(held);
+      expect(drawn()).toMatch(/^scale/);
       expect(vi.getTimerCount()).toBe(1);
     } finally {
       vi.useRealTimers();
