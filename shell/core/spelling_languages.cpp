@@ -14,7 +14,7 @@ bool is_letters(const std::string& text, std::size_t length) {
 
 // "ll_CC" from a locale name, or empty when it names no language with a country.
 std::string language_with_country(const std::string& name) {
-    const std::string bare = name.substr(0, name.find_first_of(".@"));
+    std::string bare = name.substr(0, name.find_first_of(".@"));
     const std::size_t underscore = bare.find('_');
     if (underscore == std::string::npos)
         return "";

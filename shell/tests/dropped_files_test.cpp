@@ -61,7 +61,7 @@ class DroppedFiles : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
-        const auto path = m_dir / name;
+        auto path = m_dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }

@@ -110,7 +110,7 @@ TEST_F(SingleInstanceTest, LaunchWhoseInstanceEndsWithoutActingBecomesTheRunning
 TEST_F(SingleInstanceTest, LaunchTakenByTheRunningInstanceStaysSecondary) {
     auto first = claim();
     std::atomic<int> acted = 0;
-    first->start_listening([&](LaunchRequest, std::function<void()> done) {
+    first->start_listening([&](LaunchRequest, const std::function<void()>& done) {
         ++acted;
         done();
     });
@@ -128,7 +128,7 @@ TEST_F(SingleInstanceTest, LaunchTakenByTheRunningInstanceStaysSecondary) {
 TEST_F(SingleInstanceTest, RunningInstanceLearnsWhatTheLaunchAsks) {
     auto first = claim();
     std::vector<LaunchRequest> requests;
-    first->start_listening([&](LaunchRequest request, std::function<void()> done) {
+    first->start_listening([&](LaunchRequest request, const std::function<void()>& done) {
         requests.push_back(request);
         done();
     });
