@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { findSound } from './messageSounds';
-import { createSoundPlayer, scheduleNotes } from './soundPlayer';
+import { createSoundPlayer, QUIET_SUSPEND_MS, scheduleNotes } from './soundPlayer';
 
 type Call = [string, ...unknown[]];
 
@@ -43,8 +43,13 @@ function recordingContext(currentTime = 2) {
       };
       return oscillator;
     },
+    suspends: 0,
     async resume() {
       this.resumes++;
+    },
+    async suspend() {
+      this.suspends++;
+      this.state = 'suspended';
     },
   };
   return { context, log };
@@ -103,14 +108,22 @@ describe('playing a sound', () => {
       if (runsAfterResume) this.state = 'running';
     };
     const made: unknown[] = [];
+    // The one pending delayed task, as a page timer that is set again replaces the last.
+    const pending: { task?: () => void; ms?: number } = {};
     const play = createSoundPlayer({
       makeContext: () => {
         made.push(context);
         return context as unknown as AudioContext;
       },
       now: () => clock,
+      later: (task, ms) => {
+        Object.assign(pending, { task, ms });
+        return () => {
+          if (pending.task === task) delete pending.task;
+        };
+      },
     });
-    return { play, context, log, made };
+    return { play, context, log, made, pending };
   }
 
   it.each([
@@ -141,5 +154,20 @@ describe('playing a sound', () => {
     context.state = 'closed';
     await play.play('pop', 1);
     expect(made).toHaveLength(2);
+  });
+
+  it('suspends the output a quiet while after the last sound, and resumes it for the next', async () => {
+    const { play, context, log, pending } = player(0);
+    play.unlock();
+    await play.play('chime', 0.6);
+    expect(context.state).toBe('running');
+    expect(pending.ms).toBe(QUIET_SUSPEND_MS);
+    pending.task!();
+    expect(context.state).toBe('suspended');
+    expect(context.suspends).toBe(1);
+    const scheduled = log.length;
+    await play.play('chime', 0.6);
+    expect(context.resumes).toBe(2);
+    expect(log.length).toBeGreaterThan(scheduled);
   });
 });

@@ -10,6 +10,9 @@ const ATTACK_S = 0.01;
 const STOP_AFTER_S = 0.05;
 // A context that only starts running later than this after asking would play out of step.
 const RESUME_WINDOW_MS = 400;
+// A running output processes silence all the time, so it is suspended after this long
+// without a sound or an unlock.
+export const QUIET_SUSPEND_MS = 30_000;
 
 /** Plays the notes on the context: each an oscillator with its own swell and fade. */
 export function scheduleNotes(
@@ -49,10 +52,20 @@ function isRunning(context: BaseAudioContext): boolean {
 export interface SoundPlayerDeps {
   makeContext(): AudioContext;
   now(): number;
+  /** Runs `task` once after `ms`; the returned function cancels it. */
+  later(task: () => void, ms: number): () => void;
 }
 
 export function createSoundPlayer(deps: SoundPlayerDeps) {
   let context: AudioContext | undefined;
+  let cancelQuiet = () => {};
+
+  const suspendWhenQuiet = (current: AudioContext) => {
+    cancelQuiet();
+    cancelQuiet = deps.later(() => {
+      if (isRunning(current)) current.suspend().catch(() => {});
+    }, QUIET_SUSPEND_MS);
+  };
 
   const audioContext = (): AudioContext => {
     if (context === undefined || context.state === 'closed') context = deps.makeContext();
@@ -76,7 +89,10 @@ export function createSoundPlayer(deps: SoundPlayerDeps) {
       if (sound === undefined || sound.notes.length === 0 || !(volume > 0)) return;
       try {
         const running = await runningContext();
-        if (running) scheduleNotes(running, sound.notes, volume);
+        if (running) {
+          scheduleNotes(running, sound.notes, volume);
+          suspendWhenQuiet(running);
+        }
       } catch {
         // A sound that cannot play is not worth a word to the person.
       }
@@ -85,6 +101,7 @@ export function createSoundPlayer(deps: SoundPlayerDeps) {
     unlock(): void {
       try {
         const current = audioContext();
+        suspendWhenQuiet(current);
         if (!isRunning(current)) current.resume().catch(reportFailure('Starting the sound output'));
       } catch {
         // Without audio there is nothing to unlock.
@@ -96,6 +113,10 @@ export function createSoundPlayer(deps: SoundPlayerDeps) {
 const player = createSoundPlayer({
   makeContext: () => new AudioContext(),
   now: () => performance.now(),
+  later: (task, ms) => {
+    const timer = window.setTimeout(task, ms);
+    return () => window.clearTimeout(timer);
+  },
 });
 
 export function playMessageSound(
@@ -117,7 +138,8 @@ export function listenForAudioUnlock(): () => void {
   for (const type of UNLOCK_EVENTS) window.addEventListener(type, unlock, options);
   document.addEventListener('visibilitychange', onVisibility, options);
   // The shell lets its pages play without a gesture: started now, the output is running
-  // by the first message, however slowly it starts on a busy machine.
+  // by the first message, however slowly it starts on a busy machine; a quiet while later
+  // it is suspended again.
   if (isDesktop) player.unlock();
   return () => {
     for (const type of UNLOCK_EVENTS) window.removeEventListener(type, unlock, options);
