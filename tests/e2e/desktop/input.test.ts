@@ -276,6 +276,12 @@ describe('the bubble and the panel under real input', () => {
       const [shown] = await mappedWindows(env(), pid);
       return shown && shown.x < bubble!.x - 80 && shown.y < bubble!.y - 80 ? shown : undefined;
     });
+    // A command answered by the shell after the move was seen: its main loop has turned since,
+    // so it has read the window manager's account of where the bubble went.
+    await driver!.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       window.__orvane.invoke('device_label').then(done, done);`,
+    );
 
     await clickAt(centreOf(moved), moved.id);
     const [panel] = await waitForMapped(env(), pid, [PANEL]);
