@@ -63,7 +63,7 @@ export default tseslint.config(
   },
   {
     // The page-side scripts the shell injects at document start: plain browser scripts.
-    files: ['shell/core/*.js'],
+    files: ['shell/core/channel/*.js'],
     languageOptions: { sourceType: 'script', globals: globals.browser },
   },
 );
