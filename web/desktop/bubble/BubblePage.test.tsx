@@ -1,13 +1,13 @@
 import { act, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { THEME_STORAGE_KEY } from '../core/themes/themes';
+import { THEME_STORAGE_KEY } from '../../core/themes/themes';
 import { BubblePage } from './BubblePage';
-import { bridge, emit, resetFakeBridge, subscriberCount } from './testing/fakeBridge';
-import { installPointerEvents } from './testing/pointerEvents';
+import { bridge, emit, resetFakeBridge, subscriberCount } from '../testing/fakeBridge';
+import { installPointerEvents } from '../testing/pointerEvents';
 
 const motionState = vi.hoisted(() => ({ reduced: false }));
 
-vi.mock('./bridge', () => import('./testing/fakeBridge'));
+vi.mock('../bridge', () => import('../testing/fakeBridge'));
 vi.mock('motion/react', async (importOriginal) => {
   const actual = await importOriginal<typeof import('motion/react')>();
   return {

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import type { TrayMenu } from './bridge';
+import type { TrayMenu } from '../bridge';
 import { TrayMenuButton } from './TrayMenuButton';
 
 function memoryStorage(): Pick<Storage, 'getItem' | 'setItem'> {

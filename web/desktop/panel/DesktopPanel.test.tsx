@@ -1,7 +1,7 @@
 import { act, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MotionGlobalConfig } from 'motion/react';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { storeToken } from '../core/session/token';
+import { storeToken } from '../../core/session/token';
 import { PanelFrame } from './PanelFrame';
 import {
   bridge,
@@ -10,10 +10,10 @@ import {
   resetFakeBridge,
   setPanelOpen,
   subscriberCount,
-} from './testing/fakeBridge';
-import { installPointerEvents } from './testing/pointerEvents';
+} from '../testing/fakeBridge';
+import { installPointerEvents } from '../testing/pointerEvents';
 
-vi.mock('./bridge', () => import('./testing/fakeBridge'));
+vi.mock('../bridge', () => import('../testing/fakeBridge'));
 
 // A loaded machine may need more than the default second to settle a render.
 configure({ asyncUtilTimeout: 5000 });

@@ -1,4 +1,4 @@
-import { cubicBezier, easeInOut } from './cubicBezier';
+import { cubicBezier, easeInOut } from '../cubicBezier';
 
 // The bubble's never-ending effects, stepped from a timer. The window is painted in
 // software, so every frame costs the whole client: style sheet animations repaint it sixty

@@ -2,7 +2,7 @@ import { fireEvent, render } from '@testing-library/react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { ResizeGrips } from './ResizeGrips';
 import type { ResizePanel } from './resizePump';
-import { installPointerEvents } from './testing/pointerEvents';
+import { installPointerEvents } from '../testing/pointerEvents';
 
 beforeAll(installPointerEvents);
 

@@ -1,12 +1,12 @@
 import { BrowserRouter } from 'react-router';
 import { MonitoringAgentMount } from '../desktop/monitoring/MonitoringAgentMount';
-import { RouteTracker } from './analytics/RouteTracker';
-import { DialogProvider } from './dialogs/DialogProvider';
+import { RouteTracker } from '../core/analytics/RouteTracker';
+import { DialogProvider } from '../core/dialogs/DialogProvider';
 import { AppRoutes } from './routes';
-import { SessionProvider } from './session/SessionProvider';
-import { useSession } from './session/sessionContext';
-import { ThemeProvider } from './themes/ThemeProvider';
-import './base.css';
+import { SessionProvider } from '../core/session/SessionProvider';
+import { useSession } from '../core/session/sessionContext';
+import { ThemeProvider } from '../core/themes/ThemeProvider';
+import '../core/base.css';
 
 interface Props {
   /** Runs first when the user logs out. */

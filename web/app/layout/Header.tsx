@@ -1,7 +1,7 @@
-import { roleLabel, type User } from '../session/user';
-import { Avatar } from '../ui/Avatar';
-import { Logo } from '../ui/Logo';
-import { AppTourButton, TourSlot } from '../tours/TourButtons';
+import { roleLabel, type User } from '../../core/session/user';
+import { Avatar } from '../../core/ui/Avatar';
+import { Logo } from '../../core/ui/Logo';
+import { AppTourButton, TourSlot } from '../../core/tours/TourButtons';
 import { ThemePopover } from './ThemePopover';
 
 export function Header({ user }: { user: User }) {

@@ -8,7 +8,7 @@ import {
   type GripPress,
 } from './grips';
 import { ResizePump, type PanelSize, type ResizePanel } from './resizePump';
-import { PRIMARY_BUTTON } from './pointerButtons';
+import { PRIMARY_BUTTON } from '../pointerButtons';
 import './resizeGrips.css';
 
 interface GripDrag extends GripPress {

@@ -1,14 +1,16 @@
 import { lazy, Suspense, type ReactNode } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { ChatPage } from '../chat/ChatPage';
-import { api } from './api/client';
-import { AdminGuard } from './guards/AdminGuard';
-import { SignedInGuard } from './guards/SignedInGuard';
+import { api } from '../core/api/client';
+import { AdminGuard } from '../core/guards/AdminGuard';
+import { SignedInGuard } from '../core/guards/SignedInGuard';
 import { Layout } from './layout/Layout';
-import { CentredSpinner } from './ui/Spinner';
+import { CentredSpinner } from '../core/ui/Spinner';
 
 // Only the chat is part of the first load; every other screen loads when it is opened.
-const LoginPage = lazy(() => import('./login/LoginPage').then((m) => ({ default: m.LoginPage })));
+const LoginPage = lazy(() =>
+  import('../core/login/LoginPage').then((m) => ({ default: m.LoginPage })),
+);
 const LibraryPage = lazy(() =>
   import('../chat/library/LibraryPage').then((m) => ({ default: m.LibraryPage })),
 );
@@ -20,7 +22,7 @@ const UsersRolesPage = lazy(() =>
 );
 const SettingsPage = lazy(() =>
   Promise.all([
-    import('./settings/SettingsPage'),
+    import('../core/settings/SettingsPage'),
     import('../chat/notifications/NotificationsCard'),
     import('../desktop/monitoring/MonitoringCard'),
     import('../desktop/DesktopAppCard'),

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import type { TrayEntryId, TrayMenu } from './bridge';
+import type { TrayEntryId, TrayMenu } from '../bridge';
 import './trayMenuButton.css';
 
 export interface TrayMenuButtonProps {

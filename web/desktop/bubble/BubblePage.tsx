@@ -1,15 +1,15 @@
 import { useReducedMotion } from 'motion/react';
 import { useEffect, useRef, type CSSProperties } from 'react';
-import { BubbleButton } from './BubbleButton';
-import { bridge, useDesktopEvent } from './bridge';
+import { BubbleButton } from '../BubbleButton';
+import { bridge, useDesktopEvent } from '../bridge';
 import {
   RIPPLE_PERIOD_MS,
   startBubbleMotion,
   UNREAD_RIPPLE_PERIOD_MS,
   type BubbleMotion,
 } from './bubbleMotion';
-import { reportFailure } from '../core/reportFailure';
-import { useShownUnread } from './useShownUnread';
+import { reportFailure } from '../../core/reportFailure';
+import { useShownUnread } from '../useShownUnread';
 import { useStoredAccent } from './useStoredAccent';
 import './bubblePage.css';
 

@@ -1,6 +1,6 @@
 import { Palette } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { ThemeSwatches } from '../themes/ThemeSwatches';
+import { ThemeSwatches } from '../../core/themes/ThemeSwatches';
 
 export function ThemePopover() {
   const [open, setOpen] = useState(false);

@@ -1,5 +1,5 @@
 import { useLocation, useNavigate } from 'react-router';
-import type { User } from '../session/user';
+import type { User } from '../../core/session/user';
 import { CHAT_PATH, SETTINGS_ITEM, navGroups, type NavItem } from './navItems';
 import { UnreadBadge } from './UnreadBadge';
 

@@ -1,4 +1,4 @@
-import { easeOut } from './cubicBezier';
+import { easeOut } from '../cubicBezier';
 
 /** The dot sends out a ring every 2 s: it grows from 0 to 6 px while fading out, by 70 % of the period. */
 export const PULSE_PERIOD_MS = 2000;

@@ -1,8 +1,8 @@
 import { render, screen, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { describe, expect, it } from 'vitest';
-import type { User } from '../session/user';
-import { testUser } from '../testing/users';
+import type { User } from '../../core/session/user';
+import { testUser } from '../../core/testing/users';
 import { BottomBar } from './Navigation';
 
 function user(role: string): User {

@@ -1,5 +1,5 @@
 import { useSyncExternalStore } from 'react';
-import { storedTheme, THEME_STORAGE_KEY } from '../core/themes/themes';
+import { storedTheme, THEME_STORAGE_KEY } from '../../core/themes/themes';
 
 // The main window stores the theme; this window learns of it by `storage` events, and
 // rereads whenever it is shown again in case an event was missed while hidden.

@@ -1,4 +1,4 @@
-import { reportFailure } from '../core/reportFailure';
+import { reportFailure } from '../../core/reportFailure';
 
 export interface PanelSize {
   width: number;

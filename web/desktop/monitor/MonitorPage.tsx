@@ -1,7 +1,7 @@
 import { Eye } from 'lucide-react';
 import { useReducedMotion } from 'motion/react';
 import { useEffect, useRef, useState } from 'react';
-import { useDesktopEvent } from './bridge';
+import { useDesktopEvent } from '../bridge';
 import { startPulse } from './monitorPulse';
 import './monitorPage.css';
 

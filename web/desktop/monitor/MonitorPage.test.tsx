@@ -1,10 +1,10 @@
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { emit, resetFakeBridge } from './testing/fakeBridge';
+import { emit, resetFakeBridge } from '../testing/fakeBridge';
 import { FLASH_MS, MonitorPage } from './MonitorPage';
 import { pulseShadow } from './monitorPulse';
 
-vi.mock('./bridge', () => import('./testing/fakeBridge'));
+vi.mock('../bridge', () => import('../testing/fakeBridge'));
 let reducedMotion = false;
 vi.mock('motion/react', async (original) => ({
   ...(await original<typeof import('motion/react')>()),

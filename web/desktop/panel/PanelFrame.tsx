@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { isDesktop } from './bridge';
+import { isDesktop } from '../bridge';
 import { DesktopPanel } from './DesktopPanel';
 
 export interface PanelFrameProps {

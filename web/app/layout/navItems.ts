@@ -6,7 +6,7 @@ import {
   UserCog,
   type LucideIcon,
 } from 'lucide-react';
-import { isAdmin, type User } from '../session/user';
+import { isAdmin, type User } from '../../core/session/user';
 
 export interface NavItem {
   label: string;

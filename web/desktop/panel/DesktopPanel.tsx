@@ -7,12 +7,12 @@ import {
   type PointerEvent,
   type ReactNode,
 } from 'react';
-import { readToken } from '../core/session/token';
-import { BubbleButton } from './BubbleButton';
-import { bridge, setPanelOpen } from './bridge';
+import { readToken } from '../../core/session/token';
+import { BubbleButton } from '../BubbleButton';
+import { bridge, setPanelOpen } from '../bridge';
 import { cardVariants, type CardVariant } from './cardVariants';
 import { listenForCloseShortcut } from './closeShortcut';
-import { listenForImageSaves } from './contextImage';
+import { listenForImageSaves } from '../contextImage';
 import { listenForExternalLinks } from './externalLinks';
 import { createNativeClipboardFiles } from './nativeClipboardFiles';
 import { createNativeFileDrops } from './nativeFileDrops';
@@ -25,10 +25,10 @@ import {
 } from './panelLayout';
 import { ResizeGrips } from './ResizeGrips';
 import { TrayMenuButton } from './TrayMenuButton';
-import { reportFailure } from '../core/reportFailure';
-import { useShownUnread } from './useShownUnread';
+import { reportFailure } from '../../core/reportFailure';
+import { useShownUnread } from '../useShownUnread';
 import { WindowButtons } from './WindowButtons';
-import { PRIMARY_BUTTON } from './pointerButtons';
+import { PRIMARY_BUTTON } from '../pointerButtons';
 import './desktopPanel.css';
 
 export interface DesktopPanelProps {

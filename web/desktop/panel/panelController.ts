@@ -1,5 +1,5 @@
 import type { CardVariant } from './cardVariants';
-import { reportFailure } from '../core/reportFailure';
+import { reportFailure } from '../../core/reportFailure';
 
 export interface PanelShell {
   hidePanel: () => Promise<void>;
