@@ -3,8 +3,8 @@
 #include "chat/access.h"
 #include "chat/chat_json.h"
 #include "chat/chat_work.h"
-#include "chat/request_fields.h"
 #include "core/random.h"
+#include "http/body_members.h"
 #include "media/image.h"
 
 namespace orvane::server::chat {

@@ -11,7 +11,7 @@
 #include "chat/message_service.h"
 #include "chat/search_service.h"
 #include "core/roles.h"
-#include "http/replies.h"
+#include "http/outcome_replies.h"
 #include "http/upload_form.h"
 #include "media/file_type.h"
 
@@ -41,13 +41,6 @@ Outcome<Actor> chat_actor(ChatRoutes& routes, const RouteRequest& route) {
     if (auto allowed = require_chat(routes.context.store, user->id); !allowed)
         return allowed.error();
     return Actor{user->id, user->company_id, user->role};
-}
-
-Response json_reply(const Outcome<nlohmann::json>& outcome,
-                    http::status status = http::status::ok) {
-    if (!outcome)
-        return refusal_reply(outcome.error());
-    return api_reply(*outcome, status);
 }
 
 std::string percent_encoded(std::string_view text) {
@@ -119,58 +112,59 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
     using http::verb;
     router.add(verb::get, "/api/chat/users",
                with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&) {
-                   return json_reply(chat.channels.colleagues(actor));
+                   return outcome_reply(chat.channels.colleagues(actor));
                }));
     router.add(
         verb::get, "/api/chat/channels",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
             bool archived = route.query_value("archived") == "true";
-            return json_reply(chat.channels.list(actor, archived ? Archived::Yes : Archived::No));
+            return outcome_reply(
+                chat.channels.list(actor, archived ? Archived::Yes : Archived::No));
         }));
     router.add(verb::post, "/api/chat/channels",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
                                          const nlohmann::json& body) {
-                   return json_reply(chat.channels.create(actor, body), http::status::created);
+                   return outcome_reply(chat.channels.create(actor, body), http::status::created);
                }));
     router.add(
         verb::post, "/api/chat/channels/{id}/read",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(chat.channels.mark_read(actor, route.param("id")));
+            return outcome_reply(chat.channels.mark_read(actor, route.param("id")));
         }));
     router.add(verb::patch, "/api/chat/channels/{id}",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
                                          const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.channels.update(actor, route.param("id"), body));
+                   return outcome_reply(chat.channels.update(actor, route.param("id"), body));
                }));
     router.add(verb::post, "/api/chat/channels/{id}/members",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
                                          const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.channels.add_members(actor, route.param("id"), body));
+                   return outcome_reply(chat.channels.add_members(actor, route.param("id"), body));
                }));
     router.add(
         verb::delete_, "/api/chat/channels/{id}/members/{userId}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(
+            return outcome_reply(
                 chat.channels.remove_member(actor, route.param("id"), route.param("userId")));
         }));
     router.add(verb::patch, "/api/chat/channels/{id}/members/{userId}",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
                                          const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.channels.set_admin(actor, route.param("id"),
-                                                             route.param("userId"), body));
+                   return outcome_reply(chat.channels.set_admin(actor, route.param("id"),
+                                                                route.param("userId"), body));
                }));
     router.add(verb::post, "/api/chat/channels/{id}/avatar",
                with_upload(routes,
                            [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                               const UploadedFile& file) {
-                               return json_reply(
+                               return outcome_reply(
                                    chat.channels.upload_avatar(actor, route.param("id"), file));
                            }),
                BodyKind::Upload, Work::Heavy);
     router.add(
         verb::delete_, "/api/chat/channels/{id}/avatar",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(chat.channels.remove_avatar(actor, route.param("id")));
+            return outcome_reply(chat.channels.remove_avatar(actor, route.param("id")));
         }));
 }
 
@@ -187,18 +181,18 @@ void add_message_routes(Router& router, const Routes& routes) {
     router.add(verb::post, "/api/chat/channels/{id}/messages",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
                                          const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.messages.send(actor, route.param("id"), body),
-                                     http::status::created);
+                   return outcome_reply(chat.messages.send(actor, route.param("id"), body),
+                                        http::status::created);
                }));
     router.add(verb::patch, "/api/chat/messages/{id}",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
                                          const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.messages.edit(actor, route.param("id"), body));
+                   return outcome_reply(chat.messages.edit(actor, route.param("id"), body));
                }));
     router.add(
         verb::delete_, "/api/chat/messages/{id}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(chat.messages.remove(actor, route.param("id")));
+            return outcome_reply(chat.messages.remove(actor, route.param("id")));
         }));
 }
 
@@ -209,20 +203,20 @@ void add_attachment_routes(Router& router, const Routes& routes) {
         with_upload(
             routes,
             [](ChatRoutes& chat, const Actor& actor, const RouteRequest&, UploadedFile& file) {
-                return json_reply(chat.attachments.upload(actor, file, UploadTarget::Chat),
-                                  http::status::created);
+                return outcome_reply(chat.attachments.upload(actor, file, UploadTarget::Chat),
+                                     http::status::created);
             }),
         BodyKind::Upload, Work::Heavy);
     router.add(verb::post, "/api/chat/attachments/{id}/share",
                with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
                                          const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.attachments.share(actor, route.param("id"), body),
-                                     http::status::created);
+                   return outcome_reply(chat.attachments.share(actor, route.param("id"), body),
+                                        http::status::created);
                }));
     router.add(
         verb::delete_, "/api/chat/attachments/{id}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(chat.attachments.remove(actor, route.param("id")));
+            return outcome_reply(chat.attachments.remove(actor, route.param("id")));
         }));
     router.add(
         verb::get, "/api/chat/attachments/{id}/download",
@@ -242,8 +236,8 @@ void add_attachment_routes(Router& router, const Routes& routes) {
         with_upload(
             routes,
             [](ChatRoutes& chat, const Actor& actor, const RouteRequest&, UploadedFile& file) {
-                return json_reply(chat.attachments.upload(actor, file, UploadTarget::Library),
-                                  http::status::created);
+                return outcome_reply(chat.attachments.upload(actor, file, UploadTarget::Library),
+                                     http::status::created);
             }),
         BodyKind::Upload, Work::Heavy);
     router.add(

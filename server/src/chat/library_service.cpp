@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "chat/chat_json.h"
-#include "chat/request_fields.h"
 #include "core/iso_time.h"
+#include "http/body_members.h"
 
 namespace orvane::server::chat {
 namespace {
@@ -21,7 +21,7 @@ Outcome<LibraryQuery> query_from(const LibraryRequest& request) {
             return refuse(400, "`kind` must be image or file.");
     }
     if (request.search)
-        query.search = trim(*request.search);
+        query.search = trimmed(*request.search);
     if (request.before && !request.before->empty()) {
         auto time = parse_iso8601(*request.before);
         if (!time)

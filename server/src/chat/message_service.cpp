@@ -6,8 +6,8 @@
 #include "chat/chat_json.h"
 #include "chat/chat_work.h"
 #include "chat/message_posting.h"
-#include "chat/request_fields.h"
 #include "core/utf8.h"
+#include "http/body_members.h"
 
 namespace orvane::server::chat {
 namespace {

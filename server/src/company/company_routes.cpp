@@ -1,7 +1,7 @@
 #include "company/company_routes.h"
 
 #include "core/roles.h"
-#include "http/replies.h"
+#include "http/outcome_replies.h"
 
 #include <memory>
 
@@ -10,13 +10,6 @@ namespace orvane::server::company {
 namespace {
 
 using Service = std::shared_ptr<CompanyService>;
-
-Response json_reply(const Outcome<nlohmann::json>& outcome,
-                    http::status status = http::status::ok) {
-    if (!outcome)
-        return refusal_reply(outcome.error());
-    return api_reply(*outcome, status);
-}
 
 // Runs `handler(service, actor, route, body)` for an administrator of their company; others
 // are refused before anything is read.
@@ -48,40 +41,42 @@ void add_company_routes(Router& router, const Authenticator& auth, CompanyContex
 
     add(verb::get, "/api/company/members",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest&, const json&) {
-            return json_reply(company.members(actor));
+            return outcome_reply(company.members(actor));
         });
     add(verb::patch, "/api/company/members/{id}/role",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest& route,
            const json& body) {
-            return json_reply(company.change_role(actor, route.param("id"), body));
+            return outcome_reply(company.change_role(actor, route.param("id"), body));
         });
     add(verb::post, "/api/company/members/{id}/remove",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest& route,
            const json& body) {
-            return json_reply(company.remove(actor, route.param("id"), body));
+            return outcome_reply(company.remove(actor, route.param("id"), body));
         });
     add(verb::post, "/api/company/members/{id}/cancel-removal",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest& route,
-           const json&) { return json_reply(company.cancel_removal(actor, route.param("id"))); });
+           const json&) {
+            return outcome_reply(company.cancel_removal(actor, route.param("id")));
+        });
     add(verb::get, "/api/company/invites",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest&, const json&) {
-            return json_reply(company.invites(actor));
+            return outcome_reply(company.invites(actor));
         });
     add(verb::post, "/api/company/invites",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest&,
            const json& body) {
-            return json_reply(company.invite(actor, body), http::status::created);
+            return outcome_reply(company.invite(actor, body), http::status::created);
         });
     add(verb::delete_, "/api/company/invites/{id}",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest& route,
-           const json&) { return json_reply(company.revoke_invite(actor, route.param("id"))); });
+           const json&) { return outcome_reply(company.revoke_invite(actor, route.param("id"))); });
     add(verb::get, "/api/company/module-access",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest&, const json&) {
-            return json_reply(company.module_access(actor));
+            return outcome_reply(company.module_access(actor));
         });
     add(verb::put, "/api/company/module-access",
         [](CompanyService& company, const SessionUser& actor, const RouteRequest&,
-           const json& body) { return json_reply(company.save_module_access(actor, body)); });
+           const json& body) { return outcome_reply(company.save_module_access(actor, body)); });
 }
 
 } // namespace orvane::server::company

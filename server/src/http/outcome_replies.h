@@ -8,13 +8,22 @@
 
 namespace orvane::server {
 
-// `/api` replies built from a store's outcome: the value through `to_json`, or the refusal.
+// `/api` replies built from an operation's outcome: the value through `to_json`, or the
+// refusal.
 template <typename T, typename ToJson>
 Response outcome_reply(const Outcome<T>& outcome, ToJson to_json,
                        http::status status = http::status::ok) {
     if (!outcome)
         return refusal_reply(outcome.error());
     return api_reply(to_json(*outcome), status);
+}
+
+// The same for an outcome that already is the reply's `data`; the value moves into the reply.
+inline Response outcome_reply(Outcome<nlohmann::json> outcome,
+                              http::status status = http::status::ok) {
+    if (!outcome)
+        return refusal_reply(outcome.error());
+    return api_reply(std::move(*outcome), status);
 }
 
 // The rows reach `to_json` as rvalues, so it may move their texts into the JSON instead of

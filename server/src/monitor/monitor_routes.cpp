@@ -1,6 +1,6 @@
 #include "monitor/monitor_routes.h"
 
-#include "http/replies.h"
+#include "http/outcome_replies.h"
 #include "http/signed_in_route.h"
 
 #include <charconv>
@@ -15,19 +15,13 @@ using Monitoring = std::shared_ptr<MonitorService>;
 constexpr std::int64_t k_default_page_size = 50;
 constexpr std::int64_t k_largest_page_size = 200;
 
-Response monitor_reply(const Outcome<nlohmann::json>& outcome) {
-    if (!outcome)
-        return refusal_reply(outcome.error());
-    return api_reply(*outcome);
-}
-
 // A JSON body handed to `action(actor, body)`.
 template <typename Action> RouteHandler with_body(const Authenticator& auth, Action action) {
     return signed_in(auth, [action](const SessionUser& actor, const RouteRequest& route) {
         auto body = parse_json_object(route.request);
         if (!body)
             return refusal_reply(body.error());
-        return monitor_reply(action(actor, *body));
+        return outcome_reply(action(actor, *body));
     });
 }
 
@@ -67,7 +61,7 @@ void add_monitor_routes(Router& router, const Authenticator& auth, MonitorContex
     auto monitoring = std::make_shared<MonitorService>(context);
     router.add(verb::get, "/api/monitor/policy",
                signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest&) {
-                   return monitor_reply(monitoring->policy(actor));
+                   return outcome_reply(monitoring->policy(actor));
                }));
     router.add(verb::put, "/api/monitor/policy",
                with_body(auth, [monitoring](const SessionUser& actor, const nlohmann::json& body) {
@@ -87,7 +81,7 @@ void add_monitor_routes(Router& router, const Authenticator& auth, MonitorContex
                }));
     router.add(verb::get, "/api/monitor/members/{id}/consents",
                signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
-                   return monitor_reply(monitoring->member_consents(actor, route.param("id")));
+                   return outcome_reply(monitoring->member_consents(actor, route.param("id")));
                }));
 }
 
