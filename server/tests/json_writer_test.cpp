@@ -30,6 +30,9 @@ TEST(JsonWriter, WritesEveryTextAsTheLibraryDumpsIt) {
         "overlong \xc0\xaf",
         "surrogate \xed\xa0\x80",
         "</script><script>alert(1)</script>",
+        " !#$%&'()*+,-./"
+        "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+        "\x7f",
         std::string(3000, 'x') + "\xfe",
     };
     for (const std::string& text : texts) {
