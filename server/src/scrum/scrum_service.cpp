@@ -2,9 +2,9 @@
 
 #include "core/iso_time.h"
 #include "core/roles.h"
+#include "core/store_answer.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace orvane::server::scrum {
 
@@ -45,18 +45,6 @@ Refusal refusal_for(ScrumMiss miss) {
     return internal_failure();
 }
 
-// The store's answer as the person reads it.
-template <typename T> Outcome<T> decided(ScrumAnswer<T> answer) {
-    if (!answer)
-        return answer.error();
-    if (!*answer)
-        return refusal_for(answer->error());
-    if constexpr (std::is_void_v<T>)
-        return {};
-    else
-        return std::move(*answer).value();
-}
-
 } // namespace
 
 Outcome<BoardUser> ScrumService::admit(const SessionUser& user, Needs needs) const {
@@ -76,20 +64,21 @@ Outcome<std::vector<BoardRow>> ScrumService::boards(const BoardUser& user) {
 Outcome<BoardRow> ScrumService::create_board(const BoardUser& user, const NewBoard& board) {
     if (board.project_id && !user.opens_projects)
         return refuse(403, k_no_projects);
-    return decided(m_context.store.create_board(user.company_id, board.name, board.project_id));
+    return decided(m_context.store.create_board(user.company_id, board.name, board.project_id),
+                   refusal_for);
 }
 
 Outcome<void> ScrumService::delete_board(const BoardUser& user, std::string_view board_id) {
-    return decided(m_context.store.delete_board(user.company_id, board_id));
+    return decided(m_context.store.delete_board(user.company_id, board_id), refusal_for);
 }
 
 Outcome<BoardRow> ScrumService::connect(const BoardUser& user, std::string_view board_id,
                                         const ProjectChoice& choice) {
-    return decided(m_context.store.connect(user.company_id, board_id, choice));
+    return decided(m_context.store.connect(user.company_id, board_id, choice), refusal_for);
 }
 
 Outcome<BoardRow> ScrumService::disconnect(const BoardUser& user, std::string_view board_id) {
-    return decided(m_context.store.disconnect(user.company_id, board_id));
+    return decided(m_context.store.disconnect(user.company_id, board_id), refusal_for);
 }
 
 Outcome<ProjectOptions> ScrumService::project_options(const BoardUser& user) {
@@ -98,38 +87,39 @@ Outcome<ProjectOptions> ScrumService::project_options(const BoardUser& user) {
 
 Outcome<std::vector<SprintRow>> ScrumService::sprints(const BoardUser& user,
                                                       std::string_view board_id) {
-    return decided(m_context.store.sprints(user.company_id, board_id));
+    return decided(m_context.store.sprints(user.company_id, board_id), refusal_for);
 }
 
 Outcome<SprintRow> ScrumService::create_sprint(const BoardUser& user, std::string_view board_id,
                                                std::string_view name) {
-    return decided(m_context.store.create_sprint(user.company_id, board_id, name));
+    return decided(m_context.store.create_sprint(user.company_id, board_id, name), refusal_for);
 }
 
 Outcome<SprintRow> ScrumService::set_sprint_status(const BoardUser& user,
                                                    std::string_view sprint_id,
                                                    std::string_view status) {
     return decided(m_context.store.set_sprint_status(user.company_id, sprint_id, status,
-                                                     to_iso8601(m_context.clock.now())));
+                                                     to_iso8601(m_context.clock.now())),
+                   refusal_for);
 }
 
 Outcome<std::vector<ItemRow>> ScrumService::items(const BoardUser& user, std::string_view board_id,
                                                   const ItemFilter& filter) {
-    return decided(m_context.store.items(user.company_id, board_id, filter));
+    return decided(m_context.store.items(user.company_id, board_id, filter), refusal_for);
 }
 
 Outcome<ItemRow> ScrumService::create_item(const BoardUser& user, std::string_view board_id,
                                            const NewItem& item) {
-    return decided(m_context.store.create_item(user.company_id, board_id, item));
+    return decided(m_context.store.create_item(user.company_id, board_id, item), refusal_for);
 }
 
 Outcome<ItemRow> ScrumService::update_item(const BoardUser& user, std::string_view item_id,
                                            const ItemChange& change) {
-    return decided(m_context.store.update_item(user.company_id, item_id, change));
+    return decided(m_context.store.update_item(user.company_id, item_id, change), refusal_for);
 }
 
 Outcome<void> ScrumService::delete_item(const BoardUser& user, std::string_view item_id) {
-    return decided(m_context.store.delete_item(user.company_id, item_id));
+    return decided(m_context.store.delete_item(user.company_id, item_id), refusal_for);
 }
 
 } // namespace orvane::server::scrum

@@ -58,13 +58,9 @@ std::string calendar_date(std::chrono::system_clock::time_point now, int days) {
     return to_iso8601(now + std::chrono::days(days)).substr(0, 10) + "T00:00:00.000Z";
 }
 
-// The demo data meets every rule of the boards, so a miss is the seed's own fault.
-template <typename T> Outcome<T> seeded(ScrumAnswer<T> answer) {
-    if (!answer)
-        return answer.error();
-    if (!*answer)
-        return internal_failure();
-    return std::move(*answer).value();
+// The demo data meets every rule of the boards and projects, so a miss is the seed's own fault.
+template <typename T, typename Miss> Outcome<T> seeded(StoreAnswer<T, Miss>&& answer) {
+    return decided(std::move(answer), [](Miss) { return internal_failure(); });
 }
 
 } // namespace
@@ -81,11 +77,11 @@ Outcome<void> seed_demo_boards(ScrumStore& scrum, projects::ProjectsStore& proje
     auto space = projects.create_space(company, "Product");
     if (!space)
         return space.error();
-    auto project = projects.create_project(company, space->id, "WEB", "Website");
+    auto project = seeded(projects.create_project(company, space->id, "WEB", "Website"));
     if (!project)
         return project.error();
     for (const char* title : {"Decide on the launch date", "Brief the support team"}) {
-        if (auto task = projects.create_task(company, project->id, title); !task)
+        if (auto task = seeded(projects.create_task(company, project->id, title)); !task)
             return task.error();
     }
     auto board = seeded(scrum.create_board(company, "Website relaunch", project->id));

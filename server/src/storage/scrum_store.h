@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/result.h"
 #include "core/outcome.h"
+#include "core/store_answer.h"
 
 #include <optional>
 #include <string>
@@ -122,8 +122,7 @@ enum class ScrumMiss {
     AssigneeOutsideCompany,
 };
 
-// A store's answer: the value or the miss; the outer refusal is a failure of the database.
-template <typename T> using ScrumAnswer = Outcome<common::Result<T, ScrumMiss>>;
+template <typename T> using ScrumAnswer = StoreAnswer<T, ScrumMiss>;
 
 // A company's boards, sprints and items. Every method is one transaction and sees only the
 // given company: a record of another company is missing. While a board is connected to a

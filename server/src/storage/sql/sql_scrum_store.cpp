@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "storage/sql/board_sync.h"
+#include "storage/sql/checked_transaction.h"
 #include "storage/sql/column_update.h"
 
 namespace orvane::server::sql {
@@ -11,26 +12,6 @@ using namespace scrum;
 namespace {
 
 template <typename T> using Checked = common::Result<T, ScrumMiss>;
-
-// Runs `body` in a write (or read) transaction. Its misses are answers, not failures: each is
-// found before anything is written, so committing after one changes nothing.
-template <typename Body>
-auto checked_write(Database& database, std::string_view what, Body&& body)
-    -> Outcome<std::invoke_result_t<Body, Connection&>> {
-    return database.write(
-        what, [&](Connection& connection) -> Outcome<std::invoke_result_t<Body, Connection&>> {
-            return body(connection);
-        });
-}
-
-template <typename Body>
-auto checked_read(Database& database, std::string_view what, Body&& body)
-    -> Outcome<std::invoke_result_t<Body, Connection&>> {
-    return database.read(
-        what, [&](Connection& connection) -> Outcome<std::invoke_result_t<Body, Connection&>> {
-            return body(connection);
-        });
-}
 
 constexpr std::string_view k_board_columns =
     "SELECT b.id, b.name, p.id, p.key, p.name FROM scrum_boards b"
