@@ -9,7 +9,6 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/utf8.h"
-#include "http/body_members.h"
 #include "http/upload_form.h"
 #include "media/file_type.h"
 #include "media/image.h"
@@ -189,13 +188,7 @@ Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, UploadedFi
 }
 
 Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string_view attachment_id,
-                                                 const nlohmann::json& body) {
-    ORVANE_TRY(channel_ids, string_ids(body, "channelIds"));
-    if (channel_ids->empty() || channel_ids->size() > k_share_max_channels)
-        return refuse(400, "Pick between 1 and 20 conversations.");
-    ORVANE_TRY(note, trimmed_string(body, "body"));
-    if (*note && utf16_length(**note) > k_share_max_body)
-        return refuse(400, "The message can be at most 4000 characters.");
+                                                 const Share& share) {
     Millis now = now_millis(m_context.clock);
     return write_then_publish(
         m_context, "share attachment",
@@ -204,7 +197,7 @@ Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string
             if (!attachment || !can_see(tx, *attachment, actor))
                 return refuse(404, k_attachment_not_found);
             std::vector<ChannelRow> channels;
-            for (const std::string& id : *channel_ids) {
+            for (const std::string& id : share.channel_ids) {
                 ORVANE_TRY(channel, member_channel(tx, id, actor));
                 if (auto active = require_active(*channel); !active)
                     return active.error();
@@ -213,7 +206,7 @@ Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string
             nlohmann::json sent = nlohmann::json::array();
             for (const ChannelRow& channel : channels) {
                 ORVANE_TRY(message,
-                           post_message(tx, after, actor, channel, *note,
+                           post_message(tx, after, actor, channel, share.note,
                                         {std::string(attachment_id)}, now, m_context.file_url));
                 sent.push_back(std::move(*message));
             }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/chat_requests.h"
 #include "chat/failed_previews.h"
 #include "http/reply_body.h"
 #include "http/uploaded_file.h"
@@ -36,7 +37,7 @@ class AttachmentService {
     // file is moved into storage.
     Outcome<nlohmann::json> upload(const Actor& actor, UploadedFile& file, UploadTarget target);
     Outcome<nlohmann::json> share(const Actor& actor, std::string_view attachment_id,
-                                  const nlohmann::json& body);
+                                  const Share& share);
     Outcome<nlohmann::json> remove(const Actor& actor, std::string_view attachment_id);
     Outcome<FileDownload> download(const Actor& actor, std::string_view attachment_id);
     // PDFs preview as themselves and presentations as PDFs made from them (kept for next

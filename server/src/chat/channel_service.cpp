@@ -4,7 +4,6 @@
 #include "chat/chat_json.h"
 #include "chat/chat_work.h"
 #include "core/random.h"
-#include "http/body_members.h"
 #include "media/image.h"
 
 namespace orvane::server::chat {
@@ -119,19 +118,18 @@ Outcome<nlohmann::json> ChannelService::list(const Actor& actor, Archived archiv
                      });
 }
 
-Outcome<nlohmann::json> ChannelService::create(const Actor& actor, const nlohmann::json& body) {
-    ORVANE_TRY(type, trimmed_string(body, "type"));
-    ORVANE_TRY(name, trimmed_string(body, "name"));
-    ORVANE_TRY(picked, string_ids(body, "memberIds"));
+Outcome<nlohmann::json> ChannelService::create(const Actor& actor,
+                                               const NewConversation& conversation) {
     Millis now = now_millis(m_context.clock);
     return write_then_publish(
         m_context, "create conversation",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            if (*type == "DIRECT")
-                return create_direct(tx, after, actor, *picked, now, m_context.file_url);
-            if (*type == "GROUP")
-                return create_group(tx, after, actor, name->value_or(""), *picked, now,
-                                    m_context.file_url);
+            if (conversation.type == "DIRECT")
+                return create_direct(tx, after, actor, conversation.member_ids, now,
+                                     m_context.file_url);
+            if (conversation.type == "GROUP")
+                return create_group(tx, after, actor, conversation.name.value_or(""),
+                                    conversation.member_ids, now, m_context.file_url);
             return refuse(400, "`type` must be DIRECT or GROUP.");
         });
 }
@@ -146,30 +144,24 @@ Outcome<nlohmann::json> ChannelService::mark_read(const Actor& actor, std::strin
 }
 
 Outcome<nlohmann::json> ChannelService::update(const Actor& actor, std::string_view channel_id,
-                                               const nlohmann::json& body) {
-    ORVANE_TRY(name, trimmed_string(body, "name"));
-    bool has_archived = body.contains("archived");
-    ORVANE_TRY(archived, has_archived ? required_bool(body, "archived") : Outcome<bool>(false));
-    if (*name && has_archived)
-        return refuse(400, "Change the name or the archive state, not both.");
-    if (!*name && !has_archived)
-        return refuse(400, "Nothing to change.");
+                                               const ConversationChange& change) {
     Millis now = now_millis(m_context.clock);
     return write_then_publish(
         m_context, "update conversation",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
             ORVANE_TRY(channel, admin_group(tx, channel_id, actor));
-            if (*name) {
+            if (change.name) {
                 if (auto active = require_active(*channel); !active)
                     return active.error();
-                if ((*name)->empty())
+                if (change.name->empty())
                     return refuse(400, "Give the group a name.");
-                tx.set_channel_name(channel_id, **name);
+                tx.set_channel_name(channel_id, *change.name);
             } else {
+                const bool archived = change.archived.value_or(false);
                 // Archiving twice keeps the first time.
-                if (*archived && !channel->archived_at)
+                if (archived && !channel->archived_at)
                     tx.set_channel_archived(channel_id, now);
-                if (!*archived)
+                if (!archived)
                     tx.set_channel_archived(channel_id, std::nullopt);
             }
             after.publish(tx.current_member_ids(channel_id), "channel_updated",
@@ -179,15 +171,12 @@ Outcome<nlohmann::json> ChannelService::update(const Actor& actor, std::string_v
 }
 
 Outcome<nlohmann::json> ChannelService::add_members(const Actor& actor, std::string_view channel_id,
-                                                    const nlohmann::json& body) {
-    ORVANE_TRY(picked, string_ids(body, "userIds"));
-    if (picked->empty())
-        return refuse(400, "Pick someone to add.");
+                                                    const std::vector<std::string>& user_ids) {
     return write_then_publish(
         m_context, "add members",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
             ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
-            for (const std::string& id : *picked) {
+            for (const std::string& id : user_ids) {
                 ORVANE_TRY(person, colleague(tx, id, actor));
                 if (!tx.member(channel_id, id))
                     tx.add_member(channel_id, id, Admin::No);
@@ -225,16 +214,14 @@ Outcome<nlohmann::json> ChannelService::remove_member(const Actor& actor,
 }
 
 Outcome<nlohmann::json> ChannelService::set_admin(const Actor& actor, std::string_view channel_id,
-                                                  std::string_view user_id,
-                                                  const nlohmann::json& body) {
-    ORVANE_TRY(is_admin, required_bool(body, "isAdmin"));
+                                                  std::string_view user_id, bool is_admin) {
     return write_then_publish(
         m_context, "set admin",
         [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
             ORVANE_TRY(channel, active_admin_group(tx, channel_id, actor));
             if (!tx.member(channel_id, user_id))
                 return refuse(404, "That person is not in this group.");
-            tx.set_admin(channel_id, user_id, *is_admin ? Admin::Yes : Admin::No);
+            tx.set_admin(channel_id, user_id, is_admin ? Admin::Yes : Admin::No);
             if (!has_admin(tx, channel_id))
                 return refuse(409, "A group needs at least one admin.");
             after.publish(tx.current_member_ids(channel_id), "members_updated",

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/chat_requests.h"
 #include "http/uploaded_file.h"
 
 namespace orvane::server::chat {
@@ -19,16 +22,16 @@ class ChannelService {
     // The people of the actor's company who may chat, the actor left out.
     Outcome<nlohmann::json> colleagues(const Actor& actor);
     Outcome<nlohmann::json> list(const Actor& actor, Archived archived);
-    Outcome<nlohmann::json> create(const Actor& actor, const nlohmann::json& body);
+    Outcome<nlohmann::json> create(const Actor& actor, const NewConversation& conversation);
     Outcome<nlohmann::json> mark_read(const Actor& actor, std::string_view channel_id);
     Outcome<nlohmann::json> update(const Actor& actor, std::string_view channel_id,
-                                   const nlohmann::json& body);
+                                   const ConversationChange& change);
     Outcome<nlohmann::json> add_members(const Actor& actor, std::string_view channel_id,
-                                        const nlohmann::json& body);
+                                        const std::vector<std::string>& user_ids);
     Outcome<nlohmann::json> remove_member(const Actor& actor, std::string_view channel_id,
                                           std::string_view user_id);
     Outcome<nlohmann::json> set_admin(const Actor& actor, std::string_view channel_id,
-                                      std::string_view user_id, const nlohmann::json& body);
+                                      std::string_view user_id, bool is_admin);
     Outcome<nlohmann::json> upload_avatar(const Actor& actor, std::string_view channel_id,
                                           const UploadedFile& file);
     Outcome<nlohmann::json> remove_avatar(const Actor& actor, std::string_view channel_id);

@@ -6,6 +6,7 @@
 #include "chat/attachment_service.h"
 #include "chat/channel_service.h"
 #include "chat/chat_json.h"
+#include "chat/chat_requests.h"
 #include "chat/chat_work.h"
 #include "chat/library_service.h"
 #include "chat/message_service.h"
@@ -86,15 +87,14 @@ template <typename Handler> RouteHandler with_actor(const Routes& routes, Handle
     };
 }
 
-template <typename Handler> RouteHandler with_json_body(const Routes& routes, Handler handler) {
-    return with_actor(
-        routes,
-        [handler](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) -> Response {
-            auto body = parse_json_object(route.request);
-            if (!body)
-                return refusal_reply(body.error());
-            return handler(chat, actor, route, *body);
-        });
+// Runs `handler(chat, actor, route, fields)` with the fields `read` from the JSON body.
+template <typename Read, typename Handler>
+RouteHandler with_read_body(const Routes& routes, Read read, Handler handler) {
+    return with_actor(routes, [read, handler](ChatRoutes& chat, const Actor& actor,
+                                              const RouteRequest& route) {
+        return with_body(route, read,
+                         [&](const auto& fields) { return handler(chat, actor, route, fields); });
+    });
 }
 
 template <typename Handler> RouteHandler with_upload(const Routes& routes, Handler handler) {
@@ -122,25 +122,31 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
                 chat.channels.list(actor, archived ? Archived::Yes : Archived::No));
         }));
     router.add(verb::post, "/api/chat/channels",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
-                                         const nlohmann::json& body) {
-                   return outcome_reply(chat.channels.create(actor, body), http::status::created);
-               }));
+               with_read_body(routes, read_new_conversation,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
+                                 const auto& fields) {
+                                  return outcome_reply(chat.channels.create(actor, fields),
+                                                       http::status::created);
+                              }));
     router.add(
         verb::post, "/api/chat/channels/{id}/read",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
             return outcome_reply(chat.channels.mark_read(actor, route.param("id")));
         }));
     router.add(verb::patch, "/api/chat/channels/{id}",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return outcome_reply(chat.channels.update(actor, route.param("id"), body));
-               }));
+               with_read_body(routes, read_conversation_change,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return outcome_reply(
+                                      chat.channels.update(actor, route.param("id"), fields));
+                              }));
     router.add(verb::post, "/api/chat/channels/{id}/members",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return outcome_reply(chat.channels.add_members(actor, route.param("id"), body));
-               }));
+               with_read_body(routes, read_new_members,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return outcome_reply(
+                                      chat.channels.add_members(actor, route.param("id"), fields));
+                              }));
     router.add(
         verb::delete_, "/api/chat/channels/{id}/members/{userId}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
@@ -148,11 +154,12 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
                 chat.channels.remove_member(actor, route.param("id"), route.param("userId")));
         }));
     router.add(verb::patch, "/api/chat/channels/{id}/members/{userId}",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return outcome_reply(chat.channels.set_admin(actor, route.param("id"),
-                                                                route.param("userId"), body));
-               }));
+               with_read_body(routes, read_admin_flag,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return outcome_reply(chat.channels.set_admin(
+                                      actor, route.param("id"), route.param("userId"), fields));
+                              }));
     router.add(verb::post, "/api/chat/channels/{id}/avatar",
                with_upload(routes,
                            [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
@@ -179,16 +186,20 @@ void add_message_routes(Router& router, const Routes& routes) {
             return api_reply(page->messages, nlohmann::json{{"hasMore", page->has_more}});
         }));
     router.add(verb::post, "/api/chat/channels/{id}/messages",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return outcome_reply(chat.messages.send(actor, route.param("id"), body),
-                                        http::status::created);
-               }));
+               with_read_body(routes, read_message,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return outcome_reply(
+                                      chat.messages.send(actor, route.param("id"), fields),
+                                      http::status::created);
+                              }));
     router.add(verb::patch, "/api/chat/messages/{id}",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return outcome_reply(chat.messages.edit(actor, route.param("id"), body));
-               }));
+               with_read_body(routes, read_message_edit,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return outcome_reply(
+                                      chat.messages.edit(actor, route.param("id"), fields));
+                              }));
     router.add(
         verb::delete_, "/api/chat/messages/{id}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
@@ -208,11 +219,13 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             }),
         BodyKind::Upload, Work::Heavy);
     router.add(verb::post, "/api/chat/attachments/{id}/share",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return outcome_reply(chat.attachments.share(actor, route.param("id"), body),
-                                        http::status::created);
-               }));
+               with_read_body(routes, read_share,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return outcome_reply(
+                                      chat.attachments.share(actor, route.param("id"), fields),
+                                      http::status::created);
+                              }));
     router.add(
         verb::delete_, "/api/chat/attachments/{id}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/chat_requests.h"
 
 namespace orvane::server::chat {
 
@@ -32,9 +33,9 @@ class MessageService {
     Outcome<MessagePage> list(const Actor& actor, std::string_view channel_id,
                               std::optional<std::string_view> before);
     Outcome<nlohmann::json> send(const Actor& actor, std::string_view channel_id,
-                                 const nlohmann::json& body);
+                                 const MessageDraft& draft);
     Outcome<nlohmann::json> edit(const Actor& actor, std::string_view message_id,
-                                 const nlohmann::json& body);
+                                 const std::optional<std::string>& text);
     Outcome<nlohmann::json> remove(const Actor& actor, std::string_view message_id);
 
   private:
