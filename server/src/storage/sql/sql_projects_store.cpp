@@ -81,8 +81,8 @@ ProjectsAnswer<ProjectRow> SqlProjectsStore::create_project(std::string_view com
                                                             std::string_view space_id,
                                                             std::string_view key,
                                                             std::string_view name) {
-    return checked_write(
-        m_database, "create project", [&](Connection& connection) -> Checked<ProjectRow> {
+    return m_database.write(
+        "create project", answering([&](Connection& connection) -> Checked<ProjectRow> {
             if (!owned_by_company(connection, "project_spaces", company_id, space_id))
                 return ProjectsMiss::SpaceNotFound;
             const std::string chosen =
@@ -93,13 +93,13 @@ ProjectsAnswer<ProjectRow> SqlProjectsStore::create_project(std::string_view com
             if (taken.step())
                 return ProjectsMiss::KeyTaken;
             return insert_project(connection, company_id, space_id, chosen, name);
-        });
+        }));
 }
 
 ProjectsAnswer<std::vector<TaskRow>> SqlProjectsStore::tasks(std::string_view company_id,
                                                              std::string_view project_id) {
-    return checked_read(
-        m_database, "project tasks", [&](Connection& connection) -> Checked<std::vector<TaskRow>> {
+    return m_database.read(
+        "project tasks", answering([&](Connection& connection) -> Checked<std::vector<TaskRow>> {
             if (!owned_by_company(connection, "projects", company_id, project_id))
                 return ProjectsMiss::ProjectNotFound;
             std::vector<TaskRow> tasks;
@@ -109,28 +109,28 @@ ProjectsAnswer<std::vector<TaskRow>> SqlProjectsStore::tasks(std::string_view co
             while (rows.step())
                 tasks.push_back(read_task(rows));
             return tasks;
-        });
+        }));
 }
 
 ProjectsAnswer<TaskRow> SqlProjectsStore::create_task(std::string_view company_id,
                                                       std::string_view project_id,
                                                       std::string_view title) {
-    return checked_write(m_database, "create task",
-                         [&](Connection& connection) -> Checked<TaskRow> {
-                             if (!owned_by_company(connection, "projects", company_id, project_id))
-                                 return ProjectsMiss::ProjectNotFound;
-                             const std::string task_id = insert_task(connection, project_id, title);
-                             if (auto board = connected_board(connection, project_id))
-                                 import_task(connection, task_id, *board);
-                             return *find_task(connection, company_id, task_id);
-                         });
+    return m_database.write(
+        "create task", answering([&](Connection& connection) -> Checked<TaskRow> {
+            if (!owned_by_company(connection, "projects", company_id, project_id))
+                return ProjectsMiss::ProjectNotFound;
+            const std::string task_id = insert_task(connection, project_id, title);
+            if (auto board = connected_board(connection, project_id))
+                import_task(connection, task_id, *board);
+            return *find_task(connection, company_id, task_id);
+        }));
 }
 
 ProjectsAnswer<TaskRow> SqlProjectsStore::update_task(std::string_view company_id,
                                                       std::string_view task_id,
                                                       const TaskChange& change) {
-    return checked_write(
-        m_database, "update task", [&](Connection& connection) -> Checked<TaskRow> {
+    return m_database.write(
+        "update task", answering([&](Connection& connection) -> Checked<TaskRow> {
             if (!find_task(connection, company_id, task_id))
                 return ProjectsMiss::TaskNotFound;
             if (change.assignee_id && *change.assignee_id &&
@@ -143,7 +143,7 @@ ProjectsAnswer<TaskRow> SqlProjectsStore::update_task(std::string_view company_i
             update.run(connection, "project_tasks", task_id);
             push_task_change(connection, task_id, change);
             return *find_task(connection, company_id, task_id);
-        });
+        }));
 }
 
 } // namespace orvane::server::sql

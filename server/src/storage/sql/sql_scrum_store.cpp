@@ -112,8 +112,8 @@ Outcome<std::vector<BoardRow>> SqlScrumStore::boards(std::string_view company_id
 ScrumAnswer<BoardRow> SqlScrumStore::create_board(std::string_view company_id,
                                                   std::string_view name,
                                                   const std::optional<std::string>& project_id) {
-    return checked_write(
-        m_database, "create board", [&](Connection& connection) -> Checked<BoardRow> {
+    return m_database.write(
+        "create board", answering([&](Connection& connection) -> Checked<BoardRow> {
             const std::string board_id = random_id("sb_");
             if (project_id) {
                 if (auto allowed = connectable(connection, company_id, *project_id, board_id);
@@ -125,25 +125,26 @@ ScrumAnswer<BoardRow> SqlScrumStore::create_board(std::string_view company_id,
             if (project_id)
                 link_board(connection, board_id, *project_id);
             return *find_board(connection, company_id, board_id);
-        });
+        }));
 }
 
 ScrumAnswer<void> SqlScrumStore::delete_board(std::string_view company_id,
                                               std::string_view board_id) {
-    return checked_write(m_database, "delete board", [&](Connection& connection) -> Checked<void> {
-        if (!find_board(connection, company_id, board_id))
-            return ScrumMiss::BoardNotFound;
-        connection.execute("DELETE FROM scrum_items WHERE board_id = ?", board_id);
-        connection.execute("DELETE FROM scrum_sprints WHERE board_id = ?", board_id);
-        connection.execute("DELETE FROM scrum_boards WHERE id = ?", board_id);
-        return {};
-    });
+    return m_database.write(
+        "delete board", answering([&](Connection& connection) -> Checked<void> {
+            if (!find_board(connection, company_id, board_id))
+                return ScrumMiss::BoardNotFound;
+            connection.execute("DELETE FROM scrum_items WHERE board_id = ?", board_id);
+            connection.execute("DELETE FROM scrum_sprints WHERE board_id = ?", board_id);
+            connection.execute("DELETE FROM scrum_boards WHERE id = ?", board_id);
+            return {};
+        }));
 }
 
 ScrumAnswer<BoardRow> SqlScrumStore::connect(std::string_view company_id, std::string_view board_id,
                                              const ProjectChoice& choice) {
-    return checked_write(
-        m_database, "connect board", [&](Connection& connection) -> Checked<BoardRow> {
+    return m_database.write(
+        "connect board", answering([&](Connection& connection) -> Checked<BoardRow> {
             auto board = find_board(connection, company_id, board_id);
             if (!board)
                 return ScrumMiss::BoardNotFound;
@@ -165,18 +166,18 @@ ScrumAnswer<BoardRow> SqlScrumStore::connect(std::string_view company_id, std::s
             }
             link_board(connection, board_id, project_id);
             return *find_board(connection, company_id, board_id);
-        });
+        }));
 }
 
 ScrumAnswer<BoardRow> SqlScrumStore::disconnect(std::string_view company_id,
                                                 std::string_view board_id) {
-    return checked_write(
-        m_database, "disconnect board", [&](Connection& connection) -> Checked<BoardRow> {
+    return m_database.write(
+        "disconnect board", answering([&](Connection& connection) -> Checked<BoardRow> {
             if (!find_board(connection, company_id, board_id))
                 return ScrumMiss::BoardNotFound;
             connection.execute("UPDATE scrum_boards SET project_id = NULL WHERE id = ?", board_id);
             return *find_board(connection, company_id, board_id);
-        });
+        }));
 }
 
 Outcome<ProjectOptions> SqlScrumStore::project_options(std::string_view company_id) {
@@ -201,8 +202,8 @@ Outcome<ProjectOptions> SqlScrumStore::project_options(std::string_view company_
 
 ScrumAnswer<std::vector<SprintRow>> SqlScrumStore::sprints(std::string_view company_id,
                                                            std::string_view board_id) {
-    return checked_read(
-        m_database, "sprints", [&](Connection& connection) -> Checked<std::vector<SprintRow>> {
+    return m_database.read(
+        "sprints", answering([&](Connection& connection) -> Checked<std::vector<SprintRow>> {
             if (!find_board(connection, company_id, board_id))
                 return ScrumMiss::BoardNotFound;
             std::vector<SprintRow> sprints;
@@ -212,14 +213,14 @@ ScrumAnswer<std::vector<SprintRow>> SqlScrumStore::sprints(std::string_view comp
             while (rows.step())
                 sprints.push_back(read_sprint(rows));
             return sprints;
-        });
+        }));
 }
 
 ScrumAnswer<SprintRow> SqlScrumStore::create_sprint(std::string_view company_id,
                                                     std::string_view board_id,
                                                     std::string_view name) {
-    return checked_write(
-        m_database, "create sprint", [&](Connection& connection) -> Checked<SprintRow> {
+    return m_database.write(
+        "create sprint", answering([&](Connection& connection) -> Checked<SprintRow> {
             if (!find_board(connection, company_id, board_id))
                 return ScrumMiss::BoardNotFound;
             SprintRow sprint{random_id("ss_"), std::string(board_id), std::string(name),
@@ -228,15 +229,15 @@ ScrumAnswer<SprintRow> SqlScrumStore::create_sprint(std::string_view company_id,
                 "INSERT INTO scrum_sprints (id, board_id, name, status) VALUES (?, ?, ?, ?)",
                 sprint.id, board_id, name, sprint.status);
             return sprint;
-        });
+        }));
 }
 
 ScrumAnswer<SprintRow> SqlScrumStore::set_sprint_status(std::string_view company_id,
                                                         std::string_view sprint_id,
                                                         std::string_view status,
                                                         std::string_view now) {
-    return checked_write(
-        m_database, "sprint status", [&](Connection& connection) -> Checked<SprintRow> {
+    return m_database.write(
+        "sprint status", answering([&](Connection& connection) -> Checked<SprintRow> {
             auto sprint = find_sprint(connection, company_id, sprint_id);
             if (!sprint)
                 return ScrumMiss::SprintNotFound;
@@ -259,14 +260,14 @@ ScrumAnswer<SprintRow> SqlScrumStore::set_sprint_status(std::string_view company
                 return ScrumMiss::SprintStepRefused;
             }
             return *find_sprint(connection, company_id, sprint_id);
-        });
+        }));
 }
 
 ScrumAnswer<std::vector<ItemRow>> SqlScrumStore::items(std::string_view company_id,
                                                        std::string_view board_id,
                                                        const ItemFilter& filter) {
-    return checked_read(
-        m_database, "items", [&](Connection& connection) -> Checked<std::vector<ItemRow>> {
+    return m_database.read(
+        "items", answering([&](Connection& connection) -> Checked<std::vector<ItemRow>> {
             if (!find_board(connection, company_id, board_id))
                 return ScrumMiss::BoardNotFound;
             std::string where = "WHERE i.board_id = ?1";
@@ -287,13 +288,13 @@ ScrumAnswer<std::vector<ItemRow>> SqlScrumStore::items(std::string_view company_
             while (rows.step())
                 items.push_back(read_item(rows));
             return items;
-        });
+        }));
 }
 
 ScrumAnswer<ItemRow> SqlScrumStore::create_item(std::string_view company_id,
                                                 std::string_view board_id, const NewItem& item) {
-    return checked_write(
-        m_database, "create item", [&](Connection& connection) -> Checked<ItemRow> {
+    return m_database.write(
+        "create item", answering([&](Connection& connection) -> Checked<ItemRow> {
             auto board = find_board(connection, company_id, board_id);
             if (!board)
                 return ScrumMiss::BoardNotFound;
@@ -310,14 +311,14 @@ ScrumAnswer<ItemRow> SqlScrumStore::create_item(std::string_view company_id,
             if (board->project)
                 export_item(connection, item_id, board->project->id);
             return *find_item(connection, company_id, item_id);
-        });
+        }));
 }
 
 ScrumAnswer<ItemRow> SqlScrumStore::update_item(std::string_view company_id,
                                                 std::string_view item_id,
                                                 const ItemChange& change) {
-    return checked_write(
-        m_database, "update item", [&](Connection& connection) -> Checked<ItemRow> {
+    return m_database.write(
+        "update item", answering([&](Connection& connection) -> Checked<ItemRow> {
             auto item = find_item(connection, company_id, item_id);
             if (!item)
                 return ScrumMiss::ItemNotFound;
@@ -343,24 +344,25 @@ ScrumAnswer<ItemRow> SqlScrumStore::update_item(std::string_view company_id,
             update.run(connection, "scrum_items", item_id);
             push_item_change(connection, item_id, change);
             return *find_item(connection, company_id, item_id);
-        });
+        }));
 }
 
 ScrumAnswer<void> SqlScrumStore::delete_item(std::string_view company_id,
                                              std::string_view item_id) {
-    return checked_write(m_database, "delete item", [&](Connection& connection) -> Checked<void> {
-        if (!find_item(connection, company_id, item_id))
-            return ScrumMiss::ItemNotFound;
-        // While connected, the project loses the task too.
-        connection.execute(
-            "DELETE FROM project_tasks WHERE id = (SELECT t.id FROM scrum_items i"
-            " JOIN scrum_boards b ON b.id = i.board_id"
-            " JOIN project_tasks t ON t.id = i.task_id AND t.project_id = b.project_id"
-            " WHERE i.id = ?)",
-            item_id);
-        connection.execute("DELETE FROM scrum_items WHERE id = ?", item_id);
-        return {};
-    });
+    return m_database.write(
+        "delete item", answering([&](Connection& connection) -> Checked<void> {
+            if (!find_item(connection, company_id, item_id))
+                return ScrumMiss::ItemNotFound;
+            // While connected, the project loses the task too.
+            connection.execute(
+                "DELETE FROM project_tasks WHERE id = (SELECT t.id FROM scrum_items i"
+                " JOIN scrum_boards b ON b.id = i.board_id"
+                " JOIN project_tasks t ON t.id = i.task_id AND t.project_id = b.project_id"
+                " WHERE i.id = ?)",
+                item_id);
+            connection.execute("DELETE FROM scrum_items WHERE id = ?", item_id);
+            return {};
+        }));
 }
 
 } // namespace orvane::server::sql
