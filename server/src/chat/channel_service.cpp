@@ -98,14 +98,17 @@ void keep_an_admin(ChatTransaction& tx, std::string_view channel_id) {
 
 } // namespace
 
-Outcome<nlohmann::json> ChannelService::colleagues(const Actor& actor) {
-    return read_json(m_context, "list users", [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
-        nlohmann::json users = nlohmann::json::array();
-        for (const Person& person : tx.company_people(actor.company_id))
+Outcome<std::vector<Person>> ChannelService::colleagues(const Actor& actor) {
+    std::vector<Person> colleagues;
+    auto done = m_context.store.read("list users", [&](ChatTransaction& tx) -> Outcome<void> {
+        for (Person& person : tx.company_people(actor.company_id))
             if (person.id != actor.id && person.has_chat)
-                users.push_back(user_json(person, m_context.file_url));
-        return users;
+                colleagues.push_back(std::move(person));
+        return {};
     });
+    if (!done)
+        return done.error();
+    return colleagues;
 }
 
 Outcome<nlohmann::json> ChannelService::list(const Actor& actor, Archived archived) {

@@ -20,7 +20,7 @@ class ChannelService {
     explicit ChannelService(ChatContext& context) : m_context(context) {}
 
     // The people of the actor's company who may chat, the actor left out.
-    Outcome<nlohmann::json> colleagues(const Actor& actor);
+    Outcome<std::vector<Person>> colleagues(const Actor& actor);
     Outcome<nlohmann::json> list(const Actor& actor, Archived archived);
     Outcome<nlohmann::json> create(const Actor& actor, const NewConversation& conversation);
     Outcome<nlohmann::json> mark_read(const Actor& actor, std::string_view channel_id);

@@ -112,7 +112,9 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
     using http::verb;
     router.add(verb::get, "/api/chat/users",
                with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&) {
-                   return outcome_reply(chat.channels.colleagues(actor));
+                   return list_reply(chat.channels.colleagues(actor), [&](const Person& person) {
+                       return user_json(person, chat.context.file_url);
+                   });
                }));
     router.add(
         verb::get, "/api/chat/channels",
@@ -261,7 +263,10 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             auto page = chat.library.list(actor, request);
             if (!page)
                 return refusal_reply(page.error());
-            return api_reply(page->items, nlohmann::json{{"hasMore", page->has_more}});
+            nlohmann::json items = nlohmann::json::array();
+            for (const AttachmentRow& item : page->items)
+                items.push_back(library_item_json(item, chat.context.file_url));
+            return api_reply(std::move(items), nlohmann::json{{"hasMore", page->has_more}});
         }));
     router.add(
         verb::get, "/api/chat/search",

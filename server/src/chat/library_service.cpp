@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "chat/chat_json.h"
 #include "core/iso_time.h"
 #include "http/body_members.h"
 
@@ -42,10 +41,7 @@ Outcome<LibraryPage> LibraryService::list(const Actor& actor, const LibraryReque
         bool has_more = rows.size() > k_library_page;
         if (has_more)
             rows.pop_back();
-        nlohmann::json items = nlohmann::json::array();
-        for (const AttachmentRow& row : rows)
-            items.push_back(library_item_json(row, m_context.file_url));
-        page = LibraryPage{std::move(items), has_more};
+        page = LibraryPage{std::move(rows), has_more};
         return {};
     });
     if (!done)
