@@ -89,7 +89,8 @@ void settle_messages(ChatTransaction& tx, Aftermath& after,
             tx.delete_message(id);
             after.publish(std::move(told), "message_deleted", {{"id", id}});
         } else {
-            after.publish(std::move(told), "message_edited", message_json(tx, *message, file_url));
+            after.publish(std::move(told), "message_edited",
+                          message_json(message_view(tx, *message), file_url));
         }
     }
 }

@@ -18,7 +18,7 @@ Outcome<nlohmann::json> channel_for(ChatTransaction& tx, std::string_view channe
     auto listing = tx.listing(channel_id, actor.id);
     if (!listing)
         return refuse(404, k_conversation_not_found);
-    return channel_json(tx, *listing, file_url);
+    return channel_json(channel_view(tx, std::move(*listing)), file_url);
 }
 
 Outcome<nlohmann::json> create_direct(ChatTransaction& tx, Aftermath& after, const Actor& actor,
@@ -112,13 +112,13 @@ Outcome<std::vector<Person>> ChannelService::colleagues(const Actor& actor) {
 }
 
 Outcome<nlohmann::json> ChannelService::list(const Actor& actor, Archived archived) {
-    return read_json(m_context, "list conversations",
-                     [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
-                         nlohmann::json channels = nlohmann::json::array();
-                         for (const ChannelListing& listing : tx.channels_for(actor.id, archived))
-                             channels.push_back(channel_json(tx, listing, m_context.file_url));
-                         return channels;
-                     });
+    return read_json(
+        m_context, "list conversations", [&](ChatTransaction& tx) -> Outcome<nlohmann::json> {
+            nlohmann::json channels = nlohmann::json::array();
+            for (const ChannelListing& listing : tx.channels_for(actor.id, archived))
+                channels.push_back(channel_json(channel_view(tx, listing), m_context.file_url));
+            return channels;
+        });
 }
 
 Outcome<nlohmann::json> ChannelService::create(const Actor& actor,

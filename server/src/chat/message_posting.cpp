@@ -53,8 +53,8 @@ Outcome<nlohmann::json> post_message(ChatTransaction& tx, Aftermath& after, cons
     }
     tx.mark_read(channel.id, actor.id);
     // A message posted without attachments has none to look up.
-    nlohmann::json json = attachments.empty() ? message_json(message, {}, file_url)
-                                              : message_json(tx, message, file_url);
+    nlohmann::json json = message_json(
+        attachments.empty() ? MessageView{message, {}} : message_view(tx, message), file_url);
     after.publish(tx.current_member_ids(channel.id), "message", json);
     return json;
 }

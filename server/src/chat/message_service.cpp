@@ -43,7 +43,7 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
             rows.erase(rows.begin());
         nlohmann::json messages = nlohmann::json::array();
         for (const MessageRow& row : rows)
-            messages.push_back(message_json(tx, row, m_context.file_url));
+            messages.push_back(message_json(message_view(tx, row), m_context.file_url));
         page = MessagePage{std::move(messages), has_more};
         return {};
     });
@@ -82,7 +82,8 @@ Outcome<nlohmann::json> MessageService::edit(const Actor& actor, std::string_vie
             if (!new_body && tx.message_attachments(message.id).empty())
                 return refuse(400, "A message needs text or an attachment.");
             tx.set_message_body(message.id, new_body, now);
-            nlohmann::json json = message_json(tx, *tx.message(message.id), m_context.file_url);
+            nlohmann::json json =
+                message_json(message_view(tx, *tx.message(message.id)), m_context.file_url);
             after.publish(tx.current_member_ids(channel.id), "message_edited", json);
             return json;
         });

@@ -39,7 +39,7 @@ Outcome<SearchPage> SearchService::search(const Actor& actor, const SearchReques
         nlohmann::json results = nlohmann::json::array();
         for (const MessageRow& row : rows)
             results.push_back(
-                {{"message", message_json(tx, row, m_context.file_url)},
+                {{"message", message_json(message_view(tx, row), m_context.file_url)},
                  {"ranges", ranges_json(matched_ranges(row.body.value_or(""), search.terms))}});
         page = SearchPage{std::move(results), has_more};
         return {};
