@@ -93,4 +93,11 @@ nlohmann::json channel_json(const ChannelView& view, const FileUrl& file_url) {
             {"createdAt", iso_time(channel.created_at)}};
 }
 
+nlohmann::json search_hit_json(const SearchHit& hit, const FileUrl& file_url) {
+    nlohmann::json ranges = nlohmann::json::array();
+    for (const MatchRange& range : hit.ranges)
+        ranges.push_back({{"start", range.start}, {"end", range.end}});
+    return {{"message", message_json(hit.message, file_url)}, {"ranges", std::move(ranges)}};
+}
+
 } // namespace orvane::server::chat

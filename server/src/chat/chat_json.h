@@ -22,5 +22,7 @@ nlohmann::json library_item_json(const AttachmentRow& attachment, const FileUrl&
 
 nlohmann::json message_json(const MessageView& view, const FileUrl& file_url);
 nlohmann::json channel_json(const ChannelView& view, const FileUrl& file_url);
+// A search result: {message, ranges}.
+nlohmann::json search_hit_json(const SearchHit& hit, const FileUrl& file_url);
 
 } // namespace orvane::server::chat

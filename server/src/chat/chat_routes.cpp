@@ -59,6 +59,15 @@ std::string percent_encoded(std::string_view text) {
     return out;
 }
 
+// A page of a longer list: the rows through `row_json`, and whether more follow.
+template <typename Row, typename RowJson>
+Response page_reply(const std::vector<Row>& rows, bool has_more, RowJson row_json) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Row& row : rows)
+        list.push_back(row_json(row));
+    return api_reply(std::move(list), nlohmann::json{{"hasMore", has_more}});
+}
+
 enum class Disposition { Attachment, Inline };
 
 Response file_reply(Outcome<FileDownload> file, Disposition disposition) {
@@ -185,7 +194,9 @@ void add_message_routes(Router& router, const Routes& routes) {
             auto page = chat.messages.list(actor, route.param("id"), route.query_value("before"));
             if (!page)
                 return refusal_reply(page.error());
-            return api_reply(page->messages, nlohmann::json{{"hasMore", page->has_more}});
+            return page_reply(page->messages, page->has_more, [&](const MessageView& message) {
+                return message_json(message, chat.context.file_url);
+            });
         }));
     router.add(verb::post, "/api/chat/channels/{id}/messages",
                with_read_body(routes, read_message,
@@ -263,10 +274,9 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             auto page = chat.library.list(actor, request);
             if (!page)
                 return refusal_reply(page.error());
-            nlohmann::json items = nlohmann::json::array();
-            for (const AttachmentRow& item : page->items)
-                items.push_back(library_item_json(item, chat.context.file_url));
-            return api_reply(std::move(items), nlohmann::json{{"hasMore", page->has_more}});
+            return page_reply(page->items, page->has_more, [&](const AttachmentRow& item) {
+                return library_item_json(item, chat.context.file_url);
+            });
         }));
     router.add(
         verb::get, "/api/chat/search",
@@ -276,7 +286,9 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             auto page = chat.search.search(actor, request);
             if (!page)
                 return refusal_reply(page.error());
-            return api_reply(page->results, nlohmann::json{{"hasMore", page->has_more}});
+            return page_reply(page->results, page->has_more, [&](const SearchHit& hit) {
+                return search_hit_json(hit, chat.context.file_url);
+            });
         }));
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "chat/search_query.h"
 #include "storage/chat_records.h"
 #include "storage/chat_store.h"
 
@@ -26,5 +27,11 @@ struct ChannelView {
 };
 
 ChannelView channel_view(ChatTransaction& tx, ChannelListing listing);
+
+// A message found, with where its text matched.
+struct SearchHit {
+    MessageView message;
+    std::vector<MatchRange> ranges;
+};
 
 } // namespace orvane::server::chat

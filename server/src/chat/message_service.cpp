@@ -41,9 +41,9 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
         bool has_more = rows.size() > k_message_page;
         if (has_more)
             rows.erase(rows.begin());
-        nlohmann::json messages = nlohmann::json::array();
-        for (const MessageRow& row : rows)
-            messages.push_back(message_json(message_view(tx, row), m_context.file_url));
+        std::vector<MessageView> messages;
+        for (MessageRow& row : rows)
+            messages.push_back(message_view(tx, std::move(row)));
         page = MessagePage{std::move(messages), has_more};
         return {};
     });

@@ -7,6 +7,7 @@
 
 #include "chat/chat_context.h"
 #include "chat/chat_requests.h"
+#include "chat/chat_views.h"
 
 namespace orvane::server::chat {
 
@@ -20,7 +21,7 @@ inline constexpr const char* k_message_too_long = "The message can be at most 10
 
 // A page of messages and whether older ones exist.
 struct MessagePage {
-    nlohmann::json messages;
+    std::vector<MessageView> messages;
     bool has_more = false;
 };
 
