@@ -59,6 +59,14 @@ std::string percent_encoded(std::string_view text) {
     return out;
 }
 
+// The conversation as the actor sees it, or the refusal.
+Response channel_reply(const ChatRoutes& chat, const Outcome<ChannelView>& view,
+                       http::status status = http::status::ok) {
+    return outcome_reply(
+        view, [&](const ChannelView& seen) { return channel_json(seen, chat.context.file_url); },
+        status);
+}
+
 // A page of a longer list: the rows through `row_json`, and whether more follow.
 template <typename Row, typename RowJson>
 Response page_reply(const std::vector<Row>& rows, bool has_more, RowJson row_json) {
@@ -129,60 +137,68 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
         verb::get, "/api/chat/channels",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
             bool archived = route.query_value("archived") == "true";
-            return outcome_reply(
-                chat.channels.list(actor, archived ? Archived::Yes : Archived::No));
+            return list_reply(
+                chat.channels.list(actor, archived ? Archived::Yes : Archived::No),
+                [&](const ChannelView& view) { return channel_json(view, chat.context.file_url); });
         }));
     router.add(verb::post, "/api/chat/channels",
                with_read_body(routes, read_new_conversation,
                               [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
                                  const auto& fields) {
-                                  return outcome_reply(chat.channels.create(actor, fields),
+                                  return channel_reply(chat, chat.channels.create(actor, fields),
                                                        http::status::created);
                               }));
     router.add(
         verb::post, "/api/chat/channels/{id}/read",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return outcome_reply(chat.channels.mark_read(actor, route.param("id")));
+            const std::string_view channel_id = route.param("id");
+            return outcome_reply(chat.channels.mark_read(actor, channel_id), [&] {
+                return nlohmann::json{{"id", channel_id}, {"unreadCount", 0}};
+            });
         }));
     router.add(verb::patch, "/api/chat/channels/{id}",
                with_read_body(routes, read_conversation_change,
                               [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                                  const auto& fields) {
-                                  return outcome_reply(
-                                      chat.channels.update(actor, route.param("id"), fields));
+                                  return channel_reply(
+                                      chat, chat.channels.update(actor, route.param("id"), fields));
                               }));
     router.add(verb::post, "/api/chat/channels/{id}/members",
                with_read_body(routes, read_new_members,
                               [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                                  const auto& fields) {
-                                  return outcome_reply(
-                                      chat.channels.add_members(actor, route.param("id"), fields));
+                                  return channel_reply(chat, chat.channels.add_members(
+                                                                 actor, route.param("id"), fields));
                               }));
     router.add(
         verb::delete_, "/api/chat/channels/{id}/members/{userId}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return outcome_reply(
-                chat.channels.remove_member(actor, route.param("id"), route.param("userId")));
+            const std::string_view channel_id = route.param("id");
+            const std::string_view user_id = route.param("userId");
+            return outcome_reply(chat.channels.remove_member(actor, channel_id, user_id), [&] {
+                return nlohmann::json{{"id", channel_id}, {"removed", user_id}};
+            });
         }));
     router.add(verb::patch, "/api/chat/channels/{id}/members/{userId}",
                with_read_body(routes, read_admin_flag,
                               [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                                  const auto& fields) {
-                                  return outcome_reply(chat.channels.set_admin(
-                                      actor, route.param("id"), route.param("userId"), fields));
+                                  return channel_reply(
+                                      chat, chat.channels.set_admin(actor, route.param("id"),
+                                                                    route.param("userId"), fields));
                               }));
     router.add(verb::post, "/api/chat/channels/{id}/avatar",
                with_upload(routes,
                            [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                               const UploadedFile& file) {
-                               return outcome_reply(
-                                   chat.channels.upload_avatar(actor, route.param("id"), file));
+                               return channel_reply(chat, chat.channels.upload_avatar(
+                                                              actor, route.param("id"), file));
                            }),
                BodyKind::Upload, Work::Heavy);
     router.add(
         verb::delete_, "/api/chat/channels/{id}/avatar",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return outcome_reply(chat.channels.remove_avatar(actor, route.param("id")));
+            return channel_reply(chat, chat.channels.remove_avatar(actor, route.param("id")));
         }));
 }
 
