@@ -67,6 +67,15 @@ Response channel_reply(const ChatRoutes& chat, const Outcome<ChannelView>& view,
         status);
 }
 
+// A message as its conversation shows it, or the refusal.
+Response message_reply(const ChatRoutes& chat, const Outcome<MessageView>& message,
+                       http::status status = http::status::ok) {
+    return outcome_reply(
+        message,
+        [&](const MessageView& shown) { return message_json(shown, chat.context.file_url); },
+        status);
+}
+
 // A page of a longer list: the rows through `row_json`, and whether more follow.
 template <typename Row, typename RowJson>
 Response page_reply(const std::vector<Row>& rows, bool has_more, RowJson row_json) {
@@ -218,47 +227,65 @@ void add_message_routes(Router& router, const Routes& routes) {
                with_read_body(routes, read_message,
                               [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                                  const auto& fields) {
-                                  return outcome_reply(
-                                      chat.messages.send(actor, route.param("id"), fields),
+                                  return message_reply(
+                                      chat, chat.messages.send(actor, route.param("id"), fields),
                                       http::status::created);
                               }));
     router.add(verb::patch, "/api/chat/messages/{id}",
                with_read_body(routes, read_message_edit,
                               [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                                  const auto& fields) {
-                                  return outcome_reply(
-                                      chat.messages.edit(actor, route.param("id"), fields));
+                                  return message_reply(
+                                      chat, chat.messages.edit(actor, route.param("id"), fields));
                               }));
     router.add(
         verb::delete_, "/api/chat/messages/{id}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return outcome_reply(chat.messages.remove(actor, route.param("id")));
+            const std::string_view message_id = route.param("id");
+            return outcome_reply(chat.messages.remove(actor, message_id), [&] {
+                return nlohmann::json{{"id", message_id}};
+            });
         }));
 }
 
 void add_attachment_routes(Router& router, const Routes& routes) {
     using http::verb;
-    router.add(
-        verb::post, "/api/chat/attachments/upload",
-        with_upload(
-            routes,
-            [](ChatRoutes& chat, const Actor& actor, const RouteRequest&, UploadedFile& file) {
-                return outcome_reply(chat.attachments.upload(actor, file, UploadTarget::Chat),
-                                     http::status::created);
-            }),
-        BodyKind::Upload, Work::Heavy);
+    router.add(verb::post, "/api/chat/attachments/upload",
+               with_upload(routes,
+                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
+                              UploadedFile& file) {
+                               return outcome_reply(
+                                   chat.attachments.upload(actor, file, UploadTarget::Chat),
+                                   [&](const AttachmentRow& saved) {
+                                       return attachment_json(saved, chat.context.file_url);
+                                   },
+                                   http::status::created);
+                           }),
+               BodyKind::Upload, Work::Heavy);
     router.add(verb::post, "/api/chat/attachments/{id}/share",
                with_read_body(routes, read_share,
                               [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                                  const auto& fields) {
                                   return outcome_reply(
                                       chat.attachments.share(actor, route.param("id"), fields),
+                                      [&](const std::vector<MessageView>& sent) {
+                                          nlohmann::json messages = nlohmann::json::array();
+                                          for (const MessageView& message : sent)
+                                              messages.push_back(
+                                                  message_json(message, chat.context.file_url));
+                                          return nlohmann::json{{"sent", std::move(messages)}};
+                                      },
                                       http::status::created);
                               }));
     router.add(
         verb::delete_, "/api/chat/attachments/{id}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return outcome_reply(chat.attachments.remove(actor, route.param("id")));
+            const std::string_view attachment_id = route.param("id");
+            return outcome_reply(
+                chat.attachments.remove(actor, attachment_id), [&](const StoredFile& removed) {
+                    return nlohmann::json{{"id", attachment_id},
+                                          {"fileUrl", chat.context.file_url(removed.stored_name)}};
+                });
         }));
     router.add(
         verb::get, "/api/chat/attachments/{id}/download",
@@ -273,15 +300,18 @@ void add_attachment_routes(Router& router, const Routes& routes) {
                                                 Disposition::Inline);
                           }),
                BodyKind::Json, Work::Heavy);
-    router.add(
-        verb::post, "/api/chat/library/upload",
-        with_upload(
-            routes,
-            [](ChatRoutes& chat, const Actor& actor, const RouteRequest&, UploadedFile& file) {
-                return outcome_reply(chat.attachments.upload(actor, file, UploadTarget::Library),
-                                     http::status::created);
-            }),
-        BodyKind::Upload, Work::Heavy);
+    router.add(verb::post, "/api/chat/library/upload",
+               with_upload(routes,
+                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
+                              UploadedFile& file) {
+                               return outcome_reply(
+                                   chat.attachments.upload(actor, file, UploadTarget::Library),
+                                   [&](const AttachmentRow& saved) {
+                                       return library_item_json(saved, chat.context.file_url);
+                                   },
+                                   http::status::created);
+                           }),
+               BodyKind::Upload, Work::Heavy);
     router.add(
         verb::get, "/api/chat/library",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {

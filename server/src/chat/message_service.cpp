@@ -52,56 +52,55 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
     return std::move(*page);
 }
 
-Outcome<nlohmann::json> MessageService::send(const Actor& actor, std::string_view channel_id,
-                                             const MessageDraft& draft) {
+Outcome<MessageView> MessageService::send(const Actor& actor, std::string_view channel_id,
+                                          const MessageDraft& draft) {
     Millis now = now_millis(m_context.clock);
-    return write_then_publish(
-        m_context, "send message",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            ORVANE_TRY(channel, member_channel(tx, channel_id, actor));
-            if (auto active = require_active(*channel); !active)
-                return active.error();
-            return post_message(tx, after, actor, *channel, draft.text, draft.attachment_ids, now,
-                                m_context.file_url);
-        });
+    return write_then_publish(m_context, "send message",
+                              [&](ChatTransaction& tx, Aftermath& after) -> Outcome<MessageView> {
+                                  ORVANE_TRY(channel, member_channel(tx, channel_id, actor));
+                                  if (auto active = require_active(*channel); !active)
+                                      return active.error();
+                                  return post_message(tx, after, actor, *channel, draft.text,
+                                                      draft.attachment_ids, now,
+                                                      m_context.file_url);
+                              });
 }
 
-Outcome<nlohmann::json> MessageService::edit(const Actor& actor, std::string_view message_id,
-                                             const std::optional<std::string>& text) {
+Outcome<MessageView> MessageService::edit(const Actor& actor, std::string_view message_id,
+                                          const std::optional<std::string>& text) {
     Millis now = now_millis(m_context.clock);
-    return write_then_publish(
-        m_context, "edit message",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            ORVANE_TRY(found, visible_message(tx, message_id, actor));
-            auto& [message, channel] = *found;
-            if (message.author_id != actor.id)
-                return refuse(403, "You can only edit your own messages.");
-            if (auto active = require_active(channel); !active)
-                return active.error();
-            std::optional<std::string> new_body = text && !text->empty() ? text : std::nullopt;
-            if (!new_body && tx.message_attachments(message.id).empty())
-                return refuse(400, "A message needs text or an attachment.");
-            tx.set_message_body(message.id, new_body, now);
-            nlohmann::json json =
-                message_json(message_view(tx, *tx.message(message.id)), m_context.file_url);
-            after.publish(tx.current_member_ids(channel.id), "message_edited", json);
-            return json;
-        });
+    return write_then_publish(m_context, "edit message",
+                              [&](ChatTransaction& tx, Aftermath& after) -> Outcome<MessageView> {
+                                  ORVANE_TRY(found, visible_message(tx, message_id, actor));
+                                  auto& [message, channel] = *found;
+                                  if (message.author_id != actor.id)
+                                      return refuse(403, "You can only edit your own messages.");
+                                  if (auto active = require_active(channel); !active)
+                                      return active.error();
+                                  std::optional<std::string> new_body =
+                                      text && !text->empty() ? text : std::nullopt;
+                                  if (!new_body && tx.message_attachments(message.id).empty())
+                                      return refuse(400, "A message needs text or an attachment.");
+                                  tx.set_message_body(message.id, new_body, now);
+                                  MessageView edited = message_view(tx, *tx.message(message.id));
+                                  after.publish(tx.current_member_ids(channel.id), "message_edited",
+                                                message_json(edited, m_context.file_url));
+                                  return edited;
+                              });
 }
 
-Outcome<nlohmann::json> MessageService::remove(const Actor& actor, std::string_view message_id) {
-    return write_then_publish(
-        m_context, "delete message",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            ORVANE_TRY(found, visible_message(tx, message_id, actor));
-            auto& [message, channel] = *found;
-            if (message.author_id != actor.id)
-                return refuse(403, "You can only delete your own messages.");
-            tx.delete_message(message.id);
-            nlohmann::json json{{"id", message.id}};
-            after.publish(tx.current_member_ids(channel.id), "message_deleted", json);
-            return json;
-        });
+Outcome<void> MessageService::remove(const Actor& actor, std::string_view message_id) {
+    return write_and_publish(m_context, "delete message",
+                             [&](ChatTransaction& tx, Aftermath& after) -> Outcome<void> {
+                                 ORVANE_TRY(found, visible_message(tx, message_id, actor));
+                                 auto& [message, channel] = *found;
+                                 if (message.author_id != actor.id)
+                                     return refuse(403, "You can only delete your own messages.");
+                                 tx.delete_message(message.id);
+                                 after.publish(tx.current_member_ids(channel.id), "message_deleted",
+                                               {{"id", message.id}});
+                                 return {};
+                             });
 }
 
 } // namespace orvane::server::chat

@@ -33,11 +33,11 @@ class MessageService {
     // The newest page, oldest first; `before` is the id of a message of the conversation.
     Outcome<MessagePage> list(const Actor& actor, std::string_view channel_id,
                               std::optional<std::string_view> before);
-    Outcome<nlohmann::json> send(const Actor& actor, std::string_view channel_id,
-                                 const MessageDraft& draft);
-    Outcome<nlohmann::json> edit(const Actor& actor, std::string_view message_id,
-                                 const std::optional<std::string>& text);
-    Outcome<nlohmann::json> remove(const Actor& actor, std::string_view message_id);
+    Outcome<MessageView> send(const Actor& actor, std::string_view channel_id,
+                              const MessageDraft& draft);
+    Outcome<MessageView> edit(const Actor& actor, std::string_view message_id,
+                              const std::optional<std::string>& text);
+    Outcome<void> remove(const Actor& actor, std::string_view message_id);
 
   private:
     ChatContext& m_context;

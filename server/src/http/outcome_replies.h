@@ -33,14 +33,6 @@ Response auth_outcome_reply(const Outcome<T>& outcome, ToJson to_json) {
         return auth_reply(to_json(*outcome));
 }
 
-// The same for an outcome that already is the reply's `data`; the value moves into the reply.
-inline Response outcome_reply(Outcome<nlohmann::json> outcome,
-                              http::status status = http::status::ok) {
-    if (!outcome)
-        return refusal_reply(outcome.error());
-    return api_reply(std::move(*outcome), status);
-}
-
 // The rows reach `to_json` as rvalues, so it may move their texts into the JSON instead of
 // copying them.
 template <typename T, typename ToJson>
