@@ -248,20 +248,28 @@ void add_message_routes(Router& router, const Routes& routes) {
         }));
 }
 
-void add_attachment_routes(Router& router, const Routes& routes) {
-    using http::verb;
-    router.add(verb::post, "/api/chat/attachments/upload",
+// An upload into `target`, answered with the stored attachment through `row_json`.
+void add_upload_route(Router& router, const Routes& routes, const char* pattern,
+                      UploadTarget target,
+                      nlohmann::json (*row_json)(const AttachmentRow&, const FileUrl&)) {
+    router.add(http::verb::post, pattern,
                with_upload(routes,
-                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
-                              UploadedFile& file) {
+                           [target, row_json](ChatRoutes& chat, const Actor& actor,
+                                              const RouteRequest&, UploadedFile& file) {
                                return outcome_reply(
-                                   chat.attachments.upload(actor, file, UploadTarget::Chat),
+                                   chat.attachments.upload(actor, file, target),
                                    [&](const AttachmentRow& saved) {
-                                       return attachment_json(saved, chat.context.file_url);
+                                       return row_json(saved, chat.context.file_url);
                                    },
                                    http::status::created);
                            }),
                BodyKind::Upload, Work::Heavy);
+}
+
+void add_attachment_routes(Router& router, const Routes& routes) {
+    using http::verb;
+    add_upload_route(router, routes, "/api/chat/attachments/upload", UploadTarget::Chat,
+                     attachment_json);
     router.add(verb::post, "/api/chat/attachments/{id}/share",
                with_read_body(routes, read_share,
                               [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
@@ -300,18 +308,8 @@ void add_attachment_routes(Router& router, const Routes& routes) {
                                                 Disposition::Inline);
                           }),
                BodyKind::Json, Work::Heavy);
-    router.add(verb::post, "/api/chat/library/upload",
-               with_upload(routes,
-                           [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
-                              UploadedFile& file) {
-                               return outcome_reply(
-                                   chat.attachments.upload(actor, file, UploadTarget::Library),
-                                   [&](const AttachmentRow& saved) {
-                                       return library_item_json(saved, chat.context.file_url);
-                                   },
-                                   http::status::created);
-                           }),
-               BodyKind::Upload, Work::Heavy);
+    add_upload_route(router, routes, "/api/chat/library/upload", UploadTarget::Library,
+                     library_item_json);
     router.add(
         verb::get, "/api/chat/library",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
