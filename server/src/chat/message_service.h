@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/chat_requests.h"
+#include "chat/chat_views.h"
 
 namespace orvane::server::chat {
 
@@ -19,7 +21,7 @@ inline constexpr const char* k_message_too_long = "The message can be at most 10
 
 // A page of messages and whether older ones exist.
 struct MessagePage {
-    nlohmann::json messages;
+    std::vector<MessageView> messages;
     bool has_more = false;
 };
 
@@ -31,11 +33,11 @@ class MessageService {
     // The newest page, oldest first; `before` is the id of a message of the conversation.
     Outcome<MessagePage> list(const Actor& actor, std::string_view channel_id,
                               std::optional<std::string_view> before);
-    Outcome<nlohmann::json> send(const Actor& actor, std::string_view channel_id,
-                                 const nlohmann::json& body);
-    Outcome<nlohmann::json> edit(const Actor& actor, std::string_view message_id,
-                                 const nlohmann::json& body);
-    Outcome<nlohmann::json> remove(const Actor& actor, std::string_view message_id);
+    Outcome<MessageView> send(const Actor& actor, std::string_view channel_id,
+                              const MessageDraft& draft);
+    Outcome<MessageView> edit(const Actor& actor, std::string_view message_id,
+                              const std::optional<std::string>& text);
+    Outcome<void> remove(const Actor& actor, std::string_view message_id);
 
   private:
     ChatContext& m_context;

@@ -140,4 +140,39 @@ Outcome<Change<std::string>> id_change(const nlohmann::json& body, std::string_v
     return refuse(400, sentence(label, "is not valid."));
 }
 
+Outcome<std::optional<std::string>> trimmed_string(const nlohmann::json& body,
+                                                   std::string_view key) {
+    const nlohmann::json* member = find_member(body, key);
+    if (!member || member->is_null())
+        return std::optional<std::string>{};
+    if (!member->is_string())
+        return refuse(400, "`" + std::string(key) + "` must be text.");
+    return std::optional<std::string>{trimmed(member->get_ref<const std::string&>())};
+}
+
+Outcome<std::vector<std::string>> string_ids(const nlohmann::json& body, std::string_view key) {
+    const nlohmann::json* member = find_member(body, key);
+    std::vector<std::string> ids;
+    if (!member || member->is_null())
+        return ids;
+    Refusal malformed = refuse(400, "`" + std::string(key) + "` must be a list of ids.");
+    if (!member->is_array())
+        return malformed;
+    for (const nlohmann::json& item : *member) {
+        if (!item.is_string() || item.get_ref<const std::string&>().empty())
+            return malformed;
+        const std::string& id = item.get_ref<const std::string&>();
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+Outcome<bool> required_bool(const nlohmann::json& body, std::string_view key) {
+    const nlohmann::json* member = find_member(body, key);
+    if (!member || !member->is_boolean())
+        return refuse(400, "`" + std::string(key) + "` must be true or false.");
+    return member->get<bool>();
+}
+
 } // namespace orvane::server
