@@ -1,6 +1,6 @@
 #include "core/activity_sampler.h"
 
-#include "core/download_name.h"
+#include "common/utf8.h"
 
 #include <string_view>
 
@@ -17,7 +17,7 @@ std::optional<std::string> trimmed(const std::optional<std::string>& text) {
     if (first == std::string_view::npos)
         return std::nullopt;
     const auto last = view.find_last_not_of(space);
-    return utf8_lossy(view.substr(first, last - first + 1));
+    return common::utf8_lossy(view.substr(first, last - first + 1));
 }
 
 std::optional<std::int64_t> owner_of(ActivitySource& source, DesktopWindowId window) {

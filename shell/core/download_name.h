@@ -24,7 +24,4 @@ Result<std::string> download_file_name(std::string_view header_value);
 // The longest start of UTF-8 `text` that fits in `max_bytes` without splitting a character.
 std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
 
-// The bytes read as UTF-8, each invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
-
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "http/body_members.h"
 
+#include "common/utf8.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ Outcome<Change<std::string>> text_change(const nlohmann::json& body, std::string
         return Change<std::string>{std::optional<std::string>{}};
     if (!member->is_string())
         return refuse(400, sentence(rule.label, "must be text."));
-    std::string text = valid_utf8(trimmed(member->get_ref<const std::string&>()));
+    std::string text = common::utf8_lossy(trimmed(member->get_ref<const std::string&>()));
     if (text.empty()) {
         if (nullable)
             return Change<std::string>{std::optional<std::string>{}};

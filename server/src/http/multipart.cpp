@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/utf8.h"
+#include "common/percent_decode.h"
+#include "common/utf8.h"
 
 namespace orvane::server::multipart {
 namespace {
@@ -104,16 +105,6 @@ class ParameterReader {
     std::string_view m_text;
 };
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // RFC 5987 extended value: charset'language'percent-encoded.
 std::optional<std::string> decode_extended_value(std::string_view value) {
     std::size_t first = value.find('\'');
@@ -122,22 +113,7 @@ std::optional<std::string> decode_extended_value(std::string_view value) {
         return std::nullopt;
     if (lower(value.substr(0, first)) != "utf-8")
         return std::nullopt;
-    std::string out;
-    for (std::size_t i = second + 1; i < value.size(); ++i) {
-        if (value[i] != '%') {
-            out.push_back(value[i]);
-            continue;
-        }
-        if (i + 2 >= value.size())
-            return std::nullopt;
-        int high = hex_value(value[i + 1]);
-        int low = hex_value(value[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
+    return common::percent_decode_strict(value.substr(second + 1));
 }
 
 // Browsers of old sent whole paths; only the last component names the file. Control
@@ -151,7 +127,7 @@ std::string clean_filename(std::string_view raw) {
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)
             without_controls.push_back(c);
     }
-    return valid_utf8(without_controls);
+    return common::utf8_lossy(without_controls);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "monitor/activity_upload.h"
 
+#include "common/utf8.h"
 #include "core/iso_time.h"
 #include "core/utf8.h"
 
@@ -52,7 +53,7 @@ Outcome<ActivitySample> read_sample(const nlohmann::json& value, std::size_t ind
     for (const auto& [key, member] : value.items())
         if (std::find(k_sample_members.begin(), k_sample_members.end(), key) ==
             k_sample_members.end())
-            return bad_sample(index, "carries \"" + valid_utf8(key.substr(0, 40)) +
+            return bad_sample(index, "carries \"" + common::utf8_lossy(key.substr(0, 40)) +
                                          "\", which is never recorded.");
     for (std::string_view key : k_sample_members)
         if (!value.contains(key))
