@@ -107,7 +107,7 @@ Result<ServiceAddress> service_in_force(const Platform& platform) {
 int run_shell(int argc, char** argv) {
     gtk::prepare_environment();
 
-    // 1. Single instance: a later launch hands over to the running one and ends.
+    // Single instance: a later launch hands over to the running one and ends.
     auto instance = claim_instance(argc, argv);
     if (!instance)
         return fatal(instance.error().message);
@@ -120,13 +120,13 @@ int run_shell(int argc, char** argv) {
         return fatal(opened.error().message);
     gtk::GtkPlatform platform;
 
-    // 2. Launch at login is the platform's autostart entry, read and changed by the tray.
+    // Launch at login is the platform's autostart entry, read and changed by the tray.
     if (auto repaired = gtk::repair_autostart_entry(); !repaired)
         write_error_line(repaired.error().message);
-    // 5. The window position store.
+    // The window position store.
     const auto state_file = window_state_file(platform);
 
-    // 6. The command handler behind the command channel.
+    // The command handler behind the command channel.
     auto channel_key = make_channel_key();
     if (!channel_key)
         return fatal(channel_key.error().message);
@@ -135,7 +135,7 @@ int run_shell(int argc, char** argv) {
     ShellCommands commands(platform, window_manager, desktop_panel.tray_actions());
     CommandChannel channel(platform, commands, std::string(page_origin), *channel_key);
 
-    // 8. The window-event handler; the bubble's effects follow whether it can be seen.
+    // The window-event handler; the bubble's effects follow whether it can be seen.
     BubbleMotion bubble_motion(platform);
     platform.set_window_event_handler(
         [&bubble_motion,
@@ -150,7 +150,7 @@ int run_shell(int argc, char** argv) {
             handle(label, event);
         });
 
-    // 9. The built-in configuration and pages, admitting the service in force.
+    // The built-in configuration and pages, admitting the service in force.
     const auto service = service_in_force(platform);
     if (!service)
         return fatal(service.error().message);
@@ -160,7 +160,7 @@ int run_shell(int argc, char** argv) {
                             std::bind_front(&CommandChannel::handle_message, &channel),
                             automation_mode());
 
-    // 4. Notifications: a click on one shows the panel with the message.
+    // Notifications: a click on one shows the panel with the message.
     platform.set_notification_click_handler([&window_manager] {
         if (auto opened = window_manager.open_panel(); !opened)
             write_error_line(opened.error().message);
