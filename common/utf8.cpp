@@ -6,7 +6,7 @@ namespace orvane::common {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t k_replacement = 0xFFFD;
 
 struct Decoded {
     // Empty when the bytes taken are no valid sequence.
@@ -71,7 +71,7 @@ std::u32string decode_utf8(std::string_view bytes) {
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         const Decoded next = decode_next(bytes);
-        out.push_back(next.value.value_or(kReplacement));
+        out.push_back(next.value.value_or(k_replacement));
         bytes.remove_prefix(next.taken);
     }
     return out;

@@ -21,15 +21,15 @@ bool is_control(char32_t c) {
 }
 
 bool is_reserved(char32_t c) {
-    constexpr std::u32string_view reserved = U"<>:\"|?*";
-    return reserved.find(c) != std::u32string_view::npos;
+    constexpr std::u32string_view k_reserved = U"<>:\"|?*";
+    return k_reserved.find(c) != std::u32string_view::npos;
 }
 
 // Characters that draw nothing but change how the text around them shows: the format
 // characters (general category Cf), among them the bidirectional overrides and isolates
 // that can turn "fdp.exe" into something that reads as ".pdf".
 bool is_invisible_format(char32_t c) {
-    constexpr std::array<std::pair<char32_t, char32_t>, 21> ranges{{
+    constexpr std::array<std::pair<char32_t, char32_t>, 21> k_ranges{{
         {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
         {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
         {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
@@ -37,7 +37,7 @@ bool is_invisible_format(char32_t c) {
         {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
         {0xE0020, 0xE007F},
     }};
-    return std::any_of(ranges.begin(), ranges.end(),
+    return std::any_of(k_ranges.begin(), k_ranges.end(),
                        [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
 
@@ -89,8 +89,8 @@ Result<std::string> download_file_name(std::string_view header_value) {
     name = trim(name, [](char32_t c) { return c == U'.'; });
     if (name.empty())
         return std::string("download");
-    const std::string cut = common::encode_utf8(name.substr(0, kDownloadNameLimit));
-    return std::string(utf8_prefix(cut, kFileNameByteLimit));
+    const std::string cut = common::encode_utf8(name.substr(0, k_download_name_limit));
+    return std::string(utf8_prefix(cut, k_file_name_byte_limit));
 }
 
 } // namespace orvane

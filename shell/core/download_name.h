@@ -8,10 +8,10 @@
 namespace orvane {
 
 // The longest saved name, in Unicode scalar values.
-inline constexpr std::size_t kDownloadNameLimit = 180;
+inline constexpr std::size_t k_download_name_limit = 180;
 // The longest name a file system takes, in bytes (NAME_MAX): 180 characters of four bytes
 // each would not fit.
-inline constexpr std::size_t kFileNameByteLimit = 255;
+inline constexpr std::size_t k_file_name_byte_limit = 255;
 
 // Turns the x-file-name header of a save into the name to save under: percent-decoded,
 // read as UTF-8, its last path component, control and reserved characters replaced by "_",

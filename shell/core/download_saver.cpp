@@ -27,9 +27,9 @@ std::string numbered_name(std::string_view name, unsigned n) {
     const std::string_view extension = has_extension ? name.substr(dot) : std::string_view();
     const std::string number = " (" + std::to_string(n) + ")";
     // An extension too long to keep whole gives up its place to the number.
-    if (number.size() + extension.size() > kFileNameByteLimit)
-        return std::string(utf8_prefix(name, kFileNameByteLimit - number.size())) + number;
-    const std::size_t room = kFileNameByteLimit - number.size() - extension.size();
+    if (number.size() + extension.size() > k_file_name_byte_limit)
+        return std::string(utf8_prefix(name, k_file_name_byte_limit - number.size())) + number;
+    const std::size_t room = k_file_name_byte_limit - number.size() - extension.size();
     return std::string(utf8_prefix(stem, room)) + number + std::string(extension);
 }
 

@@ -10,7 +10,7 @@ namespace orvane {
 
 namespace {
 
-constexpr std::string_view file_scheme = "file://";
+constexpr std::string_view k_file_scheme = "file://";
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
@@ -43,9 +43,9 @@ std::vector<std::string> parse_uri_list(std::string_view text) {
 }
 
 Result<std::filesystem::path> local_file_path(std::string_view uri) {
-    if (!starts_with_ignoring_case(uri, file_scheme))
+    if (!starts_with_ignoring_case(uri, k_file_scheme))
         return fail("not a local file");
-    std::string_view rest = uri.substr(file_scheme.size());
+    std::string_view rest = uri.substr(k_file_scheme.size());
     const std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos)
         return fail("no path");

@@ -22,11 +22,11 @@ namespace orvane {
 
 namespace {
 
-constexpr auto connect_retry = std::chrono::milliseconds(50);
+constexpr auto k_connect_retry = std::chrono::milliseconds(50);
 // How long a launch may wait for the running instance to act on it: as long as the launching
 // side waits by default.
-constexpr auto act_timeout = std::chrono::seconds(5);
-constexpr std::size_t max_message_bytes = 64 * 1024;
+constexpr auto k_act_timeout = std::chrono::seconds(5);
+constexpr std::size_t k_max_message_bytes = 64 * 1024;
 
 std::string errno_text(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -70,7 +70,7 @@ Result<void> write_all(int fd, std::string_view data) {
 std::string read_line(int fd, std::chrono::steady_clock::time_point deadline, int stop_fd = -1) {
     std::string text;
     char buffer[4096];
-    while (text.size() < max_message_bytes && text.find('\n') == std::string::npos) {
+    while (text.size() < k_max_message_bytes && text.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -217,7 +217,7 @@ Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
         case Offer::unreachable:
             if (std::chrono::steady_clock::now() >= deadline)
                 return fail(errno_text("cannot reach the running instance"));
-            std::this_thread::sleep_for(connect_retry);
+            std::this_thread::sleep_for(k_connect_retry);
         }
     }
 }
@@ -242,7 +242,7 @@ SingleInstance::claim_or_hand_over(const std::filesystem::path& folder, std::str
         if (std::chrono::steady_clock::now() >= deadline)
             return fail(offer == Offer::unanswered ? "the running instance did not answer"
                                                    : "cannot reach the running instance");
-        std::this_thread::sleep_for(connect_retry);
+        std::this_thread::sleep_for(k_connect_retry);
     }
 }
 
@@ -313,8 +313,9 @@ void SingleInstance::answer(int connection, const LaunchHandler& on_launch) {
     // "ok" means the launch was acted upon; one that never was (the instance is ending) is
     // left unanswered and its sender reports it.
     std::unique_lock lock(m_answers->mutex);
-    m_answers->changed.wait_for(
-        lock, act_timeout, [&] { return m_answers->stopping || m_answers->acted_upon >= launch; });
+    m_answers->changed.wait_for(lock, k_act_timeout, [&] {
+        return m_answers->stopping || m_answers->acted_upon >= launch;
+    });
     if (m_answers->acted_upon < launch)
         return;
     lock.unlock();

@@ -6,11 +6,11 @@ namespace orvane::server::chat {
 
 std::string trim(std::string_view text) {
     // JavaScript's trim() also drops these, and the client trims before sending.
-    constexpr std::string_view spaces = " \t\n\r\f\v";
-    std::size_t start = text.find_first_not_of(spaces);
+    constexpr std::string_view k_spaces = " \t\n\r\f\v";
+    std::size_t start = text.find_first_not_of(k_spaces);
     if (start == std::string_view::npos)
         return {};
-    std::size_t end = text.find_last_not_of(spaces);
+    std::size_t end = text.find_last_not_of(k_spaces);
     return std::string(text.substr(start, end - start + 1));
 }
 

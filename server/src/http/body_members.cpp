@@ -36,11 +36,11 @@ bool is_calendar_date(std::string_view text) {
 } // namespace
 
 std::string trimmed(std::string_view text) {
-    constexpr std::string_view spaces = " \t\n\r\f\v";
-    const std::size_t start = text.find_first_not_of(spaces);
+    constexpr std::string_view k_spaces = " \t\n\r\f\v";
+    const std::size_t start = text.find_first_not_of(k_spaces);
     if (start == std::string_view::npos)
         return {};
-    const std::size_t end = text.find_last_not_of(spaces);
+    const std::size_t end = text.find_last_not_of(k_spaces);
     return std::string(text.substr(start, end - start + 1));
 }
 

@@ -9,8 +9,8 @@
 namespace orvane::server::multipart {
 namespace {
 
-constexpr std::string_view crlf = "\r\n";
-constexpr std::size_t max_boundary_length = 70;
+constexpr std::string_view k_crlf = "\r\n";
+constexpr std::size_t k_max_boundary_length = 70;
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -144,7 +144,7 @@ Outcome<std::string> boundary_from_content_type(std::string_view content_type) {
         if ((*parameter)->first == "boundary")
             boundary = (*parameter)->second;
     }
-    if (!boundary || boundary->empty() || boundary->size() > max_boundary_length ||
+    if (!boundary || boundary->empty() || boundary->size() > k_max_boundary_length ||
         boundary->back() == ' ' ||
         !std::all_of(boundary->begin(), boundary->end(), is_boundary_char))
         return refuse(400, "missing or invalid multipart boundary");
@@ -155,10 +155,10 @@ Outcome<PartHeaders> parse_part_headers(std::string_view block) {
     PartHeaders headers;
     bool has_disposition = false;
     while (!block.empty()) {
-        std::size_t end = block.find(crlf);
+        std::size_t end = block.find(k_crlf);
         std::string_view line = block.substr(0, end);
         block =
-            end == std::string_view::npos ? std::string_view{} : block.substr(end + crlf.size());
+            end == std::string_view::npos ? std::string_view{} : block.substr(end + k_crlf.size());
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0 ||
             !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
@@ -208,9 +208,9 @@ Outcome<Parser> Parser::create(std::string_view content_type, PartSink& sink, Li
 }
 
 Parser::Parser(const std::string& boundary, PartSink& sink, Limits limits)
-    : m_delimiter(std::string(crlf) + "--" + boundary), m_sink(&sink), m_limits(limits),
+    : m_delimiter(std::string(k_crlf) + "--" + boundary), m_sink(&sink), m_limits(limits),
       // The first boundary may open the body without a line break before it.
-      m_buffer(crlf) {}
+      m_buffer(k_crlf) {}
 
 Outcome<void> Parser::feed(std::string_view bytes) {
     if (m_state == State::Failed)
@@ -299,7 +299,7 @@ Outcome<void> Parser::read_after_boundary(bool& progressed) {
         progressed = true;
         return {};
     }
-    if (next != crlf)
+    if (next != k_crlf)
         return refuse(400, "malformed multipart boundary line");
     if (++m_parts > m_limits.max_parts)
         return refuse(400, "too many parts in the form");
@@ -312,9 +312,9 @@ Outcome<void> Parser::read_after_boundary(bool& progressed) {
 Outcome<void> Parser::read_headers(bool& progressed) {
     std::size_t block_end;
     std::size_t consumed;
-    if (m_buffer.starts_with(crlf)) {
+    if (m_buffer.starts_with(k_crlf)) {
         block_end = 0;
-        consumed = crlf.size();
+        consumed = k_crlf.size();
     } else {
         block_end = m_buffer.find("\r\n\r\n");
         if (block_end == std::string::npos) {

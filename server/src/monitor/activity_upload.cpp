@@ -23,12 +23,12 @@ Refusal bad_sample(std::size_t index, std::string_view problem) {
 
 // Exactly YYYY-MM-DDTHH:MM:SS.mmmZ, naming a real time.
 bool is_sample_time(std::string_view text) {
-    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd.dddZ";
-    if (text.size() != shape.size())
+    constexpr std::string_view k_shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (text.size() != k_shape.size())
         return false;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
+    for (std::size_t i = 0; i < k_shape.size(); ++i) {
         const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
+        if (k_shape[i] == 'd' ? !digit : text[i] != k_shape[i])
             return false;
     }
     return parse_iso8601(text).has_value();
