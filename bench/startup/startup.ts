@@ -9,13 +9,13 @@ import { start } from '../../tests/e2e/harness/processes';
 import { DesktopSession } from '../../tests/e2e/desktop/harness/session';
 import { treeMemory } from '../long_session/memory';
 
-const repo = resolve(import.meta.dirname, '../..');
-const buildDir = resolve(repo, process.env.BUILD_DIR ?? 'build');
+const REPO = resolve(import.meta.dirname, '../..');
+const BUILD_DIR = resolve(REPO, process.env.BUILD_DIR ?? 'build');
 const ROUNDS = Number(process.env.ORVANE_BENCH_ROUNDS ?? 7);
 const IDLE_MS = 4000;
 const PROGRAMS = {
-  minimal: join(buildDir, 'shell', 'orvane_startup_bench_minimal'),
-  'orvane-chat': join(buildDir, 'shell', 'orvane-chat'),
+  minimal: join(BUILD_DIR, 'shell', 'orvane_startup_bench_minimal'),
+  'orvane-chat': join(BUILD_DIR, 'shell', 'orvane-chat'),
 };
 type ProgramName = keyof typeof PROGRAMS;
 
