@@ -65,7 +65,7 @@ Result<void> write_entry(const std::filesystem::path& path) {
 
 std::filesystem::path autostart_entry_path() {
     return std::filesystem::path(g_get_user_config_dir()) / "autostart" /
-           (std::string(kIdentifier) + ".desktop");
+           (std::string(k_identifier) + ".desktop");
 }
 
 Result<bool> autostart_registered() {

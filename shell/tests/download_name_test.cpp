@@ -109,11 +109,5 @@ TEST(Utf8Prefix, NeverSplitsACharacter) {
     EXPECT_EQ(utf8_prefix(text, 0), "");
 }
 
-TEST(Utf8Lossy, KeepsValidTextAndMarksBadBytes) {
-    EXPECT_EQ(utf8_lossy("/home/\xC3\xA9"), "/home/\xC3\xA9");
-    EXPECT_EQ(utf8_lossy("/home/\xE9x"), "/home/\xEF\xBF\xBDx");
-    EXPECT_EQ(utf8_lossy("\xF0\x9F\x98"), "\xEF\xBF\xBD");
-}
-
 } // namespace
 } // namespace orvane

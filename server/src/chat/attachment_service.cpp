@@ -33,7 +33,7 @@ Outcome<CheckedFile> check_upload(const Actor& actor, const UploadedFile& file) 
     auto type = resolve_attachment_type(file.file_name, file.reported_type, limits.installers);
     if (!type)
         return refuse(415, unsupported_type_text(file.file_name, limits));
-    auto head = file.content.read(content_sniff_bytes);
+    auto head = file.content.read(k_content_sniff_bytes);
     if (!head)
         return head.error();
     if (!content_matches_type(*type, *head))

@@ -45,15 +45,15 @@ Outcome<Actor> chat_actor(ChatRoutes& routes, const RouteRequest& route) {
 }
 
 std::string percent_encoded(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char k_hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
         if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
+            out.push_back(k_hex[c >> 4]);
+            out.push_back(k_hex[c & 15]);
         }
     }
     return out;

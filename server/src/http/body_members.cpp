@@ -1,5 +1,6 @@
 #include "http/body_members.h"
 
+#include "common/utf8.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -35,11 +36,11 @@ bool is_calendar_date(std::string_view text) {
 } // namespace
 
 std::string trimmed(std::string_view text) {
-    constexpr std::string_view spaces = " \t\n\r\f\v";
-    const std::size_t start = text.find_first_not_of(spaces);
+    constexpr std::string_view k_spaces = " \t\n\r\f\v";
+    const std::size_t start = text.find_first_not_of(k_spaces);
     if (start == std::string_view::npos)
         return {};
-    const std::size_t end = text.find_last_not_of(spaces);
+    const std::size_t end = text.find_last_not_of(k_spaces);
     return std::string(text.substr(start, end - start + 1));
 }
 
@@ -53,7 +54,7 @@ Outcome<Change<std::string>> text_change(const nlohmann::json& body, std::string
         return Change<std::string>{std::optional<std::string>{}};
     if (!member->is_string())
         return refuse(400, sentence(rule.label, "must be text."));
-    std::string text = valid_utf8(trimmed(member->get_ref<const std::string&>()));
+    std::string text = common::utf8_lossy(trimmed(member->get_ref<const std::string&>()));
     if (text.empty()) {
         if (nullable)
             return Change<std::string>{std::optional<std::string>{}};

@@ -5,16 +5,16 @@
 namespace orvane {
 
 // The page scripts as text, generated at build time.
-extern const std::string_view kBridgeScriptSource;
-extern const std::string_view kLinkOpenerScriptSource;
-extern const std::string_view kNotificationScriptSource;
+extern const std::string_view k_bridge_script_source;
+extern const std::string_view k_link_opener_script_source;
+extern const std::string_view k_notification_script_source;
 
 namespace {
 
-constexpr std::string_view kKeyPlaceholder = "__CHANNEL_KEY__";
-constexpr std::string_view kServiceUrlPlaceholder = "'__SERVICE_URL__'";
-constexpr std::string_view kMessageHandlerPlaceholder = "__MESSAGE_HANDLER__";
-constexpr std::string_view kMessageCallsPlaceholder = "['__MESSAGE_CALLS__']";
+constexpr std::string_view k_key_placeholder = "__CHANNEL_KEY__";
+constexpr std::string_view k_service_url_placeholder = "'__SERVICE_URL__'";
+constexpr std::string_view k_message_handler_placeholder = "__MESSAGE_HANDLER__";
+constexpr std::string_view k_message_calls_placeholder = "['__MESSAGE_CALLS__']";
 
 void replace_once(std::string& script, std::string_view placeholder, std::string_view value) {
     if (const auto at = script.find(placeholder); at != std::string::npos)
@@ -24,23 +24,23 @@ void replace_once(std::string& script, std::string_view placeholder, std::string
 } // namespace
 
 std::string bridge_script(std::string_view channel_key, std::string_view service_url) {
-    std::string script(kBridgeScriptSource);
-    replace_once(script, kKeyPlaceholder, channel_key);
-    replace_once(script, kMessageHandlerPlaceholder, kMessageHandler);
+    std::string script(k_bridge_script_source);
+    replace_once(script, k_key_placeholder, channel_key);
+    replace_once(script, k_message_handler_placeholder, k_message_handler);
     replace_once(
-        script, kMessageCallsPlaceholder,
-        nlohmann::json(std::vector<std::string>(kMessageCalls.begin(), kMessageCalls.end()))
+        script, k_message_calls_placeholder,
+        nlohmann::json(std::vector<std::string>(k_message_calls.begin(), k_message_calls.end()))
             .dump());
     // A JSON string is a script string literal; ASCII only, so no line separator ends it.
-    replace_once(script, kServiceUrlPlaceholder,
+    replace_once(script, k_service_url_placeholder,
                  nlohmann::json(std::string(service_url))
                      .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
     return script;
 }
 
 std::vector<std::string> page_scripts(std::string_view channel_key, std::string_view service_url) {
-    return {bridge_script(channel_key, service_url), std::string(kLinkOpenerScriptSource),
-            std::string(kNotificationScriptSource)};
+    return {bridge_script(channel_key, service_url), std::string(k_link_opener_script_source),
+            std::string(k_notification_script_source)};
 }
 
 std::string event_delivery_message(std::string_view event, const nlohmann::json& payload) {

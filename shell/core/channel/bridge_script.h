@@ -27,7 +27,7 @@ std::vector<std::string> page_scripts(std::string_view channel_key, std::string_
 // Events reach a window's page through one function body, the same for every event, so the
 // page compiles it once however many events arrive; its one argument, `message`, is the text
 // event_delivery_message makes. The platform layer calls it in that window's webview only.
-inline constexpr std::string_view event_delivery_body =
+inline constexpr std::string_view k_event_delivery_body =
     "const { event, payload } = JSON.parse(message);"
     "if (window.__orvane) window.__orvane.deliver(event, payload);";
 

@@ -45,7 +45,7 @@ Result<void> check_key(std::optional<std::string_view> key, std::string_view cha
 
 Result<void> check_channel_caller(const ChannelCaller& caller, std::string_view page_origin,
                                   std::string_view channel_key) {
-    if (!is_under_origin(caller.request_uri, kIpcOrigin)) {
+    if (!is_under_origin(caller.request_uri, k_ipc_origin)) {
         return fail("command channel refused: not a channel address");
     }
     ORVANE_TRY(page, check_page(caller.page_uri, page_origin));

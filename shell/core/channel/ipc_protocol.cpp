@@ -7,7 +7,7 @@ namespace orvane {
 
 namespace {
 
-constexpr std::string_view kCallPrefix = "ipc://localhost/";
+constexpr std::string_view k_call_prefix = "ipc://localhost/";
 
 std::string lower(std::string_view text) {
     std::string result(text);
@@ -49,10 +49,10 @@ std::optional<std::string_view> IpcRequest::header(std::string_view name) const 
 
 Result<CommandCall> parse_command_call(const IpcRequest& request) {
     std::string_view uri = request.uri;
-    if (!uri.starts_with(kCallPrefix)) {
+    if (!uri.starts_with(k_call_prefix)) {
         return fail("not a command channel address: " + request.uri);
     }
-    uri.remove_prefix(kCallPrefix.size());
+    uri.remove_prefix(k_call_prefix.size());
     const std::string_view name = uri.substr(0, uri.find_first_of("?#"));
     if (!valid_name(name)) {
         return fail("malformed command name: " + std::string(name));
@@ -60,7 +60,7 @@ Result<CommandCall> parse_command_call(const IpcRequest& request) {
 
     CommandCall call;
     call.name = name;
-    if (request.header("content-type").value_or("").starts_with(kRawContentType)) {
+    if (request.header("content-type").value_or("").starts_with(k_raw_content_type)) {
         call.raw_body = request.body;
         for (const auto& [key, value] : request.headers) {
             call.headers[lower(key)] = value;
@@ -79,7 +79,7 @@ Result<CommandCall> parse_command_call(const IpcRequest& request) {
 }
 
 bool travels_as_message(std::string_view name) {
-    return std::ranges::find(kMessageCalls, name) != kMessageCalls.end();
+    return std::ranges::find(k_message_calls, name) != k_message_calls.end();
 }
 
 Result<MessageCall> parse_message_call(std::string_view message) {
@@ -109,7 +109,7 @@ Result<MessageCall> parse_message_call(std::string_view message) {
 
 SchemeResponse ipc_success_reply(const nlohmann::ordered_json& value,
                                  std::string_view page_origin) {
-    return channel_reply(200, kJsonContentType,
+    return channel_reply(200, k_json_content_type,
                          value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                          page_origin);
 }

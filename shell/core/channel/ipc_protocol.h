@@ -35,19 +35,19 @@ namespace orvane {
 // origin. Events travel the other way through one function body (event_delivery_body in
 // bridge_script.h).
 //
-// The calls in kMessageCalls skip the scheme's request and response: a notification is on
+// The calls in k_message_calls skip the scheme's request and response: a notification is on
 // the path from a live event to the desktop, and a script message reaches the shell in one
 // hand-off where a request takes several. The bridge posts them to the script message
-// handler kMessageHandler as the JSON text
+// handler k_message_handler as the JSON text
 //   {"key": <channel key>, "command": <name>, "args": {...}}
 // and the promise resolves with the result as JSON text or rejects with the failure text.
-inline constexpr std::string_view kIpcScheme = "ipc";
-inline constexpr std::string_view kIpcOrigin = "ipc://localhost";
-inline constexpr std::string_view kChannelKeyHeader = "x-orvane-key";
-inline constexpr std::string_view kJsonContentType = "application/json";
-inline constexpr std::string_view kRawContentType = "application/octet-stream";
-inline constexpr std::string_view kMessageHandler = "orvane";
-inline constexpr std::array<std::string_view, 1> kMessageCalls{"shell.notify"};
+inline constexpr std::string_view k_ipc_scheme = "ipc";
+inline constexpr std::string_view k_ipc_origin = "ipc://localhost";
+inline constexpr std::string_view k_channel_key_header = "x-orvane-key";
+inline constexpr std::string_view k_json_content_type = "application/json";
+inline constexpr std::string_view k_raw_content_type = "application/octet-stream";
+inline constexpr std::string_view k_message_handler = "orvane";
+inline constexpr std::array<std::string_view, 1> k_message_calls{"shell.notify"};
 
 bool travels_as_message(std::string_view name);
 

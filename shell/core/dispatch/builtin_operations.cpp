@@ -84,7 +84,7 @@ void show_notification(Platform& platform, const CommandArguments& args,
 }
 
 // The built-in operations.
-constexpr std::array kBuiltinOperations{
+constexpr std::array k_builtin_operations{
     // A page starts following an event, {event}.
     BuiltinOperation{"shell.listen", PageScope::app_pages, check_event},
     // ... and stops, {event}.
@@ -150,13 +150,13 @@ constexpr std::array kBuiltinOperations{
 } // namespace
 
 bool is_builtin_operation(std::string_view name) {
-    return name.starts_with(kBuiltinPrefix);
+    return name.starts_with(k_builtin_prefix);
 }
 
 void run_builtin_operation(Platform& platform, std::string_view window_label, std::string_view name,
                            const nlohmann::json& args, const BuiltinReply& reply) {
-    const auto operation = std::ranges::find(kBuiltinOperations, name, &BuiltinOperation::name);
-    if (operation == kBuiltinOperations.end()) {
+    const auto operation = std::ranges::find(k_builtin_operations, name, &BuiltinOperation::name);
+    if (operation == k_builtin_operations.end()) {
         return reply(call_not_allowed(name));
     }
     if (auto allowed = check_page_permission(operation->scope, name, window_label, args);

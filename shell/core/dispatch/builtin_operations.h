@@ -12,7 +12,7 @@ namespace orvane {
 
 // The shell's built-in operations share the channel with the commands under names that
 // can never be a command's: the prefix "shell.". Their table is in builtin_operations.cpp.
-inline constexpr std::string_view kBuiltinPrefix = "shell.";
+inline constexpr std::string_view k_builtin_prefix = "shell.";
 
 bool is_builtin_operation(std::string_view name);
 

@@ -27,7 +27,7 @@ void CommandChannel::handle(const ChannelSender& sender, const Result<IpcRequest
         return respond(ipc_preflight_reply(m_page_origin));
     }
     const ChannelCaller caller{sender.page_uri, request.header("origin"),
-                               request.header(kChannelKeyHeader), request.uri};
+                               request.header(k_channel_key_header), request.uri};
     if (auto accepted = check_channel_caller(caller, m_page_origin, m_channel_key); !accepted) {
         return respond(ipc_failure_reply(accepted.error().message, m_page_origin));
     }

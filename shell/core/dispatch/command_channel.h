@@ -40,7 +40,7 @@ class CommandChannel {
     void handle(const ChannelSender& sender, const Result<IpcRequest>& request,
                 const SchemeResponder& respond);
 
-    // A call posted as a script message (see kMessageCalls). Order: sender, parse, caller
+    // A call posted as a script message (see k_message_calls). Order: sender, parse, caller
     // check (channel_check.h), whether the call may travel this way, then the built-in
     // operation with its page permissions, as on the scheme.
     void handle_message(const ChannelSender& sender, std::string_view message,

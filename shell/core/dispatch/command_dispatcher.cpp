@@ -101,7 +101,7 @@ void save_download(CommandHandlers& handlers, const CommandInput& input,
 }
 
 // The shell's commands.
-constexpr std::array kCommands{
+constexpr std::array k_commands{
     Command{"toggle_panel", PageScope::app_pages, CommandBody::json,
             [](CommandHandlers& handlers, const CommandInput&, const CommandReply& reply) {
                 acted(reply, handlers.toggle_panel());
@@ -175,8 +175,8 @@ CommandDispatcher::CommandDispatcher(CommandHandlers& handlers) : m_handlers(han
 
 DispatchOutcome CommandDispatcher::dispatch(const CommandCall& call, std::string_view window_label,
                                             const CommandReply& reply) {
-    const auto command = std::ranges::find(kCommands, call.name, &Command::name);
-    if (command == kCommands.end()) {
+    const auto command = std::ranges::find(k_commands, call.name, &Command::name);
+    if (command == k_commands.end()) {
         return DispatchOutcome::Declined;
     }
     if (auto allowed = check_page_permission(command->scope, call.name, window_label, call.args);

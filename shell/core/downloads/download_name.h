@@ -8,10 +8,10 @@
 namespace orvane {
 
 // The longest saved name, in Unicode scalar values.
-inline constexpr std::size_t kDownloadNameLimit = 180;
+inline constexpr std::size_t k_download_name_limit = 180;
 // The longest name a file system takes, in bytes (NAME_MAX): 180 characters of four bytes
 // each would not fit.
-inline constexpr std::size_t kFileNameByteLimit = 255;
+inline constexpr std::size_t k_file_name_byte_limit = 255;
 
 // Turns the x-file-name header of a save into the name to save under: percent-decoded,
 // read as UTF-8, its last path component, control and reserved characters replaced by "_",
@@ -23,8 +23,5 @@ Result<std::string> download_file_name(std::string_view header_value);
 
 // The longest start of UTF-8 `text` that fits in `max_bytes` without splitting a character.
 std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
-
-// The bytes read as UTF-8, each invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "core/downloads/dropped_files.h"
 
+#include "common/percent_decode.h"
+
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -8,39 +10,7 @@ namespace orvane {
 
 namespace {
 
-constexpr std::string_view file_scheme = "file://";
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-Result<std::string> percent_decoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        const int high = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? hex_value(text[i + 2]) : -1;
-        if (high < 0 || low < 0)
-            return fail("a broken percent escape");
-        const char decoded = static_cast<char>(high * 16 + low);
-        // A NUL cannot be in a path; it would cut the name short.
-        if (decoded == '\0')
-            return fail("a NUL in the path");
-        out += decoded;
-        i += 2;
-    }
-    return out;
-}
+constexpr std::string_view k_file_scheme = "file://";
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
@@ -73,9 +43,9 @@ std::vector<std::string> parse_uri_list(std::string_view text) {
 }
 
 Result<std::filesystem::path> local_file_path(std::string_view uri) {
-    if (!starts_with_ignoring_case(uri, file_scheme))
+    if (!starts_with_ignoring_case(uri, k_file_scheme))
         return fail("not a local file");
-    std::string_view rest = uri.substr(file_scheme.size());
+    std::string_view rest = uri.substr(k_file_scheme.size());
     const std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos)
         return fail("no path");
@@ -86,9 +56,12 @@ Result<std::filesystem::path> local_file_path(std::string_view uri) {
     std::string_view path = rest.substr(slash);
     if (const std::size_t query = path.find_first_of("?#"); query != std::string_view::npos)
         path = path.substr(0, query);
-    auto decoded = percent_decoded(path);
+    const auto decoded = common::percent_decode_strict(path);
     if (!decoded)
-        return decoded.error();
+        return fail("a broken percent escape");
+    // A NUL cannot be in a path; it would cut the name short.
+    if (decoded->find('\0') != std::string::npos)
+        return fail("a NUL in the path");
     return std::filesystem::path(*decoded);
 }
 

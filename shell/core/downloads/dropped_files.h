@@ -11,7 +11,7 @@
 namespace orvane {
 
 // The largest file any signed-in person may upload; the page applies the person's own limit.
-inline constexpr std::uintmax_t kLargestDroppedFile = 157'286'400;
+inline constexpr std::uintmax_t k_largest_dropped_file = 157'286'400;
 
 // The URIs of a text/uri-list: one a line (CRLF or LF), lines starting with '#' are comments.
 std::vector<std::string> parse_uri_list(std::string_view text);

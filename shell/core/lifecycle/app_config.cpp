@@ -14,7 +14,7 @@ const CspPolicy& content_security_policy() {
         return CspPolicy{
             {"default-src", {"'self'"}},
             {"connect-src",
-             {"'self'", std::string(kIpcOrigin), "https://" + api_host, "wss://" + api_host,
+             {"'self'", std::string(k_ipc_origin), "https://" + api_host, "wss://" + api_host,
               "http://localhost:3001", "ws://localhost:3001"}},
             {"font-src", {"'self'", "data:"}},
             // Pictures and recordings come from the service too, the local one included.

@@ -7,18 +7,18 @@
 namespace orvane {
 
 // Product identity, built into the program.
-inline constexpr std::string_view kProductName = "Orvane Chat";
-inline constexpr std::string_view kVersion = "0.1.0";
-inline constexpr std::string_view kIdentifier = "solutions.orvane.chat";
-inline constexpr std::string_view kPackageName = "orvane-chat";
-inline constexpr std::string_view kAuthor = "Orvane";
-inline constexpr std::string_view kDescription = "Orvane Team Chat for macOS, Windows and Linux";
+inline constexpr std::string_view k_product_name = "Orvane Chat";
+inline constexpr std::string_view k_version = "0.1.0";
+inline constexpr std::string_view k_identifier = "solutions.orvane.chat";
+inline constexpr std::string_view k_package_name = "orvane-chat";
+inline constexpr std::string_view k_author = "Orvane";
+inline constexpr std::string_view k_description = "Orvane Team Chat for macOS, Windows and Linux";
 
 // The built-in pages are served under this scheme and host; it is the pages' origin.
-inline constexpr std::string_view kPageScheme = "app";
-inline constexpr std::string_view kPageOrigin = "app://localhost";
+inline constexpr std::string_view k_page_scheme = "app";
+inline constexpr std::string_view k_page_origin = "app://localhost";
 // Development builds load the pages from the local development server instead.
-inline constexpr std::string_view kDevPageOrigin = "http://localhost:5185";
+inline constexpr std::string_view k_dev_page_origin = "http://localhost:5185";
 
 // One directive of a content security policy, with its sources in order.
 struct CspDirective {

@@ -66,9 +66,9 @@ program_to_register(const std::filesystem::path& started_as, std::string_view ru
                     const std::function<bool(const std::filesystem::path&)>& exists) {
     if (started_as.is_absolute() && exists(started_as))
         return started_as;
-    constexpr std::string_view replaced = " (deleted)";
-    if (running_file.ends_with(replaced))
-        running_file.remove_suffix(replaced.size());
+    constexpr std::string_view k_replaced = " (deleted)";
+    if (running_file.ends_with(k_replaced))
+        running_file.remove_suffix(k_replaced.size());
     const std::filesystem::path running(running_file);
     if (running.is_absolute() && exists(running))
         return running;
@@ -79,16 +79,16 @@ std::string autostart_entry(std::string_view program) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=" +
-           std::string(kProductName) +
+           std::string(k_product_name) +
            "\n"
            "Comment=" +
-           std::string(kDescription) +
+           std::string(k_description) +
            "\n"
            "Exec=" +
            desktop_exec_argument(program) +
            "\n"
            "Icon=" +
-           std::string(kIdentifier) +
+           std::string(k_identifier) +
            "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";

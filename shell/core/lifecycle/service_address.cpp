@@ -121,7 +121,7 @@ ServiceAddressChoice choose_service_address(std::optional<std::string_view> envi
     std::string source;
     if (environment) {
         setting = std::string(*environment);
-        source = std::string(service_address_variable);
+        source = std::string(k_service_address_variable);
     } else if (config_file) {
         auto from_file = config_file_setting(*config_file);
         if (!from_file)

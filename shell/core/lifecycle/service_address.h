@@ -25,8 +25,8 @@ struct ServiceAddress {
 Result<ServiceAddress> parse_service_address(std::string_view text);
 
 // Where the address may be set at run time, strongest first.
-inline constexpr std::string_view service_address_variable = "ORVANE_SERVICE_URL";
-inline constexpr std::string_view service_config_file_name = "config.json";
+inline constexpr std::string_view k_service_address_variable = "ORVANE_SERVICE_URL";
+inline constexpr std::string_view k_service_config_file_name = "config.json";
 
 // The address in force and, when a setting was refused, the line that says why.
 struct ServiceAddressChoice {

@@ -22,11 +22,11 @@ namespace orvane {
 
 namespace {
 
-constexpr auto connect_retry = std::chrono::milliseconds(50);
+constexpr auto k_connect_retry = std::chrono::milliseconds(50);
 // How long a launch may wait for the running instance to act on it: as long as the launching
 // side waits by default.
-constexpr auto act_timeout = std::chrono::seconds(5);
-constexpr std::size_t max_message_bytes = 64 * 1024;
+constexpr auto k_act_timeout = std::chrono::seconds(5);
+constexpr std::size_t k_max_message_bytes = 64 * 1024;
 
 std::string errno_text(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -70,7 +70,7 @@ Result<void> write_all(int fd, std::string_view data) {
 std::string read_line(int fd, std::chrono::steady_clock::time_point deadline, int stop_fd = -1) {
     std::string text;
     char buffer[4096];
-    while (text.size() < max_message_bytes && text.find('\n') == std::string::npos) {
+    while (text.size() < k_max_message_bytes && text.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -110,20 +110,6 @@ struct SingleInstance::Answers {
     bool stopping = false;
 };
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 LaunchRequest launch_request(const std::vector<std::string>& args) {
     // The first argument is the program itself.
     const bool quit =
@@ -146,8 +132,8 @@ Result<std::filesystem::path> single_instance_folder(std::string_view identifier
     return folder;
 }
 
-SingleInstance::SingleInstance(InstanceRole role, std::filesystem::path socket_path, UniqueFd lock,
-                               UniqueFd listener)
+SingleInstance::SingleInstance(InstanceRole role, std::filesystem::path socket_path,
+                               common::UniqueFd lock, common::UniqueFd listener)
     : m_role(role), m_socket_path(std::move(socket_path)), m_lock(std::move(lock)),
       m_listener(std::move(listener)) {}
 
@@ -159,7 +145,8 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::filesys
     if (!address)
         return address.error();
 
-    UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    common::UniqueFd lock(
+        ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock)
         return fail(errno_text("cannot open " + lock_path.string()));
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -171,7 +158,7 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::filesys
 
     // Holding the lock, any socket file left here belongs to an instance that is gone.
     ::unlink(socket_path.c_str());
-    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    common::UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!listener)
         return fail(errno_text("cannot create the instance socket"));
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
@@ -196,7 +183,7 @@ enum class Offer { taken, unreachable, unanswered };
 // One try: connects once, sends the launch and waits until the deadline for its answer.
 Offer offer_launch(const sockaddr_un& address, const std::string& message,
                    std::chrono::steady_clock::time_point deadline) {
-    UniqueFd connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    common::UniqueFd connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!connection || ::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address),
                                  sizeof address) != 0)
         return Offer::unreachable;
@@ -230,7 +217,7 @@ Result<void> SingleInstance::hand_over(const std::vector<std::string>& args,
         case Offer::unreachable:
             if (std::chrono::steady_clock::now() >= deadline)
                 return fail(errno_text("cannot reach the running instance"));
-            std::this_thread::sleep_for(connect_retry);
+            std::this_thread::sleep_for(k_connect_retry);
         }
     }
 }
@@ -255,7 +242,7 @@ SingleInstance::claim_or_hand_over(const std::filesystem::path& folder, std::str
         if (std::chrono::steady_clock::now() >= deadline)
             return fail(offer == Offer::unanswered ? "the running instance did not answer"
                                                    : "cannot reach the running instance");
-        std::this_thread::sleep_for(connect_retry);
+        std::this_thread::sleep_for(k_connect_retry);
     }
 }
 
@@ -263,8 +250,8 @@ void SingleInstance::start_listening(LaunchHandler on_launch) {
     int stop[2];
     if (m_role != InstanceRole::primary || m_thread.joinable() || ::pipe2(stop, O_CLOEXEC) != 0)
         return;
-    m_stop_read = UniqueFd(stop[0]);
-    m_stop_write = UniqueFd(stop[1]);
+    m_stop_read = common::UniqueFd(stop[0]);
+    m_stop_write = common::UniqueFd(stop[1]);
     m_answers = std::make_shared<Answers>();
     m_thread = std::thread([this, on_launch = std::move(on_launch)] { serve(on_launch); });
 }
@@ -281,7 +268,7 @@ void SingleInstance::stop_listening() {
     (void)::write(m_stop_write.get(), &stop, 1);
     m_thread.join();
     // Launches still queued on the socket learn at once that nobody will answer them.
-    m_listener = UniqueFd();
+    m_listener = common::UniqueFd();
 }
 
 void SingleInstance::serve(const LaunchHandler& on_launch) {
@@ -294,7 +281,7 @@ void SingleInstance::serve(const LaunchHandler& on_launch) {
         }
         if (ready[1].revents != 0)
             return;
-        UniqueFd connection(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        common::UniqueFd connection(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (connection)
             answer(connection.get(), on_launch);
     }
@@ -326,8 +313,9 @@ void SingleInstance::answer(int connection, const LaunchHandler& on_launch) {
     // "ok" means the launch was acted upon; one that never was (the instance is ending) is
     // left unanswered and its sender reports it.
     std::unique_lock lock(m_answers->mutex);
-    m_answers->changed.wait_for(
-        lock, act_timeout, [&] { return m_answers->stopping || m_answers->acted_upon >= launch; });
+    m_answers->changed.wait_for(lock, k_act_timeout, [&] {
+        return m_answers->stopping || m_answers->acted_upon >= launch;
+    });
     if (m_answers->acted_upon < launch)
         return;
     lock.unlock();

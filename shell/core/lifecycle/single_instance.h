@@ -5,6 +5,7 @@
 // the running instance over the socket, and ends. The lock is released by the kernel when
 // an instance dies, so a socket file left by a crash never blocks the next start.
 
+#include "common/unique_fd.h"
 #include "platform/result.h"
 
 #include <chrono>
@@ -22,21 +23,6 @@ namespace orvane {
 // $XDG_RUNTIME_DIR when set, else a folder of its own under the temporary folder, created
 // with mode 0700 and refused when another user owns it or can enter it.
 Result<std::filesystem::path> single_instance_folder(std::string_view identifier);
-
-class UniqueFd {
-  public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    ~UniqueFd();
-
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-
-  private:
-    int m_fd = -1;
-};
 
 enum class InstanceRole { primary, secondary };
 
@@ -83,17 +69,17 @@ class SingleInstance {
   private:
     struct Answers;
 
-    SingleInstance(InstanceRole role, std::filesystem::path socket_path, UniqueFd lock,
-                   UniqueFd listener);
+    SingleInstance(InstanceRole role, std::filesystem::path socket_path, common::UniqueFd lock,
+                   common::UniqueFd listener);
     void serve(const LaunchHandler& on_launch);
     void answer(int connection, const LaunchHandler& on_launch);
 
     InstanceRole m_role;
     std::filesystem::path m_socket_path;
-    UniqueFd m_lock;
-    UniqueFd m_listener;
-    UniqueFd m_stop_read;
-    UniqueFd m_stop_write;
+    common::UniqueFd m_lock;
+    common::UniqueFd m_listener;
+    common::UniqueFd m_stop_read;
+    common::UniqueFd m_stop_write;
     std::shared_ptr<Answers> m_answers;
     std::uint64_t m_launches = 0;
     std::thread m_thread;

@@ -1,6 +1,6 @@
 #include "core/monitoring/activity_sampler.h"
 
-#include "core/downloads/download_name.h"
+#include "common/utf8.h"
 
 #include <string_view>
 
@@ -11,13 +11,13 @@ namespace {
 std::optional<std::string> trimmed(const std::optional<std::string>& text) {
     if (!text)
         return std::nullopt;
-    constexpr std::string_view space = " \t\n\v\f\r";
+    constexpr std::string_view k_space = " \t\n\v\f\r";
     const std::string_view view(*text);
-    const auto first = view.find_first_not_of(space);
+    const auto first = view.find_first_not_of(k_space);
     if (first == std::string_view::npos)
         return std::nullopt;
-    const auto last = view.find_last_not_of(space);
-    return utf8_lossy(view.substr(first, last - first + 1));
+    const auto last = view.find_last_not_of(k_space);
+    return common::utf8_lossy(view.substr(first, last - first + 1));
 }
 
 std::optional<std::int64_t> owner_of(ActivitySource& source, DesktopWindowId window) {
@@ -51,7 +51,8 @@ std::vector<DesktopWindowId> candidates(ActivitySource& source) {
 
 bool too_small(ActivitySource& source, DesktopWindowId window) {
     const auto size = source.logical_size(window);
-    return size && (size->width < smallest_front_window || size->height < smallest_front_window);
+    return size &&
+           (size->width < k_smallest_front_window || size->height < k_smallest_front_window);
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace orvane {
 
 // Windows narrower or lower than this (logical pixels) are tray icons, tool tips and other
 // small extras rather than the window being worked in.
-inline constexpr std::uint32_t smallest_front_window = 50;
+inline constexpr std::uint32_t k_smallest_front_window = 50;
 
 // Whether a process id a window reports can be its owner's. Init owns no window, and a
 // program in a process namespace of its own (a Flatpak) reports its id there, often 1.

@@ -14,9 +14,6 @@ struct ResolvedAsset {
     const AssetEntry* entry = nullptr;
 };
 
-// Decodes every %XX escape once; a "%" not followed by two hex digits stays as it is.
-std::string percent_decode(std::string_view text);
-
 // Resolves a URL path: drop one trailing "/", percent-decode once, then look up the path,
 // the path + ".html", the path + "/index.html" and finally "/index.html". Lookups are by
 // exact key, so "..", NUL bytes or double escapes can only fall through to the index page.

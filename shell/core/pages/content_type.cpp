@@ -19,7 +19,7 @@ struct Signature {
 using namespace std::string_view_literals;
 
 // More specific marks first: the RIFF and ISO media kinds before the general ones.
-constexpr std::array kSignatures = {
+constexpr std::array k_signatures = {
     Signature{0, "\x89PNG\r\n\x1a\n"sv, "image/png"},
     Signature{0, "\xff\xd8\xff"sv, "image/jpeg"},
     Signature{0, "GIF8"sv, "image/gif"},
@@ -68,7 +68,7 @@ struct Extension {
     std::string_view type;
 };
 
-constexpr std::array kExtensions = {
+constexpr std::array k_extensions = {
     Extension{"bin", "application/octet-stream"},
     Extension{"css", "text/css"},
     Extension{"csv", "text/csv"},
@@ -89,7 +89,7 @@ bool has_at(std::string_view content, std::size_t offset, std::string_view magic
 }
 
 std::string_view type_from_signature(std::string_view content) {
-    for (const Signature& signature : kSignatures) {
+    for (const Signature& signature : k_signatures) {
         if (has_at(content, signature.offset, signature.magic) &&
             (signature.also.empty() || has_at(content, signature.also_offset, signature.also))) {
             return signature.type;
@@ -101,7 +101,7 @@ std::string_view type_from_signature(std::string_view content) {
 std::string_view type_from_extension(std::string_view path) {
     const auto dot = path.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? path : path.substr(dot + 1);
-    for (const Extension& entry : kExtensions) {
+    for (const Extension& entry : k_extensions) {
         if (entry.extension == extension) {
             return entry.type;
         }

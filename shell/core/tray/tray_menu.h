@@ -18,9 +18,9 @@ struct TrayEntry {
 };
 
 // The tray icon's identifier, its first tooltip and its menu, in order.
-inline constexpr std::string_view tray_id = "main";
-inline constexpr std::string_view tray_start_tooltip = "Orvane Chat";
-inline constexpr std::array<TrayEntry, 6> tray_entries{{
+inline constexpr std::string_view k_tray_id = "main";
+inline constexpr std::string_view k_tray_start_tooltip = "Orvane Chat";
+inline constexpr std::array<TrayEntry, 6> k_tray_entries{{
     {"open", TrayEntryKind::Item, "Open Chat"},
     {"", TrayEntryKind::Separator, ""},
     {"bubble", TrayEntryKind::CheckItem, "Show Chat Bubble"},

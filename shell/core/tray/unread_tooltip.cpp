@@ -5,7 +5,7 @@
 namespace orvane {
 
 std::string unread_tooltip(std::uint32_t count) {
-    std::string tooltip(kProductName);
+    std::string tooltip(k_product_name);
     if (count == 0) {
         return tooltip;
     }

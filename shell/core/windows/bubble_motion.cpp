@@ -10,7 +10,7 @@ namespace {
 
 bool away(const BubbleSight& sight) {
     return sight.idle_milliseconds &&
-           *sight.idle_milliseconds >= static_cast<std::uint64_t>(away_after.count());
+           *sight.idle_milliseconds >= static_cast<std::uint64_t>(k_away_after.count());
 }
 
 } // namespace
@@ -23,16 +23,16 @@ std::optional<std::chrono::milliseconds> next_sight_check(const BubbleSight& sig
     if (!sight.window_seen)
         return std::nullopt;
     if (sight.screen_saver || away(sight))
-        return away_poll;
+        return k_away_poll;
     // Without an idle time only the screen saver can be followed.
     if (!sight.idle_milliseconds)
-        return std::chrono::milliseconds{away_after};
+        return std::chrono::milliseconds{k_away_after};
     // Input meanwhile only moves the moment further off; reading then finds that out.
-    return away_after - std::chrono::milliseconds{*sight.idle_milliseconds};
+    return k_away_after - std::chrono::milliseconds{*sight.idle_milliseconds};
 }
 
 void BubbleMotion::check() {
-    Window* window = m_platform.window(bubble_label);
+    Window* window = m_platform.window(k_bubble_label);
     if (window == nullptr)
         return;
     BubbleSight sight;

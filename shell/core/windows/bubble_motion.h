@@ -9,10 +9,10 @@
 namespace orvane {
 
 // The person counts as away after this long without input, as the activity readings count.
-inline constexpr std::chrono::milliseconds away_after{60'000};
+inline constexpr std::chrono::milliseconds k_away_after{60'000};
 // While away, how often the idle time is read again: the effects resume this soon after
 // the person comes back.
-inline constexpr std::chrono::milliseconds away_poll{250};
+inline constexpr std::chrono::milliseconds k_away_poll{250};
 
 // What decides whether the bubble's effects are worth drawing.
 struct BubbleSight {

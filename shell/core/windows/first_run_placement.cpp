@@ -11,7 +11,7 @@ namespace orvane {
 
 namespace {
 
-constexpr double first_run_margin_logical = 24.0;
+constexpr double k_first_run_margin_logical = 24.0;
 
 std::int32_t saturate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -21,7 +21,7 @@ std::int32_t saturate(std::int64_t value) {
 } // namespace
 
 std::int32_t first_run_margin(double scale_factor) {
-    const double margin = first_run_margin_logical * scale_factor;
+    const double margin = k_first_run_margin_logical * scale_factor;
     if (std::isnan(margin))
         return 0;
     if (margin >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
@@ -44,12 +44,12 @@ PhysicalPosition first_run_position(const Monitor& monitor, PhysicalSize window_
 Result<void> place_bubble_on_first_run(Platform& platform) {
     if (auto folder = platform.config_dir()) {
         std::error_code error;
-        if (std::filesystem::exists(*folder / window_state_file_name, error))
+        if (std::filesystem::exists(*folder / k_window_state_file_name, error))
             return {};
     }
-    Window* bubble = platform.window(bubble_label);
+    Window* bubble = platform.window(k_bubble_label);
     if (bubble == nullptr)
-        return fail(window_not_found(bubble_label));
+        return fail(window_not_found(k_bubble_label));
     auto primary = platform.primary_monitor();
     if (!primary)
         return primary.error();

@@ -25,8 +25,8 @@ PhysicalPosition indicator_position(const Monitor& monitor, PhysicalSize size) {
         static_cast<std::int64_t>(area.size.width) - static_cast<std::int64_t>(size.width);
     const std::int64_t half_spare = spare / 2;
     const double x = static_cast<double>(area.position.x) + static_cast<double>(half_spare);
-    const double y =
-        static_cast<double>(area.position.y) + std::trunc(indicator_top_gap * monitor.scale_factor);
+    const double y = static_cast<double>(area.position.y) +
+                     std::trunc(k_indicator_top_gap * monitor.scale_factor);
     return {saturated(x), saturated(y)};
 }
 

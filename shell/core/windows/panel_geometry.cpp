@@ -57,15 +57,15 @@ PanelGeometry panel_geometry(LogicalSize size, const Monitor& monitor, PhysicalS
     const double s = monitor.scale_factor;
     const PhysicalSize& area = monitor.work_area.size;
     const double width =
-        std::min(size.width * s, static_cast<double>(area.width) - 2 * work_area_margin * s);
+        std::min(size.width * s, static_cast<double>(area.width) - 2 * k_work_area_margin * s);
     const double height =
-        std::min(size.height * s, static_cast<double>(area.height) - 2 * work_area_margin * s);
+        std::min(size.height * s, static_cast<double>(area.height) - 2 * k_work_area_margin * s);
 
     PanelGeometry geometry;
     geometry.size = {to_size(width), to_size(height)};
-    geometry.dx = to_position(bubble_size.width / 2.0 + dock_inset_right * s -
+    geometry.dx = to_position(bubble_size.width / 2.0 + k_dock_inset_right * s -
                               static_cast<double>(geometry.size.width));
-    geometry.dy = to_position(bubble_size.height / 2.0 + dock_inset_bottom * s -
+    geometry.dy = to_position(bubble_size.height / 2.0 + k_dock_inset_bottom * s -
                               static_cast<double>(geometry.size.height));
     return geometry;
 }
@@ -73,7 +73,7 @@ PanelGeometry panel_geometry(LogicalSize size, const Monitor& monitor, PhysicalS
 PhysicalPosition inside_work_area(PhysicalPosition wanted, PhysicalSize size,
                                   const Monitor& monitor) {
     const PhysicalRect& area = monitor.work_area;
-    const std::int64_t margin = to_position(work_area_margin * monitor.scale_factor);
+    const std::int64_t margin = to_position(k_work_area_margin * monitor.scale_factor);
 
     const std::int64_t low_x = std::int64_t{area.position.x} + margin;
     const std::int64_t high_x =
@@ -98,8 +98,8 @@ PanelPlacement place_panel(const PanelGeometry& geometry, const Monitor& monitor
         to_position(static_cast<double>(std::int64_t{placement.panel.x} - geometry.dx));
     placement.bubble.y =
         to_position(static_cast<double>(std::int64_t{placement.panel.y} - geometry.dy));
-    placement.origin_x = (geometry.size.width - dock_inset_right * s) / s;
-    placement.origin_y = (geometry.size.height - dock_inset_bottom * s) / s;
+    placement.origin_x = (geometry.size.width - k_dock_inset_right * s) / s;
+    placement.origin_y = (geometry.size.height - k_dock_inset_bottom * s) / s;
     return placement;
 }
 
@@ -113,7 +113,7 @@ LogicalSize limit_resize(LogicalSize requested, const Monitor& monitor, Physical
                          ResizeGrip grip) {
     const double s = monitor.scale_factor;
     const PhysicalRect& area = monitor.work_area;
-    const double margin = work_area_margin * s;
+    const double margin = k_work_area_margin * s;
 
     const double largest_width =
         grip.horizontal == HorizontalEdge::Left
@@ -130,10 +130,10 @@ LogicalSize limit_resize(LogicalSize requested, const Monitor& monitor, Physical
 
     // fmax/fmin treat a not-a-number request as absent, so it yields the floor.
     return {
-        std::round(std::fmin(std::fmax(largest_width, minimum_panel_size.width),
-                             std::fmax(requested.width, minimum_panel_size.width))),
-        std::round(std::fmin(std::fmax(largest_height, minimum_panel_size.height),
-                             std::fmax(requested.height, minimum_panel_size.height))),
+        std::round(std::fmin(std::fmax(largest_width, k_minimum_panel_size.width),
+                             std::fmax(requested.width, k_minimum_panel_size.width))),
+        std::round(std::fmin(std::fmax(largest_height, k_minimum_panel_size.height),
+                             std::fmax(requested.height, k_minimum_panel_size.height))),
     };
 }
 

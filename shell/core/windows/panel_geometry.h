@@ -14,12 +14,12 @@ std::uint32_t to_size(double value);
 
 // The dock point is the centre of the bubble drawn inside the panel, this far in from the
 // panel's right and bottom edges (logical pixels).
-inline constexpr double dock_inset_right = 42.0;
-inline constexpr double dock_inset_bottom = 46.0;
+inline constexpr double k_dock_inset_right = 42.0;
+inline constexpr double k_dock_inset_bottom = 46.0;
 // Gap kept between the panel and the work area's edges (logical pixels).
-inline constexpr double work_area_margin = 8.0;
+inline constexpr double k_work_area_margin = 8.0;
 // The smallest panel a resize may produce (logical pixels).
-inline constexpr LogicalSize minimum_panel_size{384.0, 560.0};
+inline constexpr LogicalSize k_minimum_panel_size{384.0, 560.0};
 
 // The panel's physical size and its offset from the bubble window's position that puts the
 // panel's dock point on the bubble's centre.

@@ -13,13 +13,13 @@ namespace orvane {
 
 namespace {
 
-constexpr std::string_view file_name = "panel-size.json";
+constexpr std::string_view k_file_name = "panel-size.json";
 // Far beyond any screen; keeps a damaged file from asking for a window X cannot make.
-constexpr double largest_panel_side = 10000.0;
+constexpr double k_largest_panel_side = 10000.0;
 
 LogicalSize clamped(LogicalSize size) {
-    return {std::clamp(size.width, minimum_panel_size.width, largest_panel_side),
-            std::clamp(size.height, minimum_panel_size.height, largest_panel_side)};
+    return {std::clamp(size.width, k_minimum_panel_size.width, k_largest_panel_side),
+            std::clamp(size.height, k_minimum_panel_size.height, k_largest_panel_side)};
 }
 
 std::optional<LogicalSize> parse_pair(const nlohmann::json& value) {
@@ -90,7 +90,7 @@ PanelSizes PanelSizeStore::load() const {
     if (!m_config_dir) {
         return {};
     }
-    std::ifstream in(*m_config_dir / file_name, std::ios::binary);
+    std::ifstream in(*m_config_dir / k_file_name, std::ios::binary);
     if (!in) {
         return {};
     }
@@ -111,7 +111,7 @@ Result<void> PanelSizeStore::save(const PanelSizes& sizes) const {
         return fail("no config directory");
     }
     std::lock_guard lock(m_save_mutex);
-    return write_file_atomically(*m_config_dir / file_name, serialize_panel_sizes(sizes));
+    return write_file_atomically(*m_config_dir / k_file_name, serialize_panel_sizes(sizes));
 }
 
 } // namespace orvane

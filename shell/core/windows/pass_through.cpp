@@ -16,7 +16,7 @@ bool in_disc(double dx, double dy, double centre_x, double centre_y, double radi
 }
 
 // Logical radius of the button (30) plus the tolerance (6).
-constexpr double hit_radius = 36.0;
+constexpr double k_hit_radius = 36.0;
 
 AppliedState hit_state(bool hit) {
     return hit ? AppliedState::Hit : AppliedState::Miss;
@@ -108,7 +108,7 @@ std::vector<Run> row_runs(HitRegion region, std::int64_t row, PhysicalSize size,
     const double centre_y = height - 46 * s;
     add(disc_run(
         [&](std::int64_t column) {
-            return in_disc(static_cast<double>(column), dy, centre_x, centre_y, hit_radius * s);
+            return in_disc(static_cast<double>(column), dy, centre_x, centre_y, k_hit_radius * s);
         },
         centre_x, width));
     return merged(std::move(runs));
@@ -139,7 +139,7 @@ std::vector<PhysicalRect> hit_region_rects(HitRegion region, PhysicalSize size, 
 }
 
 bool in_bubble_region(double dx, double dy, PhysicalSize size, double s) {
-    return in_disc(dx, dy, size.width / 2.0, size.height / 2.0, hit_radius * s);
+    return in_disc(dx, dy, size.width / 2.0, size.height / 2.0, k_hit_radius * s);
 }
 
 bool in_panel_region(double dx, double dy, PhysicalSize size, double s) {
@@ -149,7 +149,7 @@ bool in_panel_region(double dx, double dy, PhysicalSize size, double s) {
     if (dx >= 4 * s && dy <= height - 76 * s && dx <= width - 4 * s && dy >= 4 * s) {
         return true;
     }
-    return in_disc(dx, dy, width - 42 * s, height - 46 * s, hit_radius * s);
+    return in_disc(dx, dy, width - 42 * s, height - 46 * s, k_hit_radius * s);
 }
 
 Polling PassThroughTracker::run_pass(Platform& platform) {
@@ -256,8 +256,8 @@ void PassThroughLoop::schedule(const std::shared_ptr<Shared>& shared,
             return;
         }
         const Polling polling = shared->tracker.run_pass(shared->platform);
-        schedule(shared,
-                 polling == Polling::Often ? pass_through_busy_period : pass_through_idle_period);
+        schedule(shared, polling == Polling::Often ? k_pass_through_busy_period
+                                                   : k_pass_through_idle_period);
     });
 }
 

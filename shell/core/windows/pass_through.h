@@ -30,8 +30,8 @@ enum class Polling { Often, Seldom };
 // passes, rows of equal runs merged.
 std::vector<PhysicalRect> hit_region_rects(HitRegion region, PhysicalSize size, double s);
 
-inline constexpr std::chrono::milliseconds pass_through_busy_period{33};
-inline constexpr std::chrono::milliseconds pass_through_idle_period{250};
+inline constexpr std::chrono::milliseconds k_pass_through_busy_period{33};
+inline constexpr std::chrono::milliseconds k_pass_through_idle_period{250};
 
 // Gives the floating windows their hit regions. Where the window takes an input region the
 // windowing system itself sends each click to the window or through it, so no click can land
@@ -68,8 +68,8 @@ class PassThroughTracker {
     static void follow_pointer(Platform& platform, Window& window, Entry& entry);
 
     std::array<Entry, 2> m_entries{{
-        {bubble_label, HitRegion::Bubble, AppliedState::Unset, std::nullopt, false},
-        {panel_label, HitRegion::Panel, AppliedState::Unset, std::nullopt, false},
+        {k_bubble_label, HitRegion::Bubble, AppliedState::Unset, std::nullopt, false},
+        {k_panel_label, HitRegion::Panel, AppliedState::Unset, std::nullopt, false},
     }};
 };
 

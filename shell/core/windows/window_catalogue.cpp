@@ -7,9 +7,9 @@ namespace orvane {
 
 namespace {
 
-constexpr std::array<WindowRecord, 3> catalogue{{
+constexpr std::array<WindowRecord, 3> k_catalogue{{
     {
-        .label = panel_label,
+        .label = k_panel_label,
         .page = "/",
         .title = "Orvane Chat",
         .width = 424,
@@ -30,7 +30,7 @@ constexpr std::array<WindowRecord, 3> catalogue{{
         .file_drop_handling = false,
     },
     {
-        .label = bubble_label,
+        .label = k_bubble_label,
         .page = "bubble.html",
         .title = "Orvane Chat Bubble",
         .width = 112,
@@ -51,7 +51,7 @@ constexpr std::array<WindowRecord, 3> catalogue{{
         .file_drop_handling = false,
     },
     {
-        .label = monitor_label,
+        .label = k_monitor_label,
         .page = "monitor.html",
         .title = "Monitored",
         .width = 230,
@@ -76,13 +76,13 @@ constexpr std::array<WindowRecord, 3> catalogue{{
 } // namespace
 
 std::span<const WindowRecord> window_catalogue() {
-    return catalogue;
+    return k_catalogue;
 }
 
 const WindowRecord* find_window_record(std::string_view label) {
-    const auto it = std::find_if(catalogue.begin(), catalogue.end(),
+    const auto it = std::find_if(k_catalogue.begin(), k_catalogue.end(),
                                  [&](const WindowRecord& record) { return record.label == label; });
-    return it == catalogue.end() ? nullptr : &*it;
+    return it == k_catalogue.end() ? nullptr : &*it;
 }
 
 std::string window_not_found(std::string_view label) {

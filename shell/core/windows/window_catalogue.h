@@ -7,9 +7,9 @@
 
 namespace orvane {
 
-inline constexpr std::string_view panel_label = "panel";
-inline constexpr std::string_view bubble_label = "bubble";
-inline constexpr std::string_view monitor_label = "monitor";
+inline constexpr std::string_view k_panel_label = "panel";
+inline constexpr std::string_view k_bubble_label = "bubble";
+inline constexpr std::string_view k_monitor_label = "monitor";
 
 // One window that exists for the whole life of the application, with its webview.
 struct WindowRecord {

@@ -25,16 +25,16 @@ WindowEventHandler make_window_event_handler(Platform& platform, PanelEventHooks
     return [&platform, panel = std::move(panel), floating_changed = std::move(floating_changed)](
                std::string_view label, WindowEvent event) {
         if (event == WindowEvent::shown_or_resized) {
-            if ((label == bubble_label || label == panel_label) && floating_changed)
+            if ((label == k_bubble_label || label == k_panel_label) && floating_changed)
                 floating_changed();
             return;
         }
         Result<void> outcome;
-        if (label == bubble_label && event == WindowEvent::close_requested)
+        if (label == k_bubble_label && event == WindowEvent::close_requested)
             outcome = hide_window(platform, label);
-        else if (label == panel_label && event == WindowEvent::close_requested)
+        else if (label == k_panel_label && event == WindowEvent::close_requested)
             outcome = run_hook(panel.close_request);
-        else if (label == panel_label && event == WindowEvent::moved)
+        else if (label == k_panel_label && event == WindowEvent::moved)
             outcome = run_hook(panel.moved);
         if (!outcome)
             write_error_line(outcome.error().message);

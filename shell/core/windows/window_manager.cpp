@@ -22,7 +22,7 @@ Result<Window*> WindowManager::window(std::string_view label) const {
 }
 
 Result<WindowManager::PanelWindow> WindowManager::panel_window() const {
-    auto panel = window(panel_label);
+    auto panel = window(k_panel_label);
     if (!panel) {
         return panel.error();
     }
@@ -41,7 +41,7 @@ Result<std::optional<WindowManager::DockedWindows>> WindowManager::docked_window
     if (!panel->visible) {
         return std::optional<DockedWindows>{};
     }
-    auto bubble = window(bubble_label);
+    auto bubble = window(k_bubble_label);
     if (!bubble) {
         return bubble.error();
     }
@@ -137,7 +137,7 @@ Result<void> WindowManager::open_panel() {
     if (panel->visible) {
         return panel->window->set_focus();
     }
-    auto bubble = window(bubble_label);
+    auto bubble = window(k_bubble_label);
     if (!bubble) {
         return bubble.error();
     }
@@ -165,7 +165,7 @@ Result<void> WindowManager::toggle_panel() {
 }
 
 Result<void> WindowManager::close_request() {
-    auto panel = window(panel_label);
+    auto panel = window(k_panel_label);
     if (!panel) {
         return panel.error();
     }
@@ -202,7 +202,7 @@ Result<void> WindowManager::bubble_follow() {
 }
 
 Result<void> WindowManager::panel_moved() {
-    Window* panel = m_platform.window(panel_label);
+    Window* panel = m_platform.window(k_panel_label);
     // Only a drag of the panel itself holds the button and needs the check: the shell's own
     // moves, a grip drag's included, already keep the panel inside. The check would read
     // the window half-way through a grip drag's late reports and push it off its edges.
@@ -240,7 +240,7 @@ void WindowManager::keep_inside_once_released() {
         return;
     }
     m_release_check_pending = true;
-    m_platform.run_after(panel_release_check_period, [this, alive = std::weak_ptr(m_alive)] {
+    m_platform.run_after(k_panel_release_check_period, [this, alive = std::weak_ptr(m_alive)] {
         if (alive.expired()) {
             return;
         }
@@ -299,12 +299,12 @@ Result<void> WindowManager::hide_panel() {
     if (auto followed = bubble_follow(); !followed) {
         return followed;
     }
-    auto panel = window(panel_label);
+    auto panel = window(k_panel_label);
     if (!panel) {
         return panel.error();
     }
     if (m_state.bubble_enabled()) {
-        auto bubble = window(bubble_label);
+        auto bubble = window(k_bubble_label);
         if (!bubble) {
             return bubble.error();
         }
@@ -335,7 +335,7 @@ Result<void> WindowManager::set_panel_expanded(bool expanded) {
 }
 
 Result<void> WindowManager::resize_panel(const ResizeRequest& request) {
-    auto panel = window(panel_label);
+    auto panel = window(k_panel_label);
     if (!panel) {
         return panel.error();
     }
@@ -369,7 +369,7 @@ Result<void> WindowManager::resize_panel(const ResizeRequest& request) {
     // Size, position and bubble follow land together so no frame shows a half-moved panel.
     // The page keeps dragging, so a failure here is only corrected by the next step.
     m_platform.run_on_main_thread([this, target] {
-        Window* target_panel = m_platform.window(panel_label);
+        Window* target_panel = m_platform.window(k_panel_label);
         if (target_panel == nullptr) {
             return;
         }
@@ -386,7 +386,7 @@ Result<void> WindowManager::resize_panel(const ResizeRequest& request) {
 
 Result<void> WindowManager::set_bubble_enabled(bool enabled) {
     m_state.set_bubble_enabled(enabled);
-    auto bubble = window(bubble_label);
+    auto bubble = window(k_bubble_label);
     if (!bubble) {
         return bubble.error();
     }

@@ -16,7 +16,7 @@ namespace orvane {
 enum class ResizeEnd { Dragging, Done };
 
 // How often a moved panel checks whether the pointer has let go of it.
-inline constexpr std::chrono::milliseconds panel_release_check_period{100};
+inline constexpr std::chrono::milliseconds k_panel_release_check_period{100};
 
 // One step of a grip drag from the panel page, sizes in logical pixels.
 struct ResizeRequest {

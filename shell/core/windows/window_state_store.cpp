@@ -164,7 +164,7 @@ Result<void> write_window_state_file(const std::filesystem::path& file,
 }
 
 bool is_tracked_window(std::string_view label) {
-    return label != panel_label;
+    return label != k_panel_label;
 }
 
 Result<void> restore_window_positions(Platform& platform, const std::filesystem::path& file) {

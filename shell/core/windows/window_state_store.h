@@ -16,7 +16,7 @@
 
 namespace orvane {
 
-inline constexpr std::string_view window_state_file_name = ".window-state.json";
+inline constexpr std::string_view k_window_state_file_name = ".window-state.json";
 
 struct WindowStateRecord {
     std::uint32_t width = 0;

@@ -8,7 +8,7 @@ export interface WindowButtonsProps {
   onToggleExpanded: () => void;
 }
 
-const glyphProps = {
+const GLYPH_PROPS = {
   className: 'window-button-glyph',
   viewBox: '0 0 8 8',
   width: 8,
@@ -18,7 +18,7 @@ const glyphProps = {
 
 function CrossGlyph() {
   return (
-    <svg {...glyphProps}>
+    <svg {...GLYPH_PROPS}>
       <path d="M1.5 1.5 6.5 6.5 M6.5 1.5 1.5 6.5" />
     </svg>
   );
@@ -26,7 +26,7 @@ function CrossGlyph() {
 
 function DashGlyph() {
   return (
-    <svg {...glyphProps}>
+    <svg {...GLYPH_PROPS}>
       <path d="M1 4h6" />
     </svg>
   );
@@ -38,7 +38,7 @@ function ZoomGlyph({ expanded }: { expanded: boolean }) {
     ? 'M3.6 3.6V0.8L0.8 3.6Z M4.4 4.4V7.2L7.2 4.4Z'
     : 'M1 1H5L1 5Z M7 7H3L7 3Z';
   return (
-    <svg {...glyphProps}>
+    <svg {...GLYPH_PROPS}>
       <path className="window-button-fill" d={triangles} />
     </svg>
   );
