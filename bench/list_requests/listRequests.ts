@@ -31,6 +31,14 @@ async function countListRequests(page: Page, work: () => Promise<void>): Promise
   return count;
 }
 
+/** Waits for the message in the thread or as a row's preview ("Author: body"). */
+async function shown(page: Page, body: string): Promise<void> {
+  await page
+    .getByText(new RegExp(`(^|: )${body}$`))
+    .first()
+    .waitFor({ state: 'attached', timeout: 15_000 });
+}
+
 async function sendOneByOne(
   service: ServiceEndpoint,
   author: Person,
@@ -41,7 +49,7 @@ async function sendOneByOne(
   for (let i = 0; i < MESSAGES; i++) {
     const body = `${label} ${i}`;
     await postMessage(service, author, channelId, body);
-    await page.getByText(body, { exact: true }).first().waitFor({ timeout: 15_000 });
+    await shown(page, body);
     await sleep(GAP_MS);
   }
 }
@@ -83,7 +91,7 @@ export async function runListRequests(): Promise<void> {
           postMessage(service, admin, background, `burst ${i}`),
         ),
       );
-      await page.getByText(`burst ${MESSAGES - 1}`, { exact: true }).waitFor({ timeout: 15_000 });
+      await shown(page, `burst ${MESSAGES - 1}`);
     });
     const per = (count: number) => (count / MESSAGES).toFixed(2);
     console.log(`GET /api/chat/channels per incoming message (${MESSAGES} messages each)`);

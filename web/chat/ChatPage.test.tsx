@@ -44,9 +44,11 @@ vi.mock('./chatApi', async (importOriginal) => {
   return { ...original, chatApi: original.createChatApi(forward) };
 });
 
-vi.mock('../core/live/useLiveEvents', () => ({
-  useLiveEvents: (handler: (event: LiveEvent) => void) => {
-    hooks.live = handler;
+// The live connection's events go through the real dispatcher to the store and the page.
+vi.mock('../core/live/liveConnection', () => ({
+  openLiveConnection: (receive: (event: LiveEvent) => void) => {
+    hooks.live = receive;
+    return () => undefined;
   },
 }));
 

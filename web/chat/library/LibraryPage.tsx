@@ -9,6 +9,7 @@ import { UploadProgressList } from '../attachments/UploadProgressList';
 import { libraryUploadTracker } from '../attachments/uploadTracker';
 import { useAttachmentDownloader } from '../attachments/useAttachmentDownloader';
 import { chatApi } from '../chatApi';
+import { useActiveChannels } from '../channels/channels';
 import type { Channel, LibraryItem, Message } from '../types';
 import { FileViewers } from '../viewers/FileViewers';
 import { LibraryCard } from './LibraryCard';
@@ -19,6 +20,7 @@ import { useLibrary, type LibraryFilter } from './useLibrary';
 import './library.css';
 
 const SEARCH_PAUSE_MS = 300;
+const NO_CHANNELS: Channel[] = [];
 
 const FILTERS: { label: string; value: LibraryFilter }[] = [
   { label: 'All', value: undefined },
@@ -42,7 +44,8 @@ export function LibraryPage() {
   const [searchText, setSearchText] = useState('');
   const [search, setSearch] = useState('');
   const library = useLibrary(filter, search);
-  const [channels, setChannels] = useState<Channel[]>([]);
+  // Only to name where files were shared; until it is fetched cards show their owner alone.
+  const channels = useActiveChannels() ?? NO_CHANNELS;
   const [sharing, setSharing] = useState<LibraryItem | null>(null);
   const [viewerIndex, setViewerIndex] = useState<number | undefined>(undefined);
   const [deletingId, setDeletingId] = useState<string | null>(null);
@@ -52,19 +55,6 @@ export function LibraryPage() {
     const timer = setTimeout(() => setSearch(searchText.trim()), SEARCH_PAUSE_MS);
     return () => clearTimeout(timer);
   }, [searchText]);
-
-  // Only to name where files were shared; without it cards show their owner alone.
-  useEffect(() => {
-    let open = true;
-    chatApi.channels.list().then(
-      (list) => open && setChannels(list),
-      (failure: unknown) =>
-        console.error('Loading the conversations for the Library failed', failure),
-    );
-    return () => {
-      open = false;
-    };
-  }, []);
 
   // A drop batch that settled may have added files: the first page again, replacing the list.
   const uploadCount = useLibraryUploadCount();
