@@ -86,11 +86,9 @@ export async function runListRequests(): Promise<void> {
       sendOneByOne(service, admin, open, page, 'open'),
     );
     const burst = await countListRequests(page, async () => {
-      await Promise.all(
-        Array.from({ length: MESSAGES }, (_, i) =>
-          postMessage(service, admin, background, `burst ${i}`),
-        ),
-      );
+      // Back to back, without waiting for the page.
+      for (let i = 0; i < MESSAGES; i++)
+        await postMessage(service, admin, background, `burst ${i}`);
       await shown(page, `burst ${MESSAGES - 1}`);
     });
     const per = (count: number) => (count / MESSAGES).toFixed(2);
@@ -99,7 +97,7 @@ export async function runListRequests(): Promise<void> {
       `  one at a time, conversation in the background: ${per(inBackground)} (${inBackground})`,
     );
     console.log(`  one at a time, conversation open:              ${per(inOpen)} (${inOpen})`);
-    console.log(`  all at once, conversation in the background:   ${per(burst)} (${burst})`);
+    console.log(`  back to back, conversation in the background: ${per(burst)} (${burst})`);
   } finally {
     await browser.close();
     await pages.close();
