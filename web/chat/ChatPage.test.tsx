@@ -499,7 +499,7 @@ describe('new conversation', () => {
   async function pickBoForNewConversation() {
     renderChatPage();
     await screen.findByText('hello');
-    // The page's first list and the unread store's refresh after marking read.
+    // The page's first list, and the store's refresh after marking read (with the sign-in one).
     await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBe(2));
     await userEvent.click(screen.getByRole('button', { name: 'New' }));
     const dialog = screen.getByRole('dialog', { name: 'New conversation' });
