@@ -167,10 +167,23 @@ describe('channel store views and sign-out', () => {
       fetchChannels: (view) => Promise.resolve(lists[view]),
       pushUnread: vi.fn(),
     });
-    await store.reload();
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
     store.clearUnread('c0');
     expect(store.shownList()?.[0]?.unreadCount).toBe(0);
     expect(store.unreadTotal()).toBe(2);
+  });
+
+  it('a reload shows the list but leaves the total to the refreshes, which follow read marks', async () => {
+    const pushUnread = vi.fn();
+    const store = createChannelStore({
+      fetchChannels: (view) => Promise.resolve(lists[view]),
+      pushUnread,
+    });
+    await store.reload();
+    expect(store.shownList()).toBe(lists.active);
+    expect(store.unreadTotal()).toBe(0);
+    expect(pushUnread).not.toHaveBeenCalled();
   });
 
   it('after clear, a reply to a request sent before it writes nothing and pushes nothing', async () => {

@@ -31,6 +31,9 @@ export function createChannelStore(deps: ChannelStoreDeps) {
   let timer: ReturnType<typeof setTimeout> | undefined;
   // A refresh after live events and a reload the page asked for fail with different words.
   let activeFailure = 'Refreshing the unread total';
+  // Only a refresh sets the total. The page's own reloads show the list at once, but they
+  // may answer before the read mark of the conversation it opens, which must not count.
+  let totalAsked = false;
   const subscribers = new Set<() => void>();
   const shownListeners = new Set<ListShown>();
 
@@ -64,10 +67,14 @@ export function createChannelStore(deps: ChannelStoreDeps) {
       failed: (error) => reportFailure(activeFailure)(error),
       apply: current((list, selectId) => {
         setActive(list);
-        unreadTotal = list.reduce((sum, channel) => sum + channel.unreadCount, 0);
+        const takesTotal = totalAsked;
+        if (takesTotal) {
+          totalAsked = false;
+          unreadTotal = list.reduce((sum, channel) => sum + channel.unreadCount, 0);
+        }
         notify();
         shownListeners.forEach((listener) => listener('active', list, selectId));
-        pushUnread(unreadTotal);
+        if (takesTotal) pushUnread(unreadTotal);
       }),
     });
 
@@ -96,6 +103,7 @@ export function createChannelStore(deps: ChannelStoreDeps) {
       timer = setTimeout(() => {
         timer = undefined;
         activeFailure = 'Refreshing the unread total';
+        totalAsked = true;
         void reloaders.active.reload();
         if (archivedShown) void reloaders.archived.reload();
       }, REFRESH_DELAY_MS);
@@ -137,6 +145,7 @@ export function createChannelStore(deps: ChannelStoreDeps) {
       clearTimeout(timer);
       timer = undefined;
       epoch++;
+      totalAsked = false;
       reloaders = { active: createActiveReloader(), archived: createArchivedReloader() };
       active = undefined;
       byId = new Map();
