@@ -2,9 +2,9 @@
 // decoding, content type, CSP) against Brotli-decoding the same bytes directly. Rounds of
 // the two alternate so both see the same machine load; the ratio of the medians is printed.
 
-#include "core/app_config.h"
-#include "core/embedded_assets.h"
-#include "core/page_server.h"
+#include "core/lifecycle/app_config.h"
+#include "core/pages/embedded_assets.h"
+#include "core/pages/page_server.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "app/setup_hook.h"
 
-#include "core/first_run_placement.h"
-#include "core/window_catalogue.h"
+#include "core/windows/first_run_placement.h"
+#include "core/windows/window_catalogue.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #include "commands/monitoring.h"
 
-#include "core/activity_sampler.h"
-#include "core/indicator_placement.h"
+#include "core/monitoring/activity_sampler.h"
+#include "core/windows/indicator_placement.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "commands/save_download.h"
 
-#include "core/download_name.h"
-#include "core/download_saver.h"
+#include "core/downloads/download_name.h"
+#include "core/downloads/download_saver.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "gtk/desktop_notifications.h"
 
-#include "core/app_config.h"
+#include "core/lifecycle/app_config.h"
 #include "gtk/launcher_badge.h"
 #include "gtk/product_icon.h"
 

@@ -1,6 +1,6 @@
 #include "gtk/desktop_paths.h"
 
-#include "core/app_config.h"
+#include "core/lifecycle/app_config.h"
 
 #include <glib.h>
 

@@ -1,6 +1,6 @@
 #include "gtk/gtk_platform.h"
 
-#include "core/window_catalogue.h"
+#include "core/windows/window_catalogue.h"
 #include "gtk/clipboard_files.h"
 #include "gtk/context_menu.h"
 #include "gtk/desktop_paths.h"

@@ -1,6 +1,6 @@
 #include "gtk/launcher_badge.h"
 
-#include "core/app_config.h"
+#include "core/lifecycle/app_config.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
-#include "core/app_config.h"
+#include "core/lifecycle/app_config.h"
 
 #include <csignal>
 #include <cstdlib>

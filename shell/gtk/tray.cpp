@@ -1,6 +1,6 @@
 #include "gtk/tray.h"
 
-#include "core/error_line.h"
+#include "core/base/error_line.h"
 #include "gtk/launcher_badge.h"
 #include "gtk/product_icon.h"
 

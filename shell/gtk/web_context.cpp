@@ -1,7 +1,7 @@
 #include "gtk/web_context.h"
 
-#include "core/app_config.h"
-#include "core/spelling_languages.h"
+#include "core/lifecycle/app_config.h"
+#include "core/lifecycle/spelling_languages.h"
 #include "gtk/scheme_io.h"
 
 #include <memory>

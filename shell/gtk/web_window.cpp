@@ -1,8 +1,8 @@
 #include "gtk/web_window.h"
 
-#include "core/bridge_script.h"
-#include "core/ipc_protocol.h"
-#include "core/page_navigation.h"
+#include "core/channel/bridge_script.h"
+#include "core/channel/ipc_protocol.h"
+#include "core/pages/page_navigation.h"
 #include "gtk/monitors.h"
 #include "gtk/product_icon.h"
 

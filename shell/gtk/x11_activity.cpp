@@ -1,6 +1,6 @@
 #include "gtk/x11_activity.h"
 
-#include "core/activity_sampler.h"
+#include "core/monitoring/activity_sampler.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

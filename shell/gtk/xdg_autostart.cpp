@@ -1,7 +1,7 @@
 #include "gtk/xdg_autostart.h"
 
-#include "core/app_config.h"
-#include "core/autostart_entry.h"
+#include "core/lifecycle/app_config.h"
+#include "core/lifecycle/autostart_entry.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "core/asset_path.h"
+#include "core/pages/asset_path.h"
 
 #include "support/asset_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/bubble_motion.h"
+#include "core/windows/bubble_motion.h"
 
 #include "support/fake_platform.h"
 

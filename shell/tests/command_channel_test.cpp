@@ -1,5 +1,5 @@
-#include "core/channel_check.h"
-#include "core/command_channel.h"
+#include "core/channel/channel_check.h"
+#include "core/dispatch/command_channel.h"
 
 #include "commands/shell_commands.h"
 #include "support/fake_platform.h"

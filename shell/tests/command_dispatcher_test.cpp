@@ -1,4 +1,4 @@
-#include "core/command_dispatcher.h"
+#include "core/dispatch/command_dispatcher.h"
 
 #include <gtest/gtest.h>
 

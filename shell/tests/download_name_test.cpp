@@ -1,4 +1,4 @@
-#include "core/download_name.h"
+#include "core/downloads/download_name.h"
 
 #include <gtest/gtest.h>
 

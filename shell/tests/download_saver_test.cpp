@@ -1,6 +1,6 @@
-#include "core/download_saver.h"
+#include "core/downloads/download_saver.h"
 
-#include "core/download_name.h"
+#include "core/downloads/download_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/first_run_placement.h"
+#include "core/windows/first_run_placement.h"
 
-#include "core/window_state_store.h"
+#include "core/windows/window_state_store.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/panel_geometry.h"
+#include "core/windows/panel_geometry.h"
 
 #include "support/fake_platform.h"
 

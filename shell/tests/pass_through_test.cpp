@@ -1,4 +1,4 @@
-#include "core/pass_through.h"
+#include "core/windows/pass_through.h"
 
 #include "support/fake_platform.h"
 

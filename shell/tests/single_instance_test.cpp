@@ -1,4 +1,4 @@
-#include "core/single_instance.h"
+#include "core/lifecycle/single_instance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/tray_menu.h"
+#include "core/tray/tray_menu.h"
 
 #include "support/fake_platform.h"
 

@@ -1,4 +1,4 @@
-#include "core/window_state_store.h"
+#include "core/windows/window_state_store.h"
 
 #include "support/fake_platform.h"
 

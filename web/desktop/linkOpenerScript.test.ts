@@ -4,7 +4,7 @@ import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 // The link opener script the desktop shell injects into every page, run as the shell runs it.
 const source = readFileSync(
-  resolve(import.meta.dirname, '../../shell/core/link_opener_script.js'),
+  resolve(import.meta.dirname, '../../shell/core/channel/link_opener_script.js'),
   'utf8',
 );
 let preventedByScript = false;

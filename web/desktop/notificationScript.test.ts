@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 
 // The page's Notification as the desktop shell serves it, run as the shell runs it.
 const source = readFileSync(
-  resolve(import.meta.dirname, '../../shell/core/notification_script.js'),
+  resolve(import.meta.dirname, '../../shell/core/channel/notification_script.js'),
   'utf8',
 );
 

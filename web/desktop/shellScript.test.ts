@@ -5,7 +5,7 @@ import type { ShellInterface } from './bridge';
 
 // The page-side script the desktop shell injects, run here as the shell would run it.
 const source = readFileSync(
-  resolve(import.meta.dirname, '../../shell/core/bridge_script.js'),
+  resolve(import.meta.dirname, '../../shell/core/channel/bridge_script.js'),
   'utf8',
 );
 const KEY = 'k3y';

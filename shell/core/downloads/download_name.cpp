@@ -1,0 +1,174 @@
+#include "core/downloads/download_name.h"
+
+#include "core/pages/asset_path.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes UTF-8; an invalid or overlong sequence, a surrogate or a value past U+10FFFF
+// becomes one U+FFFD per maximal bad prefix.
+std::u32string decode_utf8(std::string_view bytes) {
+    std::u32string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t value = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            value = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            value = lead & 0x0F;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            value = lead & 0x07;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        std::size_t taken = 1;
+        for (; taken < length && i + taken < bytes.size(); ++taken) {
+            const auto next = static_cast<unsigned char>(bytes[i + taken]);
+            if (next < low || next > high)
+                break;
+            value = (value << 6) | (next & 0x3F);
+            low = 0x80;
+            high = 0xBF;
+        }
+        out.push_back(taken == length ? value : kReplacement);
+        i += taken;
+    }
+    return out;
+}
+
+std::string encode_utf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+bool valid_header_byte(char c) {
+    return c == '\t' || (c >= 0x20 && c <= 0x7E);
+}
+
+bool is_control(char32_t c) {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+}
+
+bool is_reserved(char32_t c) {
+    constexpr std::u32string_view reserved = U"<>:\"|?*";
+    return reserved.find(c) != std::u32string_view::npos;
+}
+
+// Characters that draw nothing but change how the text around them shows: the format
+// characters (general category Cf), among them the bidirectional overrides and isolates
+// that can turn "fdp.exe" into something that reads as ".pdf".
+bool is_invisible_format(char32_t c) {
+    constexpr std::array<std::pair<char32_t, char32_t>, 21> ranges{{
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+        {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+        {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    }};
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
+
+// The White_Space property of Unicode.
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+template <typename Predicate> std::u32string_view trim(std::u32string_view text, Predicate drop) {
+    while (!text.empty() && drop(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && drop(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes)
+        return text;
+    std::size_t end = max_bytes;
+    // A continuation byte (10xxxxxx) at the cut means the cut splits a character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+    return encode_utf8(decode_utf8(bytes));
+}
+
+Result<std::string> download_file_name(std::string_view header_value) {
+    if (!std::all_of(header_value.begin(), header_value.end(), valid_header_byte))
+        return fail("Missing file name.");
+
+    const std::u32string decoded = decode_utf8(percent_decode(header_value));
+    std::u32string_view last(decoded);
+    if (const auto slash = last.find_last_of(U"/\\"); slash != std::u32string_view::npos)
+        last.remove_prefix(slash + 1);
+
+    std::u32string cleaned;
+    cleaned.reserve(last.size());
+    for (const char32_t c : last) {
+        if (is_invisible_format(c))
+            continue;
+        cleaned.push_back(is_control(c) || is_reserved(c) ? U'_' : c);
+    }
+
+    std::u32string_view name = trim(std::u32string_view(cleaned), is_white_space);
+    name = trim(name, [](char32_t c) { return c == U'.'; });
+    if (name.empty())
+        return std::string("download");
+    const std::string cut = encode_utf8(name.substr(0, kDownloadNameLimit));
+    return std::string(utf8_prefix(cut, kFileNameByteLimit));
+}
+
+} // namespace orvane
