@@ -55,7 +55,6 @@ export function OpenDocumentViewer({ attachment, onClose, downloader }: Document
   }, []);
 
   const shown = clampPage(page, count);
-  const lower = word.toLowerCase();
   return (
     <div
       className="viewer-backdrop"
@@ -97,27 +96,42 @@ export function OpenDocumentViewer({ attachment, onClose, downloader }: Document
         )}
       </div>
       {count !== undefined && count > 1 && (
-        <>
-          <button
-            type="button"
-            className="viewer-side viewer-side-prev"
-            aria-label={`Previous ${lower}`}
-            disabled={shown <= 1}
-            onClick={() => go('prev')}
-          >
-            <ChevronLeft size={28} aria-hidden />
-          </button>
-          <button
-            type="button"
-            className="viewer-side viewer-side-next"
-            aria-label={`Next ${lower}`}
-            disabled={shown >= count}
-            onClick={() => go('next')}
-          >
-            <ChevronRight size={28} aria-hidden />
-          </button>
-        </>
+        <PageButtons word={word} shown={shown} count={count} onMove={go} />
       )}
     </div>
+  );
+}
+
+interface PageButtonsProps {
+  word: 'Page' | 'Slide';
+  shown: number;
+  count: number;
+  onMove: (move: 'prev' | 'next') => void;
+}
+
+/** The previous and next buttons beside a document of more than one page. */
+function PageButtons({ word, shown, count, onMove }: PageButtonsProps) {
+  const lower = word.toLowerCase();
+  return (
+    <>
+      <button
+        type="button"
+        className="viewer-side viewer-side-prev"
+        aria-label={`Previous ${lower}`}
+        disabled={shown <= 1}
+        onClick={() => onMove('prev')}
+      >
+        <ChevronLeft size={28} aria-hidden />
+      </button>
+      <button
+        type="button"
+        className="viewer-side viewer-side-next"
+        aria-label={`Next ${lower}`}
+        disabled={shown >= count}
+        onClick={() => onMove('next')}
+      >
+        <ChevronRight size={28} aria-hidden />
+      </button>
+    </>
   );
 }
