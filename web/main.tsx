@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { resetUnread } from './chat/unread/unreadTotal';
+import { resetUnread } from './chat/channels/channels';
 import { AppRoot } from './app/AppRoot';
 import { PanelFrame } from './desktop/panel/PanelFrame';
 

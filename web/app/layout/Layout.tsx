@@ -2,8 +2,8 @@ import type { ReactNode } from 'react';
 import { AppFileDrop } from '../../chat/library/AppFileDrop';
 import { AccountSoundSync } from '../../chat/notifications/AccountSoundSync';
 import { MessageNotifier } from '../../chat/notifications/MessageNotifier';
-import { UnreadRefresher } from '../../chat/unread/UnreadRefresher';
-import { useUnreadTotal } from '../../chat/unread/unreadTotal';
+import { ChannelUpdates } from '../../chat/channels/ChannelUpdates';
+import { useUnreadTotal } from '../../chat/channels/channels';
 import { OfflineNotice } from '../../core/live/OfflineNotice';
 import type { User } from '../../core/session/user';
 import { ModuleTour } from '../../core/tours/ModuleTour';
@@ -21,7 +21,7 @@ export function Layout({ user, children }: Props) {
   const unread = useUnreadTotal();
   return (
     <div className="app-layout">
-      <UnreadRefresher />
+      <ChannelUpdates />
       <MessageNotifier userId={user.id} />
       <AccountSoundSync user={user} />
       <OfflineNotice />

@@ -1,20 +1,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { reportFailure } from '../../core/reportFailure';
+import { markRead } from '../channels/channels';
 import { chatApi } from '../chatApi';
 import { applyThreadEvent, threadFromReply, type ThreadMessages } from '../threadEvents';
 import type { LiveEvent } from '../types';
-import { refreshChannelStore } from '../unread/unreadTotal';
-
-/**
- * Marks a conversation read; the answer brings the unread total up to date. Settles once
- * the service has answered, either way: a failure leaves the count as the service has it,
- * which the list shows, so it is only logged.
- */
-export function markRead(channelId: string): Promise<void> {
-  return chatApi.channels
-    .markRead(channelId)
-    .then(refreshChannelStore, reportFailure('Marking the conversation read'));
-}
 
 /**
  * The open thread: its messages, the one message being edited and the selection mode.
