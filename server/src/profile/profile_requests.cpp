@@ -11,9 +11,9 @@ namespace orvane::server {
 namespace {
 
 bool is_message_sound(std::string_view id) {
-    constexpr std::array<std::string_view, 7> sounds{"chime",   "ding",  "pop", "glass",
-                                                     "marimba", "bloom", "none"};
-    return std::ranges::find(sounds, id) != sounds.end();
+    constexpr std::array<std::string_view, 7> k_sounds{"chime",   "ding",  "pop", "glass",
+                                                       "marimba", "bloom", "none"};
+    return std::ranges::find(k_sounds, id) != k_sounds.end();
 }
 
 } // namespace
