@@ -34,6 +34,12 @@ function listState(list: Channel[]): ConversationsState {
 function threadState(messages: Message[]): ThreadState {
   return {
     messages,
+    bounds: { hasOlder: false, hasNewer: false },
+    loading: undefined,
+    focus: undefined,
+    loadOlder: noop,
+    loadNewer: noop,
+    openAt: noop,
     applyEvent: noop,
     reloadLatest: noop,
     removeMessages: noop,
