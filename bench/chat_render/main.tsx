@@ -82,7 +82,9 @@ function listRender(count: number): number {
   for (let round = 0; round < ROUNDS; round++) {
     const root = fresh();
     samples.push(
-      timed(() => root.render(<ConversationList state={state} myId={ME} onNew={noop} />)),
+      timed(() =>
+        root.render(<ConversationList state={state} myId={ME} onNew={noop} search={null} />),
+      ),
     );
     root.unmount();
   }

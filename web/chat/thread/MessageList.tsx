@@ -55,7 +55,9 @@ export function MessageList({ thread, myId, readOnly }: Props) {
             key={row.message.id}
             ref={window.measure}
             data-row-id={row.message.id}
-            className={row.message.id === highlighted ? 'chat-row highlighted' : 'chat-row'}
+            className={
+              row.message.id === highlighted ? 'chat-thread-row highlighted' : 'chat-thread-row'
+            }
           >
             {row.startsBlock && (
               <div className="chat-divider" role="separator">

@@ -4,12 +4,18 @@ import { Spinner } from '../../../core/ui/Spinner';
 export function HistoryStart({ loading, atStart }: { loading: boolean; atStart: boolean }) {
   return (
     <div className="chat-history-edge">
-      {loading ? <Spinner /> : atStart && <p>Start of the conversation</p>}
+      {loading ? (
+        <Spinner label="Loading earlier messages" />
+      ) : (
+        atStart && <p>Start of the conversation</p>
+      )}
     </div>
   );
 }
 
 /** The bottom of a thread that does not reach the latest message yet. */
 export function HistoryEnd({ loading }: { loading: boolean }) {
-  return <div className="chat-history-edge">{loading && <Spinner />}</div>;
+  return (
+    <div className="chat-history-edge">{loading && <Spinner label="Loading later messages" />}</div>
+  );
 }

@@ -44,7 +44,7 @@ export interface ThreadWindow extends RowWindow {
   /** Newer messages arrived while the reader was scrolled away from the end. */
   unseenNewer: boolean;
   scrollToEnd: () => void;
-  /** Brings a row into view a third of the way down and keeps it there. */
+  /** Brings a row into view, its bottom a third of the way down, and keeps it there. */
   anchorAt: (id: string) => void;
 }
 
@@ -75,6 +75,8 @@ export function useThreadWindow(
   const edgesRef = useRef(edges);
 
   const offsets = useMemo(() => rowOffsets(ids, heights, ESTIMATED_ROW_PX), [ids, heights]);
+  const layout = useMemo(() => ({ ids, offsets }), [ids, offsets]);
+  const layoutRef = useRef(layout);
 
   const observer = useMemo(
     () =>
@@ -124,11 +126,14 @@ export function useThreadWindow(
   useLayoutEffect(() => {
     edgesRef.current = edges;
     lastIdRef.current = lastId;
+    layoutRef.current = layout;
   });
 
+  // The list is drawn (and its scroller there to follow) once it has a row.
+  const drawn = ids.length > 0;
   useLayoutEffect(() => {
     const element = scroller.current;
-    if (!element) return;
+    if (!drawn || !element) return;
     const onScroll = () => {
       const top = element.scrollTop;
       const ownMove = written.current !== undefined && Math.abs(top - written.current) < 1;
@@ -136,7 +141,9 @@ export function useThreadWindow(
       const { endIsLatest, onNearTop, onNearBottom } = edgesRef.current;
       const box = { top, height: element.clientHeight, contentHeight: element.scrollHeight };
       setView((current) => {
-        const anchor = ownMove ? current.anchor : anchorOf(boxes(), box, endIsLatest);
+        const anchor = ownMove
+          ? current.anchor
+          : anchorOf(boxes(), box, endIsLatest, layoutRef.current);
         return {
           top,
           height: box.height,
@@ -160,7 +167,7 @@ export function useThreadWindow(
       element.removeEventListener('scroll', onScroll);
       resizes?.disconnect();
     };
-  }, [scroller, boxes]);
+  }, [scroller, boxes, drawn]);
 
   useLayoutEffect(() => () => observer?.disconnect(), [observer]);
 
@@ -172,18 +179,29 @@ export function useThreadWindow(
     let target: number;
     if (anchor.kind === 'end') {
       target = element.scrollHeight - element.clientHeight;
+    } else if (anchor.estimated) {
+      // The reader jumped there: where the row is drawn is where the view stays.
+      const row = rows.current.get(anchor.id);
+      if (row === undefined) return;
+      const offset = row.offsetTop + row.offsetHeight - element.scrollTop;
+      setView((current) =>
+        current.anchor === anchor
+          ? { ...current, anchor: { kind: 'row', id: anchor.id, offset } }
+          : current,
+      );
+      return;
     } else {
       const row = rows.current.get(anchor.id);
       const index = ids.indexOf(anchor.id);
-      if (row !== undefined) target = anchoredScrollTop(row.offsetTop, anchor);
-      else if (index >= 0) target = anchoredScrollTop(offsets[index]!, anchor);
+      if (row !== undefined) target = anchoredScrollTop(row.offsetTop + row.offsetHeight, anchor);
+      else if (index >= 0) target = anchoredScrollTop(offsets[index + 1]!, anchor);
       else return;
     }
     target = Math.max(0, Math.min(target, element.scrollHeight - element.clientHeight));
     if (Math.abs(element.scrollTop - target) < 1) return;
     written.current = target;
     setScrollTop(element, target);
-  });
+  }, [scroller, view, ids, offsets]);
 
   const viewport = view.height > 0 ? view.height : DEFAULT_VIEWPORT_PX;
   const total = offsets[ids.length]!;
@@ -193,7 +211,7 @@ export function useThreadWindow(
   if (view.anchor.kind === 'end') top = Math.max(0, total - viewport);
   else {
     const index = ids.indexOf(view.anchor.id);
-    if (index >= 0) top = Math.max(0, offsets[index]! - view.anchor.offset);
+    if (index >= 0) top = Math.max(0, offsets[index + 1]! - view.anchor.offset);
   }
   const window = rowWindow(offsets, top, viewport, OVERSCAN_PX);
 
