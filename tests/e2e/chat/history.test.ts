@@ -143,7 +143,7 @@ describe('a conversation read back to its start and searched', () => {
   it('finds a message 200 back from the list head and opens the thread there', async () => {
     const a = chat(page);
     await page.keyboard.press('Control+K');
-    const field = a.list.getByRole('combobox', { name: 'Search messages' });
+    const field = a.list.getByRole('combobox', { name: 'Search chat' });
     await expect
       .poll(() => field.evaluate((element) => element === document.activeElement))
       .toBe(true);
@@ -179,7 +179,7 @@ describe('a conversation read back to its start and searched', () => {
 
   it('says so when nothing matches, and Escape closes the results', async () => {
     const a = chat(page);
-    const field = a.list.getByRole('combobox', { name: 'Search messages' });
+    const field = a.list.getByRole('combobox', { name: 'Search chat' });
     await field.fill('nowhereword');
     const none = a.list.getByText('No messages match “nowhereword”.');
     await none.waitFor(POLL);

@@ -78,7 +78,7 @@ export function MessageSearch({ conversations, myId, onSummon, onOpen }: Props) 
         ref={field}
         type="search"
         role="combobox"
-        aria-label="Search messages"
+        aria-label="Search chat"
         aria-expanded={shown && order.length > 0}
         aria-controls={listId}
         aria-autocomplete="list"
