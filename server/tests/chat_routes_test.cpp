@@ -408,7 +408,9 @@ TEST_F(ChatRoutes, HistoryPagesForwardFromAMessageToTheLatestExactlyOnceEach) {
     std::vector<std::string> oldest_first;
     std::string cursor = ids[5];
     for (bool more = true; more;) {
-        Reply page = app.call(verb::get, base + "?after=" + cursor, "Priya");
+        std::string target = base + "?after=";
+        target += cursor;
+        Reply page = app.call(verb::get, target, "Priya");
         ASSERT_EQ(page.status, 200) << page.body;
         const json& messages = page.json["data"];
         ASSERT_FALSE(messages.empty());
