@@ -57,6 +57,7 @@ export function SearchResults(props: Props) {
               type="button"
               className="chat-search-more"
               disabled={state.loadingMore}
+              onMouseDown={(event) => event.preventDefault()}
               onClick={props.onMore}
             >
               {state.loadingMore ? 'Loading…' : 'More results'}
