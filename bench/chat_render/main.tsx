@@ -37,6 +37,7 @@ function threadState(messages: Message[]): ThreadState {
     bounds: { hasOlder: false, hasNewer: false },
     loading: undefined,
     focus: undefined,
+    newerArrived: false,
     loadOlder: noop,
     loadNewer: noop,
     openAt: noop,

@@ -177,8 +177,28 @@ describe('a conversation read back to its start and searched', () => {
     await expect.poll(() => shownWithin(last, scroller), POLL).toBe(true);
   });
 
+  it('offers the latest message to a reader of an older page when one arrives', async () => {
+    const a = chat(page);
+    // The list has slid away with the thread opened: the shortcut brings it and its field back.
+    await page.keyboard.press('Control+F');
+    const field = a.list.getByRole('combobox', { name: 'Search chat' });
+    await field.fill('marker100');
+    await a.list.getByRole('option', { name: /Note 100/ }).click();
+    await a.thread.locator('.chat-thread-row.highlighted', { hasText: seeded(100) }).waitFor(POLL);
+
+    await postMessage(stack.service, priya, group, 'Posted while an older page is read');
+    const pill = a.thread.getByRole('button', { name: 'New messages' });
+    await pill.waitFor(POLL);
+    await pill.click();
+    const scroller = a.thread.locator('.chat-messages');
+    await expect
+      .poll(() => shownWithin(a.messageRow('Posted while an older page is read'), scroller), POLL)
+      .toBe(true);
+  });
+
   it('says so when nothing matches, and Escape closes the results', async () => {
     const a = chat(page);
+    await page.keyboard.press('Control+K');
     const field = a.list.getByRole('combobox', { name: 'Search chat' });
     await field.fill('nowhereword');
     const none = a.list.getByText('No messages match “nowhereword”.');

@@ -40,8 +40,10 @@ export function MessageSearch({ conversations, myId, onSummon, onOpen }: Props) 
     [onSummon],
   );
 
+  // The thread takes over: in the compact layout the list, field and all, slides away.
   const choose = (result: SearchResult) => {
     setOpen(false);
+    field.current?.blur();
     onOpen(result.message);
   };
 

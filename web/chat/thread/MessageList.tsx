@@ -82,7 +82,15 @@ export function MessageList({ thread, myId, readOnly }: Props) {
         <div style={{ height: window.padBottom }} />
         {bounds.hasNewer && <HistoryEnd loading={loading === 'newer'} />}
       </div>
-      {window.unseenNewer && <NewMessagesPill onClick={window.scrollToEnd} />}
+      {(window.unseenNewer || (bounds.hasNewer && thread.newerArrived)) && (
+        <NewMessagesPill
+          onClick={() => {
+            // A thread opened at an older message goes to the latest page.
+            if (bounds.hasNewer) thread.reloadLatest();
+            window.scrollToEnd();
+          }}
+        />
+      )}
     </div>
   );
 }

@@ -101,6 +101,7 @@ export function useThread(
     bounds: history.bounds,
     loading: history.loading,
     focus: history.focus,
+    newerArrived: history.newerArrived,
     loadOlder: history.loadOlder,
     loadNewer: history.loadNewer,
     openAt: history.openAt,

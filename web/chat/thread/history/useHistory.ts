@@ -31,6 +31,8 @@ export function useHistory(selectedRef: RefObject<string | undefined>) {
   const [bounds, setBounds] = useState<HistoryBounds>(LATEST_BOUNDS);
   const [loading, setLoading] = useState<HistoryLoading>(undefined);
   const [focus, setFocus] = useState<ThreadFocus | undefined>(undefined);
+  // A live message came for a thread that does not reach the latest message.
+  const [newerArrived, setNewerArrived] = useState(false);
   const messagesRef = useRef(messages);
   const boundsRef = useRef(bounds);
   const loadingRef = useRef(loading);
@@ -78,6 +80,7 @@ export function useHistory(selectedRef: RefObject<string | undefined>) {
     setBounds(next);
     setMessages(thread);
     setLoading(undefined);
+    setNewerArrived(false);
   }, []);
 
   /** Opens a conversation: at the message asked for, or at its latest page. */
@@ -173,7 +176,10 @@ export function useHistory(selectedRef: RefObject<string | undefined>) {
     (event: LiveEvent) => {
       for (const missed of missedByLoads.current) missed.push(event);
       // A thread that does not reach the latest message gets new ones with its last page.
-      if (event.type === 'message' && boundsRef.current.hasNewer) return;
+      if (event.type === 'message' && boundsRef.current.hasNewer) {
+        if ((event.data as Message).channelId === selectedRef.current) setNewerArrived(true);
+        return;
+      }
       setMessages((current) => applyThreadEvent(current, event, selectedRef.current));
     },
     [selectedRef],
@@ -185,6 +191,7 @@ export function useHistory(selectedRef: RefObject<string | undefined>) {
     bounds,
     loading,
     focus,
+    newerArrived,
     open,
     openAt,
     loadOlder,
