@@ -27,7 +27,8 @@ native: setup web
 
 build: native
 
-# The Debian packages orvane-chat and orvane-devserver, in $(BUILD_DIR)/packages.
+# The Debian packages orvane-chat and orvane-devserver, in $(BUILD_DIR)/packages, built from a
+# Release tree of their own in $(BUILD_DIR)-release.
 package: build
 	BUILD_DIR=$(BUILD_DIR) scripts/package
 
@@ -74,4 +75,4 @@ bench: build
 	scripts/bench
 
 clean:
-	rm -rf $(BUILD_DIR) assets
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-release assets

@@ -5,8 +5,8 @@ import globals from 'globals';
 
 const features = ['chat', 'admin', 'boards'];
 
-// Features never import each other; shared code imports no feature (the route table and
-// layout that assemble the features are the one exception).
+// Features never import each other; shared code imports no feature and not the app, which
+// assembles the features (its route table and layout live in web/app).
 const featureBoundaries = features.map((feature) => ({
   files: [`web/${feature}/**/*.{ts,tsx}`],
   rules: {
@@ -38,19 +38,31 @@ export default tseslint.config(
     rules: {
       ...reactHooks.configs.recommended.rules,
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_' }],
+      // A module's constant values read in upper case; its state and functions do not.
+      '@typescript-eslint/naming-convention': [
+        'error',
+        {
+          selector: 'variable',
+          modifiers: ['const', 'global'],
+          types: ['number', 'string'],
+          format: ['UPPER_CASE'],
+        },
+      ],
     },
   },
   {
     files: ['web/core/**/*.{ts,tsx}', 'web/desktop/**/*.{ts,tsx}'],
-    ignores: ['web/core/routes.tsx', 'web/core/layout/**'],
     rules: {
       'no-restricted-imports': [
         'error',
         {
-          patterns: features.map((f) => ({
-            group: [`**/${f}/*`],
-            message: 'Shared code does not import features.',
-          })),
+          patterns: [
+            ...features.map((f) => ({
+              group: [`**/${f}/*`],
+              message: 'Shared code does not import features.',
+            })),
+            { group: ['**/app/*'], message: 'Shared code does not import the app.' },
+          ],
         },
       ],
     },
@@ -63,7 +75,7 @@ export default tseslint.config(
   },
   {
     // The page-side scripts the shell injects at document start: plain browser scripts.
-    files: ['shell/core/*.js'],
+    files: ['shell/core/channel/*.js'],
     languageOptions: { sourceType: 'script', globals: globals.browser },
   },
 );

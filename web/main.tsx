@@ -1,8 +1,8 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { resetUnread } from './chat/unread/unreadTotal';
-import { AppRoot } from './core/AppRoot';
-import { PanelFrame } from './desktop/PanelFrame';
+import { resetUnread } from './chat/channels/channels';
+import { AppRoot } from './app/AppRoot';
+import { PanelFrame } from './desktop/panel/PanelFrame';
 
 // The client always uses the compact layout: it lives in the narrow desktop panel.
 document.documentElement.classList.add('layout-compact');

@@ -1,12 +1,12 @@
 import type { Channel, Message } from '../../web/chat/types';
 
-const people = ['Ana Lima', 'Bo Chen', 'Chidi Okafor', 'Dana Weiss', 'Eli Novak', 'Fay Moreau'];
+const PEOPLE = ['Ana Lima', 'Bo Chen', 'Chidi Okafor', 'Dana Weiss', 'Eli Novak', 'Fay Moreau'];
 
 export const ME = 'u-0';
 
 export function conversations(count: number): Channel[] {
   return Array.from({ length: count }, (_, index) => {
-    const other = people[index % people.length]!;
+    const other = PEOPLE[index % PEOPLE.length]!;
     const group = index % 3 === 0;
     return {
       id: `c-${index}`,
@@ -16,7 +16,7 @@ export function conversations(count: number): Channel[] {
       members: [
         { id: ME, fullName: 'Me Myself', avatarUrl: null, isAdmin: true },
         {
-          id: `u-${(index % people.length) + 1}`,
+          id: `u-${(index % PEOPLE.length) + 1}`,
           fullName: other,
           avatarUrl: null,
           isAdmin: false,

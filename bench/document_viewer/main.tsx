@@ -20,7 +20,7 @@ const attachment: Attachment = {
   fileUrl: '',
 };
 // The viewer asks the service for the preview; the bench serves the file at that path.
-const previewPath = chatPaths.attachmentPreview(attachment.id);
+const PREVIEW_PATH = chatPaths.attachmentPreview(attachment.id);
 const downloader = {
   progress: new Map(),
   download: () => Promise.resolve(),
@@ -50,7 +50,7 @@ async function watchPageDrawings() {
 }
 
 async function fetchPdf(): Promise<Uint8Array> {
-  return new Uint8Array(await (await fetch(previewPath)).arrayBuffer());
+  return new Uint8Array(await (await fetch(PREVIEW_PATH)).arrayBuffer());
 }
 
 /** The viewer opened on the document, up to its first page drawn; leaves its canvas size. */

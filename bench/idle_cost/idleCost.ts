@@ -17,10 +17,10 @@ const POINTER_EVERY_MS = 3000;
 const AWAY_AFTER_MS = 61_000;
 const TICKS_PER_SECOND = 100;
 
-const repo = resolve(import.meta.dirname, '../..');
-const buildDir = resolve(repo, process.env.ORVANE_BUILD_DIR ?? 'build');
-const minwebview = join(buildDir, 'shell', 'orvane_startup_bench_minimal');
-const xCover = join(repo, 'tests/e2e/desktop/harness/x_screen.py');
+const REPO = resolve(import.meta.dirname, '../..');
+const BUILD_DIR = resolve(REPO, process.env.ORVANE_BUILD_DIR ?? 'build');
+const MINIMAL_WEBVIEW = join(BUILD_DIR, 'shell', 'orvane_startup_bench_minimal');
+const X_COVER = join(REPO, 'tests/e2e/desktop/harness/x_screen.py');
 
 type Ticks = Map<number, { name: string; ticks: number }>;
 /** CPU seconds by process name. */
@@ -81,7 +81,7 @@ async function measureMoving(session: DesktopSession, root: number): Promise<Bre
 }
 
 async function minwebviewRound(session: DesktopSession): Promise<Breakdown> {
-  const child = start(minwebview, [], { env: session.environment() });
+  const child = start(MINIMAL_WEBVIEW, [], { env: session.environment() });
   try {
     await child.waitForOutput('minwebview', /load-finished/);
     await sleep(SETTLE_MS);
@@ -103,13 +103,13 @@ async function shellRound(session: DesktopSession): Promise<ShellStates> {
     await sleep(SETTLE_MS);
     const active = await measureMoving(session, shell.pid);
 
-    await start('python3', [xCover, 'saver', 'on'], { env }).exited;
+    await start('python3', [X_COVER, 'saver', 'on'], { env }).exited;
     const saver = await cpuOver(shell.pid, SPAN_MS);
-    await start('python3', [xCover, 'saver', 'off'], { env }).exited;
+    await start('python3', [X_COVER, 'saver', 'off'], { env }).exited;
 
     cover = start(
       'python3',
-      [xCover, 'cover', ...[bubble.x - 20, bubble.y - 20, 160, 160].map(String)],
+      [X_COVER, 'cover', ...[bubble.x - 20, bubble.y - 20, 160, 160].map(String)],
       { env },
     );
     await cover.waitForOutput('the cover', /covered/);

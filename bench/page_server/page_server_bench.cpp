@@ -2,9 +2,9 @@
 // decoding, content type, CSP) against Brotli-decoding the same bytes directly. Rounds of
 // the two alternate so both see the same machine load; the ratio of the medians is printed.
 
-#include "core/app_config.h"
-#include "core/embedded_assets.h"
-#include "core/page_server.h"
+#include "core/lifecycle/app_config.h"
+#include "core/pages/embedded_assets.h"
+#include "core/pages/page_server.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +36,7 @@ int main() {
         total_compressed += entry.compressed.size();
     }
 
-    constexpr int kRounds = 61;
+    constexpr int k_rounds = 61;
     std::vector<double> served_ms;
     std::vector<double> decoded_ms;
     std::size_t checksum = 0;
@@ -61,7 +61,7 @@ int main() {
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     };
     // Which of the two goes first alternates, so neither always finds the caches warm.
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < k_rounds; ++round) {
         if (round % 2 == 0) {
             serve_all();
             decode_all();
@@ -76,7 +76,7 @@ int main() {
     std::printf("page server: %zu assets, %.2f MB (%.2f MB compressed), checksum %zu\n",
                 assets.entries().size(), static_cast<double>(total_size) / 1e6,
                 static_cast<double>(total_compressed) / 1e6, checksum);
-    std::printf("  serve every asset once:       %.3f ms (median of %d)\n", served, kRounds);
+    std::printf("  serve every asset once:       %.3f ms (median of %d)\n", served, k_rounds);
     std::printf("  Brotli-decode the same bytes: %.3f ms\n", decoded);
     std::printf("  ratio: %.3fx (goal <= 1.1x)\n", served / decoded);
     return 0;

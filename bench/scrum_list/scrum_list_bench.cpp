@@ -107,21 +107,21 @@ int main() {
     const std::string company =
         (*service.app().services().users.find(service.user_id("priya@test")))->company_id;
 
-    auto board = scrum.create_board(company, "Bench", std::nullopt);
-    auto sprint = scrum.create_sprint(company, board->id, "Sprint 1");
+    const scrum::BoardRow board = **scrum.create_board(company, "Bench", std::nullopt);
+    const scrum::SprintRow sprint = **scrum.create_sprint(company, board.id, "Sprint 1");
     const char* statuses[] = {"TODO", "IN_PROGRESS", "DONE"};
     for (int i = 0; i < k_items; ++i) {
-        auto item = scrum.create_item(company, board->id,
-                                      {"Task " + std::to_string(i), statuses[i % 3], sprint->id});
+        const scrum::ItemRow item = **scrum.create_item(
+            company, board.id, {"Task " + std::to_string(i), statuses[i % 3], sprint.id});
         scrum::ItemChange change;
         change.story_points = std::optional<std::int64_t>(i % 8);
         change.assignee_id = std::optional<std::string>(service.user_id("priya@test"));
-        (void)scrum.update_item(company, item->id, change);
+        (void)scrum.update_item(company, item.id, change);
     }
 
     sqlite3* db = nullptr;
     sqlite3_open_v2((service.folder() / "orvane.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const std::string target = "/api/scrum/boards/" + board->id + "/items?sprintId=" + sprint->id;
+    const std::string target = "/api/scrum/boards/" + board.id + "/items?sprintId=" + sprint.id;
 
     // The request as a connection hands it to the service; the answer is timed up to its JSON
     // text, as the bare side's is (a client reading it back is no part of either).
@@ -137,7 +137,7 @@ int main() {
             const Response answer = service.app().router().handle(request);
             service_bytes = answer.body().size();
         });
-        bare_side.measure([&] { bare_bytes = bare_select(db, board->id, sprint->id).size(); });
+        bare_side.measure([&] { bare_bytes = bare_select(db, board.id, sprint.id).size(); });
     }
     sqlite3_close(db);
     if (service_bytes < bare_bytes) {

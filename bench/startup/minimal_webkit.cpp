@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr const char* page = "<!doctype html><html><body style='margin:0;overflow:hidden'>"
-                             "<div style='width:60px;height:60px;border-radius:50%;"
-                             "background:#3b82f6'></div></body></html>";
+constexpr const char* k_page = "<!doctype html><html><body style='margin:0;overflow:hidden'>"
+                               "<div style='width:60px;height:60px;border-radius:50%;"
+                               "background:#3b82f6'></div></body></html>";
 
 void serve_page(WebKitURISchemeRequest* request, gpointer) {
-    GInputStream* stream =
-        g_memory_input_stream_new_from_data(page, static_cast<gssize>(std::strlen(page)), nullptr);
-    webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(page)),
+    GInputStream* stream = g_memory_input_stream_new_from_data(
+        k_page, static_cast<gssize>(std::strlen(k_page)), nullptr);
+    webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(k_page)),
                                      "text/html");
     g_object_unref(stream);
 }

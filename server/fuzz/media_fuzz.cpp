@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (type && resolve_attachment_type(file_name, reported, Installers::Allowed) != type)
         fault("an attachment type changed with the right to attach installers", *type);
     if (type && is_image_type(*type) &&
-        content_matches_type(*type, bytes.substr(0, content_sniff_bytes)))
+        content_matches_type(*type, bytes.substr(0, k_content_sniff_bytes)))
         check_converted("converting an attachment", convert_to_webp(bytes));
     if (as_avatar && sniff_image_format(bytes))
         check_converted("making an avatar", square_avatar_webp(bytes, 64));

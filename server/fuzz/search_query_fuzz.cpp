@@ -2,6 +2,7 @@
 // expression SQLite runs without a syntax error, and matched ranges that lie in order inside
 // the text read as a message.
 #include "chat/search_query.h"
+#include "common/utf8.h"
 #include "core/utf8.h"
 #include "storage/sql/search_match.h"
 
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stepped != SQLITE_ROW)
         std::abort();
 
-    const std::string body = valid_utf8(text);
+    const std::string body = orvane::common::utf8_lossy(text);
     std::size_t last_end = 0;
     for (const chat::MatchRange& range : chat::matched_ranges(body, search->terms)) {
         if (range.start < last_end || range.end <= range.start || range.end > utf16_length(body))

@@ -41,16 +41,6 @@ const std::string tiny_png = make_png();
 
 class ChatAttachments : public ::testing::Test {
   protected:
-    std::string group(const std::string& admin, std::initializer_list<const char*> others) {
-        json member_ids = json::array();
-        for (const char* other : others)
-            member_ids.push_back(app.id(other));
-        Reply reply = app.call(verb::post, "/api/chat/channels", admin,
-                               {{"type", "GROUP"}, {"name", "Files"}, {"memberIds", member_ids}});
-        app.take_events();
-        return reply.json["data"]["id"];
-    }
-
     json upload(const std::string& as, const std::string& name, const std::string& type,
                 const std::string& bytes,
                 const std::string& target = "/api/chat/attachments/upload") {
@@ -78,7 +68,7 @@ class ChatAttachments : public ::testing::Test {
 };
 
 TEST_F(ChatAttachments, UploadSendDownloadRoundTrip) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     json attachment = upload("Priya", "notes.md", "application/octet-stream", "# Notes\n");
     EXPECT_EQ(attachment["mimeType"], "text/markdown");
     EXPECT_EQ(attachment["fileName"], "notes.md");
@@ -203,9 +193,9 @@ TEST_F(ChatAttachments, UnreadableFormsAreRefusedInASentence) {
 }
 
 TEST_F(ChatAttachments, SharingReachesOnlyTheChosenConversations) {
-    std::string first = group("Priya", {"Leo"});
-    std::string second = group("Priya", {"Mina"});
-    std::string not_mine = group("Jordan", {"Leo"});
+    std::string first = app.group("Priya", {"Leo"});
+    std::string second = app.group("Priya", {"Mina"});
+    std::string not_mine = app.group("Jordan", {"Leo"});
     json attachment = upload("Priya", "plan.txt", "text/plain", "plan");
     const std::string share = "/api/chat/attachments/" + std::string(attachment["id"]) + "/share";
 
@@ -241,7 +231,7 @@ TEST_F(ChatAttachments, SharingReachesOnlyTheChosenConversations) {
 TEST_F(ChatAttachments, ShareAcceptsAtMostTwentyConversations) {
     json channel_ids = json::array();
     for (int i = 0; i < 21; ++i)
-        channel_ids.push_back(group("Priya", {"Leo"}));
+        channel_ids.push_back(app.group("Priya", {"Leo"}));
     json attachment = upload("Priya", "a.txt", "text/plain", "a");
     const std::string share = "/api/chat/attachments/" + std::string(attachment["id"]) + "/share";
     EXPECT_EQ(app.call(verb::post, share, "Priya", {{"channelIds", channel_ids}}).status, 400);
@@ -252,7 +242,7 @@ TEST_F(ChatAttachments, ShareAcceptsAtMostTwentyConversations) {
 }
 
 TEST_F(ChatAttachments, RemovalIsForTheOwnerOrASuperAdminAndReachesEveryMessage) {
-    std::string channel = group("Priya", {"Leo", "Avery"});
+    std::string channel = app.group("Priya", {"Leo", "Avery"});
     json attachment = upload("Priya", "a.txt", "text/plain", "a");
     json bare = send_file(channel, "Priya", attachment);
     json with_text = send_file(channel, "Priya", attachment, "see this");
@@ -276,7 +266,7 @@ TEST_F(ChatAttachments, RemovalIsForTheOwnerOrASuperAdminAndReachesEveryMessage)
 }
 
 TEST_F(ChatAttachments, LibraryShowsWhatTheUserCanSeeNewestFirst) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     json sent = upload("Priya", "shared.txt", "text/plain", "s");
     send_file(channel, "Priya", sent);
     json personal = upload("Priya", "mine.png", "image/png", tiny_png, "/api/chat/library/upload");

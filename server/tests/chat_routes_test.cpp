@@ -25,29 +25,6 @@ class ChatRoutes : public ::testing::Test {
         return out;
     }
 
-    std::string group(const std::string& admin, std::initializer_list<const char*> others,
-                      const std::string& name = "Team") {
-        json member_ids = json::array();
-        for (const char* other : others)
-            member_ids.push_back(app.id(other));
-        Reply reply = app.call(verb::post, "/api/chat/channels", admin,
-                               {{"type", "GROUP"}, {"name", name}, {"memberIds", member_ids}});
-        EXPECT_EQ(reply.status, 201) << reply.body;
-        app.take_events();
-        return reply.json["data"]["id"];
-    }
-
-    json post(const std::string& channel, const std::string& as, const json& body) {
-        Reply reply = app.call(verb::post, "/api/chat/channels/" + channel + "/messages", as, body);
-        EXPECT_EQ(reply.status, 201) << reply.body;
-        app.take_events();
-        return reply.json["data"];
-    }
-
-    json say(const std::string& channel, const std::string& as, const std::string& text) {
-        return post(channel, as, {{"body", text}});
-    }
-
     json channels(const std::string& as, const std::string& query = "") {
         return app.call(verb::get, "/api/chat/channels" + query, as).json["data"];
     }
@@ -130,10 +107,10 @@ TEST_F(ChatRoutes, DirectConversationIsUniquePerPair) {
 }
 
 TEST_F(ChatRoutes, ListIsMostRecentActivityFirstWithUnreadAndLastMessage) {
-    std::string older = group("Priya", {"Leo"}, "Older");
-    std::string newer = group("Priya", {"Leo"}, "Newer");
-    say(older, "Leo", "one");
-    say(older, "Leo", "two");
+    std::string older = app.group("Priya", {"Leo"}, "Older");
+    std::string newer = app.group("Priya", {"Leo"}, "Newer");
+    app.say(older, "Leo", "one");
+    app.say(older, "Leo", "two");
     json list = channels("Priya");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["id"], older); // its messages are the latest activity
@@ -147,8 +124,8 @@ TEST_F(ChatRoutes, ListIsMostRecentActivityFirstWithUnreadAndLastMessage) {
                   .status,
               200);
     EXPECT_EQ(channels("Priya")[0]["unreadCount"], 0);
-    say(older, "Priya", "reply");
-    say(older, "Leo", "three");
+    app.say(older, "Priya", "reply");
+    app.say(older, "Leo", "three");
     EXPECT_EQ(channels("Priya")[0]["unreadCount"], 1);
 }
 
@@ -187,8 +164,8 @@ TEST(ChatOrder, ActivityOnTheSameMillisecondListsTheLatestFirst) {
 }
 
 TEST_F(ChatRoutes, OnlyMembersReadOrWriteAConversation) {
-    std::string channel = group("Priya", {"Leo"});
-    json message = say(channel, "Leo", "private");
+    std::string channel = app.group("Priya", {"Leo"});
+    json message = app.say(channel, "Leo", "private");
     const std::string base = "/api/chat/channels/" + channel;
     for (const char* outsider : {"Mina", "Olga"}) {
         SCOPED_TRACE(outsider);
@@ -212,8 +189,8 @@ TEST_F(ChatRoutes, OnlyMembersReadOrWriteAConversation) {
 }
 
 TEST_F(ChatRoutes, OnlyAuthorsEditOrDeleteAndEveryMemberHearsOfIt) {
-    std::string channel = group("Priya", {"Leo", "Mina"});
-    std::string id = say(channel, "Leo", "first draft")["id"];
+    std::string channel = app.group("Priya", {"Leo", "Mina"});
+    std::string id = app.say(channel, "Leo", "first draft")["id"];
     EXPECT_EQ(
         app.call(verb::patch, "/api/chat/messages/" + id, "Priya", {{"body", "hijack"}}).status,
         403);
@@ -242,7 +219,7 @@ TEST_F(ChatRoutes, OnlyAuthorsEditOrDeleteAndEveryMemberHearsOfIt) {
 }
 
 TEST_F(ChatRoutes, NewMessageReachesEveryMemberAuthorIncluded) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     Reply reply = app.call(verb::post, "/api/chat/channels/" + channel + "/messages", "Leo",
                            {{"body", " hello "}});
     ASSERT_EQ(reply.status, 201);
@@ -263,8 +240,8 @@ TEST_F(ChatRoutes, NewMessageReachesEveryMemberAuthorIncluded) {
 }
 
 TEST_F(ChatRoutes, MessageTextIsHeldToTenThousandCharactersAsTheBrowserCountsThem) {
-    const std::string channel = group("Priya", {"Leo"});
-    const std::string id = say(channel, "Priya", "first")["id"];
+    const std::string channel = app.group("Priya", {"Leo"});
+    const std::string id = app.say(channel, "Priya", "first")["id"];
     const std::string emoji = "\xF0\x9F\x98\x80"; // two UTF-16 units, like the composer counts
     std::string emoji_limit;
     for (int i = 0; i < 5'000; ++i)
@@ -346,9 +323,9 @@ TEST_F(ChatRoutes, RefusedTokensAreAnswered401OnEveryRoute) {
 }
 
 TEST_F(ChatRoutes, MessagesPageNewestFirstPageOldestFirstWithinIt) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     for (int i = 0; i < 120; ++i)
-        say(channel, "Leo", "m" + std::to_string(i));
+        app.say(channel, "Leo", "m" + std::to_string(i));
     const std::string base = "/api/chat/channels/" + channel + "/messages";
     Reply page = app.call(verb::get, base, "Priya");
     ASSERT_EQ(page.json["data"].size(), 50u);
@@ -369,9 +346,9 @@ TEST_F(ChatRoutes, MessagesPageNewestFirstPageOldestFirstWithinIt) {
 }
 
 TEST_F(ChatRoutes, HistoryPagesBackToTheFirstMessageExactlyOnceEach) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     for (int i = 0; i < 250; ++i)
-        say(channel, i % 2 == 0 ? "Leo" : "Priya", "h" + std::to_string(i));
+        app.say(channel, i % 2 == 0 ? "Leo" : "Priya", "h" + std::to_string(i));
     const std::string base = "/api/chat/channels/" + channel + "/messages";
     std::vector<std::string> newest_first;
     std::string cursor;
@@ -400,10 +377,10 @@ TEST_F(ChatRoutes, HistoryPagesBackToTheFirstMessageExactlyOnceEach) {
 }
 
 TEST_F(ChatRoutes, HistoryPagesForwardFromAMessageToTheLatestExactlyOnceEach) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     std::vector<std::string> ids;
     for (int i = 0; i < 120; ++i)
-        ids.push_back(say(channel, "Leo", "f" + std::to_string(i))["id"]);
+        ids.push_back(app.say(channel, "Leo", "f" + std::to_string(i))["id"]);
     const std::string base = "/api/chat/channels/" + channel + "/messages";
     std::vector<std::string> oldest_first;
     std::string cursor = ids[5];
@@ -427,15 +404,15 @@ TEST_F(ChatRoutes, HistoryPagesForwardFromAMessageToTheLatestExactlyOnceEach) {
     EXPECT_TRUE(end.json["data"].empty());
     EXPECT_EQ(end.json["meta"]["hasMore"], false);
 
-    std::string other = group("Leo", {"Priya"});
-    const std::string elsewhere = say(other, "Leo", "elsewhere")["id"];
+    std::string other = app.group("Leo", {"Priya"});
+    const std::string elsewhere = app.say(other, "Leo", "elsewhere")["id"];
     for (const std::string& query : {std::string("?after=msg_unknown"), "?after=" + elsewhere,
                                      "?before=" + ids[9] + "&after=" + ids[1]})
         EXPECT_EQ(app.call(verb::get, base + query, "Priya").status, 400) << query;
 }
 
 TEST_F(ChatRoutes, OnlyAdminsRunAGroupButAnyoneMayLeave) {
-    std::string channel = group("Priya", {"Leo", "Mina"});
+    std::string channel = app.group("Priya", {"Leo", "Mina"});
     const std::string base = "/api/chat/channels/" + channel;
     EXPECT_EQ(app.call(verb::patch, base, "Leo", {{"name", "Mine now"}}).status, 403);
     EXPECT_EQ(app.call(verb::patch, base, "Leo", {{"archived", true}}).status, 403);
@@ -479,7 +456,7 @@ TEST_F(ChatRoutes, OnlyAdminsRunAGroupButAnyoneMayLeave) {
 }
 
 TEST_F(ChatRoutes, AGroupKeepsAtLeastOneAdmin) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     const std::string base = "/api/chat/channels/" + channel + "/members/";
     EXPECT_EQ(app.call(verb::patch, base + app.id("Priya"), "Priya", {{"isAdmin", false}}).status,
               409);
@@ -492,7 +469,7 @@ TEST_F(ChatRoutes, AGroupKeepsAtLeastOneAdmin) {
 }
 
 TEST_F(ChatRoutes, ArchivedGroupsListApartAndAreReadOnly) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     const std::string base = "/api/chat/channels/" + channel;
     ASSERT_EQ(app.call(verb::patch, base, "Priya", {{"archived", true}}).status, 200);
     EXPECT_TRUE(channels("Leo").empty());

@@ -28,25 +28,6 @@ std::string url_encoded(const std::string& text) {
 
 class ChatSearch : public ::testing::Test {
   protected:
-    std::string group(const std::string& admin, std::initializer_list<const char*> others) {
-        json member_ids = json::array();
-        for (const char* other : others)
-            member_ids.push_back(app.id(other));
-        Reply reply = app.call(verb::post, "/api/chat/channels", admin,
-                               {{"type", "GROUP"}, {"name", "Search"}, {"memberIds", member_ids}});
-        EXPECT_EQ(reply.status, 201) << reply.body;
-        app.take_events();
-        return reply.json["data"]["id"];
-    }
-
-    std::string say(const std::string& channel, const std::string& as, const std::string& text) {
-        Reply reply = app.call(verb::post, "/api/chat/channels/" + channel + "/messages", as,
-                               {{"body", text}});
-        EXPECT_EQ(reply.status, 201) << reply.body;
-        app.take_events();
-        return reply.json["data"]["id"];
-    }
-
     Reply search(const std::string& as, const std::string& q, const std::string& more = "") {
         return app.call(verb::get, "/api/chat/search?q=" + url_encoded(q) + more, as);
     }
@@ -67,11 +48,11 @@ class ChatSearch : public ::testing::Test {
 using Texts = std::vector<std::string>;
 
 TEST_F(ChatSearch, FindsByWordPrefixPhraseAndFoldedForm) {
-    std::string channel = group("Priya", {"Leo"});
-    say(channel, "Leo", "The café opens at nine");
-    say(channel, "Priya", "Quarterly REPORT is ready");
-    say(channel, "Leo", "ready for the report review");
-    say(channel, "Priya", "Crème brûlée for dessert, see example.com");
+    std::string channel = app.group("Priya", {"Leo"});
+    app.say(channel, "Leo", "The café opens at nine");
+    app.say(channel, "Priya", "Quarterly REPORT is ready");
+    app.say(channel, "Leo", "ready for the report review");
+    app.say(channel, "Priya", "Crème brûlée for dessert, see example.com");
 
     const std::vector<std::pair<std::string, Texts>> cases{
         {"report", {"ready for the report review", "Quarterly REPORT is ready"}},
@@ -93,8 +74,8 @@ TEST_F(ChatSearch, FindsByWordPrefixPhraseAndFoldedForm) {
 }
 
 TEST_F(ChatSearch, MatchedRangesAreUtf16OffsetsIntoTheBody) {
-    std::string channel = group("Priya", {"Leo"});
-    say(channel, "Leo", "\U0001F600 Café, then café again");
+    std::string channel = app.group("Priya", {"Leo"});
+    app.say(channel, "Leo", "\U0001F600 Café, then café again");
     Reply reply = search("Leo", "cafe");
     ASSERT_EQ(reply.json["data"].size(), 1u);
     // The emoji takes two code units, as the browser's strings count it.
@@ -105,9 +86,9 @@ TEST_F(ChatSearch, MatchedRangesAreUtf16OffsetsIntoTheBody) {
 }
 
 TEST_F(ChatSearch, EditedMessagesAreFoundByTheirNewTextAndDeletedOnesNotAtAll) {
-    std::string channel = group("Priya", {"Leo"});
-    std::string edited = say(channel, "Leo", "meeting on tuesday");
-    std::string deleted = say(channel, "Leo", "meeting cancelled");
+    std::string channel = app.group("Priya", {"Leo"});
+    std::string edited = app.say(channel, "Leo", "meeting on tuesday")["id"];
+    std::string deleted = app.say(channel, "Leo", "meeting cancelled")["id"];
     ASSERT_EQ(app.call(verb::patch, "/api/chat/messages/" + edited, "Leo",
                        {{"body", "workshop on thursday"}})
                   .status,
@@ -120,8 +101,8 @@ TEST_F(ChatSearch, EditedMessagesAreFoundByTheirNewTextAndDeletedOnesNotAtAll) {
 }
 
 TEST_F(ChatSearch, OnlyCurrentMembersOfTheCompanyFindAConversation) {
-    std::string channel = group("Priya", {"Leo", "Mina"});
-    say(channel, "Priya", "secret plans for the launch");
+    std::string channel = app.group("Priya", {"Leo", "Mina"});
+    app.say(channel, "Priya", "secret plans for the launch");
     ASSERT_EQ(app.call(verb::delete_,
                        "/api/chat/channels/" + channel + "/members/" + app.id("Mina"), "Priya")
                   .status,
@@ -136,25 +117,25 @@ TEST_F(ChatSearch, OnlyCurrentMembersOfTheCompanyFindAConversation) {
 }
 
 TEST_F(ChatSearch, AttachmentNamesMatchToo) {
-    std::string channel = group("Priya", {"Leo"});
+    std::string channel = app.group("Priya", {"Leo"});
     Reply upload = app.upload("/api/chat/attachments/upload", "Priya", "Budget-2027.pdf",
                               "application/pdf", "%PDF-1.4\n%%EOF\n");
     ASSERT_EQ(upload.status, 201) << upload.body;
     Reply sent = app.call(verb::post, "/api/chat/channels/" + channel + "/messages", "Priya",
                           {{"attachments", {upload.json["data"]}}});
     ASSERT_EQ(sent.status, 201) << sent.body;
-    say(channel, "Priya", "unrelated words");
+    app.say(channel, "Priya", "unrelated words");
     EXPECT_EQ(found("Leo", "budget"), Texts{""});
     EXPECT_EQ(found("Leo", "bu"), Texts{""});
     EXPECT_EQ(found("Olga", "budget"), Texts{});
 }
 
 TEST_F(ChatSearch, PagesNewestFirstWithoutRepeatsAndWithinOneConversation) {
-    std::string channel = group("Priya", {"Leo"});
-    std::string quiet = group("Priya", {"Mina"});
+    std::string channel = app.group("Priya", {"Leo"});
+    std::string quiet = app.group("Priya", {"Mina"});
     for (int i = 0; i < 45; ++i)
-        say(channel, "Leo", "status update " + std::to_string(i));
-    say(quiet, "Mina", "status elsewhere");
+        app.say(channel, "Leo", "status update " + std::to_string(i));
+    app.say(quiet, "Mina", "status elsewhere");
 
     std::vector<std::string> seen;
     std::string cursor;
@@ -177,8 +158,8 @@ TEST_F(ChatSearch, PagesNewestFirstWithoutRepeatsAndWithinOneConversation) {
 }
 
 TEST_F(ChatSearch, AnyTypedTextIsAWordSearchOrASentence) {
-    std::string channel = group("Priya", {"Leo"});
-    say(channel, "Leo", "near the end (or not) * col:umn");
+    std::string channel = app.group("Priya", {"Leo"});
+    app.say(channel, "Leo", "near the end (or not) * col:umn");
     // Query syntax of either engine is read as words, never obeyed.
     const std::vector<std::pair<std::string, Texts>> cases{
         {"NEAR(the end)", {"near the end (or not) * col:umn"}},

@@ -101,6 +101,33 @@ class ChatTestApp {
         return send(request);
     }
 
+    // A group `admin` makes with `others`, by its id; the events of making it are dropped.
+    std::string group(const std::string& admin, std::initializer_list<const char*> others,
+                      const std::string& name = "Team") {
+        nlohmann::json member_ids = nlohmann::json::array();
+        for (const char* other : others)
+            member_ids.push_back(id(other));
+        Reply reply = call(http::verb::post, "/api/chat/channels", admin,
+                           {{"type", "GROUP"}, {"name", name}, {"memberIds", member_ids}});
+        EXPECT_EQ(reply.status, 201) << reply.body;
+        take_events();
+        return reply.json["data"]["id"];
+    }
+
+    // The message `as` posts to `channel`; the events of posting it are dropped.
+    nlohmann::json post(const std::string& channel, const std::string& as,
+                        const nlohmann::json& body) {
+        Reply reply =
+            call(http::verb::post, "/api/chat/channels/" + channel + "/messages", as, body);
+        EXPECT_EQ(reply.status, 201) << reply.body;
+        take_events();
+        return reply.json["data"];
+    }
+
+    nlohmann::json say(const std::string& channel, const std::string& as, const std::string& text) {
+        return post(channel, as, {{"body", text}});
+    }
+
     // A token of the person, signed with the folder's secret, valid for `lifetime` from now
     // (already expired when negative).
     std::string token(const std::string& first_name,

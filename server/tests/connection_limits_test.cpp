@@ -1,3 +1,4 @@
+#include "common/unique_fd.h"
 #include "support/http_client.h"
 #include "support/live_server.h"
 
@@ -127,24 +128,22 @@ class StderrPipe {
         int ends[2];
         if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
-        m_read = ends[0];
+        m_read.reset(ends[0]);
+        const common::UniqueFd write_end(ends[1]);
         std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        ::dup2(ends[1], STDERR_FILENO);
-        ::close(ends[1]);
+        m_saved.reset(::dup(STDERR_FILENO));
+        ::dup2(write_end.get(), STDERR_FILENO);
     }
     ~StderrPipe() {
         std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        ::close(m_read);
+        ::dup2(m_saved.get(), STDERR_FILENO);
     }
 
     // Everything written so far.
     const std::string& text() {
         char chunk[4096];
         ssize_t got = 0;
-        while ((got = ::read(m_read, chunk, sizeof chunk)) > 0)
+        while ((got = ::read(m_read.get(), chunk, sizeof chunk)) > 0)
             m_text.append(chunk, static_cast<std::size_t>(got));
         return m_text;
     }
@@ -154,15 +153,15 @@ class StderrPipe {
         for (int i = 0; i < 1000; ++i) {
             if (text().find(needle) != std::string::npos)
                 return true;
-            pollfd readable{m_read, POLLIN, 0};
+            pollfd readable{m_read.get(), POLLIN, 0};
             ::poll(&readable, 1, 10);
         }
         return false;
     }
 
   private:
-    int m_read = -1;
-    int m_saved = -1;
+    common::UniqueFd m_read;
+    common::UniqueFd m_saved;
     std::string m_text;
 };
 
@@ -192,8 +191,7 @@ TEST(ConnectionLimits, RunningOutOfDescriptorsPausesAcceptingAndIsLoggedOnce) {
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     // The lowest free descriptor becomes the limit: nothing more opens, here or in the service.
-    const int lowest = ::dup(STDIN_FILENO);
-    ::close(lowest);
+    const int lowest = common::UniqueFd(::dup(STDIN_FILENO)).get();
     rlimit lowered = saved;
     lowered.rlim_cur = static_cast<rlim_t>(lowest);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);

@@ -11,6 +11,8 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace orvane::server::testing {
@@ -110,8 +112,10 @@ TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {
         ServerProcess server(data.path(), {"--seed", "demo"});
         const std::string token = sign_in(server, data.path(), "priya@orvane.test");
         std::atomic<bool> stop = false;
-        std::atomic<bool> writer_ended = false;
-        std::atomic<std::size_t> answered_count = 0;
+        std::mutex mutex;
+        std::condition_variable progressed;
+        std::size_t answered_count = 0;
+        bool writer_ended = false;
         std::thread writer([&] {
             for (int i = 0; !stop; ++i) {
                 const std::string tour = "tour-" + std::to_string(i);
@@ -121,17 +125,23 @@ TEST(DevserverProcess, AnsweredWritesSurviveAHardKill) {
                                   nlohmann::json::object(), bearer(token));
                     if (reply.status == 200) {
                         answered.push_back(tour);
+                        std::scoped_lock lock(mutex);
                         ++answered_count;
+                        progressed.notify_all();
                     }
                 } catch (const std::exception&) {
                     break;
                 }
             }
+            std::scoped_lock lock(mutex);
             writer_ended = true;
+            progressed.notify_all();
         });
         // Killed while writes are under way, once enough of them were answered.
-        while (answered_count <= 10 && !writer_ended)
-            std::this_thread::sleep_for(1ms);
+        {
+            std::unique_lock lock(mutex);
+            progressed.wait(lock, [&] { return answered_count > 10 || writer_ended; });
+        }
         server.kill_hard();
         stop = true;
         writer.join();

@@ -30,6 +30,15 @@ TEST(JsonWriter, WritesEveryTextAsTheLibraryDumpsIt) {
         "overlong \xc0\xaf",
         "surrogate \xed\xa0\x80",
         "</script><script>alert(1)</script>",
+        // The bytes copied as they stand: printable ASCII but the quote and the backslash, and DEL.
+        [] {
+            std::string plain;
+            for (char c = ' '; c <= '~'; ++c)
+                if (c != '"' && c != '\\')
+                    plain.push_back(c);
+            return plain;
+        }(),
+        "\x7f",
         std::string(3000, 'x') + "\xfe",
     };
     for (const std::string& text : texts) {

@@ -25,30 +25,30 @@ TEST_P(ResolveAttachmentType, Decides) {
     }
 }
 
-constexpr auto refused = Installers::Refused;
-constexpr auto allowed = Installers::Allowed;
+constexpr auto k_refused = Installers::Refused;
+constexpr auto k_allowed = Installers::Allowed;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ResolveAttachmentType,
-    testing::Values(TypeCase{"notes.md", "application/octet-stream", refused, "text/markdown"},
-                    TypeCase{"notes.md", "text/x-markdown", refused, "text/markdown"},
-                    TypeCase{"README", "", refused, "text/plain"},
-                    TypeCase{"  License ", "", refused, "text/plain"},
-                    TypeCase{"README.rst", "", refused, nullptr},
-                    TypeCase{"archive.zip", "application/zip", refused, nullptr},
-                    TypeCase{"photo.heic", "image/heic", refused, nullptr},
-                    TypeCase{"setup.exe", "application/pdf", refused, nullptr},
-                    TypeCase{"setup.exe", "application/pdf", allowed,
+    testing::Values(TypeCase{"notes.md", "application/octet-stream", k_refused, "text/markdown"},
+                    TypeCase{"notes.md", "text/x-markdown", k_refused, "text/markdown"},
+                    TypeCase{"README", "", k_refused, "text/plain"},
+                    TypeCase{"  License ", "", k_refused, "text/plain"},
+                    TypeCase{"README.rst", "", k_refused, nullptr},
+                    TypeCase{"archive.zip", "application/zip", k_refused, nullptr},
+                    TypeCase{"photo.heic", "image/heic", k_refused, nullptr},
+                    TypeCase{"setup.exe", "application/pdf", k_refused, nullptr},
+                    TypeCase{"setup.exe", "application/pdf", k_allowed,
                              "application/vnd.microsoft.portable-executable"},
-                    TypeCase{"App.DMG", "", allowed, "application/x-apple-diskimage"},
-                    TypeCase{".pdf", "", refused, nullptr},
-                    TypeCase{".pdf", "application/pdf", refused, "application/pdf"},
+                    TypeCase{"App.DMG", "", k_allowed, "application/x-apple-diskimage"},
+                    TypeCase{".pdf", "", k_refused, nullptr},
+                    TypeCase{".pdf", "application/pdf", k_refused, "application/pdf"},
                     TypeCase{
-                        "report.docx", "application/x-zip-compressed", refused,
+                        "report.docx", "application/x-zip-compressed", k_refused,
                         "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
-                    TypeCase{"photo.PNG", "binary/octet-stream", refused, "image/png"},
-                    TypeCase{"page.html", "text/html", refused, nullptr},
-                    TypeCase{"data.bin", "IMAGE/PNG", refused, "image/png"}));
+                    TypeCase{"photo.PNG", "binary/octet-stream", k_refused, "image/png"},
+                    TypeCase{"page.html", "text/html", k_refused, nullptr},
+                    TypeCase{"data.bin", "IMAGE/PNG", k_refused, "image/png"}));
 
 struct SniffCase {
     const char* type;

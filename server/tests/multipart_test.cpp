@@ -8,7 +8,7 @@
 namespace orvane::server::multipart {
 namespace {
 
-constexpr std::string_view form_type = "multipart/form-data; boundary=XyZ";
+constexpr std::string_view k_form_type = "multipart/form-data; boundary=XyZ";
 
 struct CollectedPart {
     PartHeaders headers;
@@ -46,7 +46,7 @@ const std::string two_parts =
 
 Outcome<void> parse_in_chunks(std::string_view body, std::vector<std::size_t> cuts,
                               CollectingSink& sink, Limits limits = {}) {
-    auto parser = Parser::create(form_type, sink, limits);
+    auto parser = Parser::create(k_form_type, sink, limits);
     if (!parser)
         return parser.error();
     std::size_t start = 0;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MultipartParser, HugeHeadersAreRefusedBeforeTheyEnd) {
     CollectingSink sink;
-    auto parser = Parser::create(form_type, sink);
+    auto parser = Parser::create(k_form_type, sink);
     ASSERT_TRUE(parser);
     ASSERT_TRUE(parser->feed("--XyZ\r\nContent-Disposition: form-data; name=\"f\"\r\nX-Pad: "));
     Outcome<void> fed;

@@ -11,7 +11,7 @@
 namespace orvane::server {
 namespace {
 
-constexpr std::string_view form_type = "multipart/form-data; boundary=XyZ";
+constexpr std::string_view k_form_type = "multipart/form-data; boundary=XyZ";
 
 std::string part(std::string_view name, std::string_view filename, std::string_view body) {
     const std::string disposition =
@@ -35,7 +35,7 @@ class UploadForm : public ::testing::Test {
     // Feeds `body` in pieces of `piece` bytes, stopping once the reader refuses for size.
     Outcome<UploadedFile> read(std::string_view body, std::size_t piece,
                                std::uint64_t max_bytes = 1024) {
-        UploadFormReader reader(form_type, m_folder.path(), max_bytes);
+        UploadFormReader reader(k_form_type, m_folder.path(), max_bytes);
         for (std::size_t at = 0; at < body.size(); at += piece) {
             reader.feed(body.substr(at, piece));
             if (auto too_large = reader.too_large())
@@ -72,7 +72,7 @@ TEST_F(UploadForm, AFileOfExactlyTheLimitPasses) {
 TEST_F(UploadForm, AFileOverTheLimitIsRefusedAsSoonAsItCrossesItAndLeavesNothing) {
     // The body would go on far beyond the limit; reading stops at the piece that crosses it.
     const std::string body = part("file", "big.txt", std::string(100'000, 'a')) + end;
-    UploadFormReader reader(form_type, m_folder.path(), 1024);
+    UploadFormReader reader(k_form_type, m_folder.path(), 1024);
     std::size_t fed = 0;
     while (!reader.too_large() && fed < body.size()) {
         reader.feed(std::string_view(body).substr(fed, 512));

@@ -28,10 +28,10 @@ std::string client_frame(std::uint8_t first_byte, std::string_view payload, bool
 }
 
 constexpr std::uint8_t k_final = 0x80;
-constexpr std::uint8_t text = k_final | 0x1;
-constexpr std::uint8_t ping = k_final | 0x9;
-constexpr std::uint8_t pong = k_final | 0xA;
-constexpr std::uint8_t close = k_final | 0x8;
+constexpr std::uint8_t k_text = k_final | 0x1;
+constexpr std::uint8_t k_ping = k_final | 0x9;
+constexpr std::uint8_t k_pong = k_final | 0xA;
+constexpr std::uint8_t k_close = k_final | 0x8;
 
 TEST(WebsocketFrames, ServerFramesCarryTheirLengthInTheShortestForm) {
     struct Case {
@@ -56,11 +56,12 @@ TEST(WebsocketFrames, ServerFramesCarryTheirLengthInTheShortestForm) {
 }
 
 TEST(WebsocketFrames, ControlFramesComeBackUnmaskedWhateverPiecesTheBytesArriveIn) {
-    const std::string stream = client_frame(text, "dropped") + client_frame(ping, "are you there") +
+    const std::string stream = client_frame(k_text, "dropped") +
+                               client_frame(k_ping, "are you there") +
                                client_frame(k_final | 0x2, std::string(300, 'b')) +
-                               client_frame(pong, "") + client_frame(close, "") +
-                               client_frame(close, "\x03\xE8"
-                                                   "bye");
+                               client_frame(k_pong, "") + client_frame(k_close, "") +
+                               client_frame(k_close, "\x03\xE8"
+                                                     "bye");
     for (const std::size_t piece : {stream.size(), std::size_t{1}, std::size_t{7}}) {
         ClientReader reader(4096);
         std::vector<ControlFrame> frames;
@@ -83,11 +84,11 @@ TEST(WebsocketFrames, ControlFramesComeBackUnmaskedWhateverPiecesTheBytesArriveI
 
 TEST(WebsocketFrames, AFragmentedMessageMayCarryControlFramesBetweenItsPieces) {
     ClientReader reader(10);
-    auto read = reader.read(client_frame(0x1, "12345") + client_frame(ping, "p") +
+    auto read = reader.read(client_frame(0x1, "12345") + client_frame(k_ping, "p") +
                             client_frame(k_final | 0x0, "67890"));
     ASSERT_TRUE(read) << read.error().reason;
     ASSERT_EQ(read->size(), 1U);
-    EXPECT_TRUE(reader.read(client_frame(text, "next")))
+    EXPECT_TRUE(reader.read(client_frame(k_text, "next")))
         << "the limit counts each message on its own";
 }
 
@@ -98,25 +99,25 @@ TEST(WebsocketFrames, ABrokenOrOversizedStreamNamesItsCloseCode) {
         CloseCode code;
     };
     const Case cases[] = {
-        {"unmasked", client_frame(text, "hi", false), CloseCode::protocol_error},
-        {"reserved bit", client_frame(text | 0x40, "hi"), CloseCode::protocol_error},
+        {"unmasked", client_frame(k_text, "hi", false), CloseCode::protocol_error},
+        {"reserved bit", client_frame(k_text | 0x40, "hi"), CloseCode::protocol_error},
         {"unknown opcode", client_frame(k_final | 0x3, "hi"), CloseCode::protocol_error},
         {"fragmented ping", client_frame(0x9, "hi"), CloseCode::protocol_error},
-        {"long ping", client_frame(ping, std::string(126, 'p')), CloseCode::protocol_error},
+        {"long ping", client_frame(k_ping, std::string(126, 'p')), CloseCode::protocol_error},
         {"continuation alone", client_frame(k_final | 0x0, "hi"), CloseCode::protocol_error},
-        {"message interrupted", client_frame(0x1, "a") + client_frame(text, "b"),
+        {"message interrupted", client_frame(0x1, "a") + client_frame(k_text, "b"),
          CloseCode::protocol_error},
-        {"too big", client_frame(text, std::string(17, 'x')), CloseCode::too_big},
+        {"too big", client_frame(k_text, std::string(17, 'x')), CloseCode::too_big},
         {"too big in pieces",
          client_frame(0x1, std::string(9, 'x')) + client_frame(k_final | 0x0, std::string(9, 'x')),
          CloseCode::too_big},
-        {"close of one byte", client_frame(close, "\x03"), CloseCode::protocol_error},
-        {"close with a code never sent", client_frame(close, "\x03\xED"),
+        {"close of one byte", client_frame(k_close, "\x03"), CloseCode::protocol_error},
+        {"close with a code never sent", client_frame(k_close, "\x03\xED"),
          CloseCode::protocol_error},
-        {"close with an unassigned code", client_frame(close, "\x07\xD0"),
+        {"close with an unassigned code", client_frame(k_close, "\x07\xD0"),
          CloseCode::protocol_error},
         // Refused from its header, before the client sends the rest.
-        {"too big, header only", client_frame(text, std::string(200, 'x')).substr(0, 4),
+        {"too big, header only", client_frame(k_text, std::string(200, 'x')).substr(0, 4),
          CloseCode::too_big},
     };
     for (const Case& c : cases) {

@@ -3,21 +3,21 @@
 #include "app/desktop_panel.h"
 #include "app/setup_hook.h"
 #include "commands/shell_commands.h"
-#include "core/app_config.h"
-#include "core/bridge_script.h"
-#include "core/bubble_motion.h"
-#include "core/channel_check.h"
-#include "core/command_channel.h"
-#include "core/csp.h"
-#include "core/embedded_assets.h"
-#include "core/error_line.h"
-#include "core/monitor_periods.h"
-#include "core/page_server.h"
-#include "core/service_address.h"
-#include "core/single_instance.h"
-#include "core/window_catalogue.h"
-#include "core/window_events.h"
-#include "core/window_state_store.h"
+#include "core/lifecycle/app_config.h"
+#include "core/channel/bridge_script.h"
+#include "core/windows/bubble_motion.h"
+#include "core/channel/channel_check.h"
+#include "core/dispatch/command_channel.h"
+#include "core/pages/csp.h"
+#include "core/pages/embedded_assets.h"
+#include "core/base/error_line.h"
+#include "core/monitoring/monitor_periods.h"
+#include "core/pages/page_server.h"
+#include "core/lifecycle/service_address.h"
+#include "core/lifecycle/single_instance.h"
+#include "core/windows/window_catalogue.h"
+#include "core/windows/window_events.h"
+#include "core/windows/window_state_store.h"
 #include "gtk/gtk_platform.h"
 #include "gtk/startup.h"
 #include "gtk/web_context.h"
@@ -36,11 +36,11 @@ namespace orvane {
 namespace {
 
 #ifdef ORVANE_DEV_BUILD
-constexpr std::string_view page_origin = kDevPageOrigin;
-constexpr auto developer_tools = gtk::DeveloperTools::on;
+constexpr std::string_view k_served_origin = k_dev_page_origin;
+constexpr auto k_developer_tools = gtk::DeveloperTools::on;
 #else
-constexpr std::string_view page_origin = kPageOrigin;
-constexpr auto developer_tools = gtk::DeveloperTools::off;
+constexpr std::string_view k_served_origin = k_page_origin;
+constexpr auto k_developer_tools = gtk::DeveloperTools::off;
 #endif
 
 #ifndef ORVANE_DEFAULT_SERVICE_URL
@@ -71,29 +71,29 @@ gtk::Automation automation_mode() {
 }
 
 Result<std::unique_ptr<SingleInstance>> claim_instance(int argc, char** argv) {
-    auto folder = single_instance_folder(kIdentifier);
+    auto folder = single_instance_folder(k_identifier);
     if (!folder)
         return folder.error();
     std::error_code error;
     const auto working_dir = std::filesystem::current_path(error);
     return SingleInstance::claim_or_hand_over(
-        *folder, kIdentifier, std::vector<std::string>(argv, argv + argc), working_dir);
+        *folder, k_identifier, std::vector<std::string>(argv, argv + argc), working_dir);
 }
 
 std::optional<std::filesystem::path> window_state_file(const Platform& platform) {
     auto folder = platform.config_dir();
     if (!folder)
         return std::nullopt;
-    return *folder / window_state_file_name;
+    return *folder / k_window_state_file_name;
 }
 
 // The service set at run time, else the built-in one; a refused setting is said once.
 Result<ServiceAddress> service_in_force(const Platform& platform) {
     ORVANE_TRY(built_in, parse_service_address(ORVANE_DEFAULT_SERVICE_URL));
-    const char* variable = std::getenv(std::string(service_address_variable).c_str());
+    const char* variable = std::getenv(std::string(k_service_address_variable).c_str());
     std::optional<std::filesystem::path> config_file;
     if (auto folder = platform.config_dir())
-        config_file = *folder / service_config_file_name;
+        config_file = *folder / k_service_config_file_name;
     auto choice =
         choose_service_address(variable ? std::optional<std::string_view>(variable) : std::nullopt,
                                config_file, *built_in);
@@ -107,7 +107,7 @@ Result<ServiceAddress> service_in_force(const Platform& platform) {
 int run_shell(int argc, char** argv) {
     gtk::prepare_environment();
 
-    // 1. Single instance: a later launch hands over to the running one and ends.
+    // Single instance: a later launch hands over to the running one and ends.
     auto instance = claim_instance(argc, argv);
     if (!instance)
         return fatal(instance.error().message);
@@ -120,22 +120,22 @@ int run_shell(int argc, char** argv) {
         return fatal(opened.error().message);
     gtk::GtkPlatform platform;
 
-    // 2. Launch at login is the platform's autostart entry, read and changed by the tray.
+    // Launch at login is the platform's autostart entry, read and changed by the tray.
     if (auto repaired = gtk::repair_autostart_entry(); !repaired)
         write_error_line(repaired.error().message);
-    // 5. The window position store.
+    // The window position store.
     const auto state_file = window_state_file(platform);
 
-    // 6. The command handler behind the command channel.
+    // The command handler behind the command channel.
     auto channel_key = make_channel_key();
     if (!channel_key)
         return fatal(channel_key.error().message);
     DesktopPanel desktop_panel(platform);
     WindowManager& window_manager = desktop_panel.window_manager();
     ShellCommands commands(platform, window_manager, desktop_panel.tray_actions());
-    CommandChannel channel(platform, commands, std::string(page_origin), *channel_key);
+    CommandChannel channel(platform, commands, std::string(k_served_origin), *channel_key);
 
-    // 8. The window-event handler; the bubble's effects follow whether it can be seen.
+    // The window-event handler; the bubble's effects follow whether it can be seen.
     BubbleMotion bubble_motion(platform);
     platform.set_window_event_handler(
         [&bubble_motion,
@@ -145,12 +145,12 @@ int run_shell(int argc, char** argv) {
               .moved = [&window_manager] { return window_manager.panel_moved(); }},
              [&desktop_panel] { desktop_panel.floating_window_changed(); })](std::string_view label,
                                                                              WindowEvent event) {
-            if (label == bubble_label && event == WindowEvent::sight_changed)
+            if (label == k_bubble_label && event == WindowEvent::sight_changed)
                 bubble_motion.check();
             handle(label, event);
         });
 
-    // 9. The built-in configuration and pages, admitting the service in force.
+    // The built-in configuration and pages, admitting the service in force.
     const auto service = service_in_force(platform);
     if (!service)
         return fatal(service.error().message);
@@ -160,7 +160,7 @@ int run_shell(int argc, char** argv) {
                             std::bind_front(&CommandChannel::handle_message, &channel),
                             automation_mode());
 
-    // 4. Notifications: a click on one shows the panel with the message.
+    // Notifications: a click on one shows the panel with the message.
     platform.set_notification_click_handler([&window_manager] {
         if (auto opened = window_manager.open_panel(); !opened)
             write_error_line(opened.error().message);
@@ -184,7 +184,7 @@ int run_shell(int argc, char** argv) {
     // When the loop is ready: the windows at their remembered places, then the set-up.
     platform.when_loop_ready([&] {
         platform.create_windows(context, start_up_scripts(channel.channel_key(), *service),
-                                std::string(page_origin), developer_tools);
+                                std::string(k_served_origin), k_developer_tools);
         // Remembered places first, so no window is seen jumping.
         if (state_file) {
             if (auto restored = restore_window_positions(platform, *state_file); !restored)

@@ -1,7 +1,7 @@
 #include "app/setup_hook.h"
 
-#include "core/first_run_placement.h"
-#include "core/window_catalogue.h"
+#include "core/windows/first_run_placement.h"
+#include "core/windows/window_catalogue.h"
 
 namespace orvane {
 
@@ -12,7 +12,7 @@ Result<void> run_setup_hook(Platform& platform, DesktopPanel& panel) {
         return started;
 
     // 4. The monitor indicator lets every click through; failing that is harmless.
-    if (Window* monitor = platform.window(monitor_label))
+    if (Window* monitor = platform.window(k_monitor_label))
         (void)monitor->set_ignore_cursor_events(true);
 
     // 5. First run: the bubble goes to the bottom-right of the primary work area.

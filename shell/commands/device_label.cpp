@@ -1,6 +1,6 @@
 #include "commands/device_label.h"
 
-#include "core/device_label.h"
+#include "core/lifecycle/device_label.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #include "commands/monitoring.h"
 
-#include "core/activity_sampler.h"
-#include "core/indicator_placement.h"
+#include "core/monitoring/activity_sampler.h"
+#include "core/windows/indicator_placement.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +9,7 @@ namespace orvane {
 
 namespace {
 
-constexpr std::string_view monitor_label = "monitor";
+constexpr std::string_view k_monitor_label = "monitor";
 
 } // namespace
 
@@ -20,7 +20,7 @@ ActivityRecord collect_activity(Platform& platform) {
 }
 
 Result<void> set_monitoring(Platform& platform, bool active) {
-    Window* indicator = platform.window(monitor_label);
+    Window* indicator = platform.window(k_monitor_label);
     if (!indicator)
         return fail("indicator window missing");
     if (!active)
@@ -39,7 +39,7 @@ Result<void> set_monitoring(Platform& platform, bool active) {
 }
 
 Result<void> flash_indicator(Platform& platform) {
-    Window* indicator = platform.window(monitor_label);
+    Window* indicator = platform.window(k_monitor_label);
     if (!indicator)
         return fail("window 'monitor' not found");
     indicator->emit("monitor:flash", nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/activity_record.h"
+#include "core/monitoring/activity_record.h"
 #include "platform/platform.h"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/command_dispatcher.h"
-#include "core/window_manager.h"
+#include "core/dispatch/command_dispatcher.h"
+#include "core/windows/window_manager.h"
 
 namespace orvane {
 

@@ -1,7 +1,9 @@
 #include "commands/save_download.h"
 
-#include "core/download_name.h"
-#include "core/download_saver.h"
+#include "core/downloads/download_name.h"
+#include "core/downloads/download_saver.h"
+
+#include "common/utf8.h"
 
 #include <utility>
 
@@ -21,8 +23,8 @@ void save_download(Platform& platform, WorkerPool& pool, std::string bytes,
         auto saved = save_download_file(folder, name, bytes);
         // Replies travel as JSON text, which must be valid UTF-8 whatever the folder's name.
         Result<std::string> reply =
-            saved ? Result<std::string>(utf8_lossy(saved->string()))
-                  : Result<std::string>(fail(utf8_lossy(saved.error().message)));
+            saved ? Result<std::string>(common::utf8_lossy(saved->string()))
+                  : Result<std::string>(fail(common::utf8_lossy(saved.error().message)));
         platform.run_on_main_thread([done, reply = std::move(reply)] { done(reply); });
     });
 }

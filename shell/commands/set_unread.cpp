@@ -1,6 +1,6 @@
 #include "commands/set_unread.h"
 
-#include "core/unread_tooltip.h"
+#include "core/tray/unread_tooltip.h"
 
 #include <array>
 #include <string>

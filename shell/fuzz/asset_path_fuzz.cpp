@@ -1,9 +1,9 @@
 // Fuzzes request path resolution and serving: whatever the path, the answer is an entry of
 // the table reached by one of the four lookups, and a decoded NUL never matches a file.
 
-#include "core/app_config.h"
-#include "core/asset_path.h"
-#include "core/page_server.h"
+#include "core/lifecycle/app_config.h"
+#include "core/pages/asset_path.h"
+#include "core/pages/page_server.h"
 #include "support/asset_fixture.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The window-state reader takes whatever is on disk: a damaged or hostile file must give a
 // failure, never a crash, and anything it accepts must survive a write and a re-read.
 
-#include "core/window_state_store.h"
+#include "core/windows/window_state_store.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "gtk/clipboard_files.h"
 
-#include "core/dropped_files.h"
-#include "core/error_line.h"
+#include "core/downloads/dropped_files.h"
+#include "core/base/error_line.h"
 #include "gtk/file_payload.h"
 
 #include <gtk/gtk.h>
@@ -14,8 +14,8 @@ namespace orvane::gtk {
 
 namespace {
 
-constexpr char state_key[] = "orvane-clipboard-files";
-constexpr char pasted_picture_name[] = "Pasted image.png";
+constexpr char k_state_key[] = "orvane-clipboard-files";
+constexpr char k_pasted_picture_name[] = "Pasted image.png";
 
 bool is_paste_shortcut(const GdkEventKey* event) {
     const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
@@ -32,7 +32,7 @@ std::vector<DroppedFile> picture_of(GtkClipboard* clipboard) {
     gsize size = 0;
     if (!gdk_pixbuf_save_to_buffer(picture.get(), &buffer, &size, "png", nullptr, nullptr))
         return {};
-    DroppedFile file{pasted_picture_name, std::string(buffer, size)};
+    DroppedFile file{k_pasted_picture_name, std::string(buffer, size)};
     g_free(buffer);
     return {std::move(file)};
 }
@@ -45,7 +45,7 @@ std::vector<DroppedFile> files_of(GtkClipboard* clipboard) {
     std::string list;
     for (gchar** uri = uris.get(); *uri != nullptr; ++uri)
         list += std::string(*uri) + "\r\n";
-    DropReading reading = read_dropped_uris(list, kLargestDroppedFile);
+    DropReading reading = read_dropped_uris(list, k_largest_dropped_file);
     for (const std::string& refusal : reading.refusals)
         write_error_line("a pasted file was refused: " + refusal);
     return std::move(reading.files);
@@ -63,7 +63,7 @@ gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
                                                            : std::vector<DroppedFile>{};
     if (files.empty())
         return FALSE;
-    auto& deliver = *static_cast<ClipboardFiles*>(g_object_get_data(G_OBJECT(widget), state_key));
+    auto& deliver = *static_cast<ClipboardFiles*>(g_object_get_data(G_OBJECT(widget), k_state_key));
     deliver({{"files", files_payload(files)}});
     return TRUE;
 }
@@ -71,7 +71,7 @@ gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
 } // namespace
 
 void accept_clipboard_files(WebKitWebView* view, ClipboardFiles files) {
-    g_object_set_data_full(G_OBJECT(view), state_key, new ClipboardFiles(std::move(files)),
+    g_object_set_data_full(G_OBJECT(view), k_state_key, new ClipboardFiles(std::move(files)),
                            [](gpointer data) { delete static_cast<ClipboardFiles*>(data); });
     g_signal_connect(view, "key-press-event", G_CALLBACK(on_key_press), nullptr);
 }

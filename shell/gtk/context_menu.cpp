@@ -10,11 +10,11 @@ namespace orvane::gtk {
 
 namespace {
 
-constexpr char state_key[] = "orvane-context-menu";
-constexpr char save_image_label[] = "Save Image to Downloads";
+constexpr char k_state_key[] = "orvane-context-menu";
+constexpr char k_save_image_label[] = "Save Image to Downloads";
 
 // WebKit's items that work here; every other one opens windows or writes files of its own.
-constexpr std::array kept_actions{
+constexpr std::array k_kept_actions{
     WEBKIT_CONTEXT_MENU_ACTION_CUT,
     WEBKIT_CONTEXT_MENU_ACTION_COPY,
     WEBKIT_CONTEXT_MENU_ACTION_PASTE,
@@ -32,8 +32,8 @@ constexpr std::array kept_actions{
 bool kept(WebKitContextMenuItem* item) {
     if (webkit_context_menu_item_is_separator(item))
         return true;
-    return std::ranges::find(kept_actions, webkit_context_menu_item_get_stock_action(item)) !=
-           kept_actions.end();
+    return std::ranges::find(k_kept_actions, webkit_context_menu_item_get_stock_action(item)) !=
+           k_kept_actions.end();
 }
 
 // Separators only between groups: none first, last or twice in a row.
@@ -74,13 +74,13 @@ gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent*
     g_list_free(items);
 
     auto* save_image =
-        static_cast<std::function<void()>*>(g_object_get_data(G_OBJECT(view), state_key));
+        static_cast<std::function<void()>*>(g_object_get_data(G_OBJECT(view), k_state_key));
     if (*save_image && webkit_hit_test_result_context_is_image(hit)) {
         GObjectPtr<GSimpleAction> action(g_simple_action_new("save-image", nullptr));
         g_signal_connect(action.get(), "activate", G_CALLBACK(on_save_image), save_image);
         webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
         webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(
-                                             G_ACTION(action.get()), save_image_label, nullptr));
+                                             G_ACTION(action.get()), k_save_image_label, nullptr));
     }
     tidy_separators(menu);
     // Nothing left to offer: no menu at all.
@@ -90,7 +90,7 @@ gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent*
 } // namespace
 
 void trim_context_menu(WebKitWebView* view, std::function<void()> save_image) {
-    g_object_set_data_full(G_OBJECT(view), state_key,
+    g_object_set_data_full(G_OBJECT(view), k_state_key,
                            new std::function<void()>(std::move(save_image)),
                            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
     g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);

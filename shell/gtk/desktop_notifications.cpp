@@ -1,6 +1,6 @@
 #include "gtk/desktop_notifications.h"
 
-#include "core/app_config.h"
+#include "core/lifecycle/app_config.h"
 #include "gtk/launcher_badge.h"
 #include "gtk/product_icon.h"
 
@@ -13,11 +13,11 @@ namespace orvane::gtk {
 
 namespace {
 
-constexpr char service_name[] = "org.freedesktop.Notifications";
-constexpr char service_path[] = "/org/freedesktop/Notifications";
-constexpr char default_action[] = "default";
+constexpr char k_service_name[] = "org.freedesktop.Notifications";
+constexpr char k_service_path[] = "/org/freedesktop/Notifications";
+constexpr char k_default_action[] = "default";
 // What the service chooses when the program has no opinion on how long one stays.
-constexpr gint32 service_timeout = -1;
+constexpr gint32 k_service_timeout = -1;
 
 Error no_service() {
     return fail("no notification service is running");
@@ -27,7 +27,7 @@ Error no_service() {
 // or an image there. Nothing when no service answers.
 std::optional<bool> service_reads_markup(GDBusConnection* bus) {
     g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-        bus, service_name, service_path, service_name, "GetCapabilities", nullptr,
+        bus, k_service_name, k_service_path, k_service_name, "GetCapabilities", nullptr,
         G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     if (reply == nullptr)
         return std::nullopt;
@@ -66,18 +66,18 @@ GVariant* image_data(GdkPixbuf* icon) {
 GVariant* notify_arguments(const NotificationContent& content, const std::string& body) {
     GVariantBuilder actions;
     g_variant_builder_init(&actions, G_VARIANT_TYPE_STRING_ARRAY);
-    g_variant_builder_add(&actions, "s", default_action);
+    g_variant_builder_add(&actions, "s", k_default_action);
     g_variant_builder_add(&actions, "s", "Open");
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&hints, "{sv}", "desktop-entry",
-                          g_variant_new_string(std::string(kIdentifier).c_str()));
+                          g_variant_new_string(std::string(k_identifier).c_str()));
     g_variant_builder_add(&hints, "{sv}", "sender-pid",
                           g_variant_new_int64(static_cast<gint64>(getpid())));
     if (GdkPixbuf* icon = notification_icon())
         g_variant_builder_add(&hints, "{sv}", "image-data", image_data(icon));
-    return g_variant_new("(susssasa{sv}i)", std::string(kProductName).c_str(), 0u, "",
-                         content.title.c_str(), body.c_str(), &actions, &hints, service_timeout);
+    return g_variant_new("(susssasa{sv}i)", std::string(k_product_name).c_str(), 0u, "",
+                         content.title.c_str(), body.c_str(), &actions, &hints, k_service_timeout);
 }
 
 // A refusal the service itself answered (too many notifications open, say) means the same
@@ -110,7 +110,7 @@ bool DesktopNotifications::initialised() {
     // Without this check GLib would start a bus of its own for an X11 session that has none.
     if (!session_bus_present())
         return false;
-    return notify_is_initted() || notify_init(std::string(kProductName).c_str());
+    return notify_is_initted() || notify_init(std::string(k_product_name).c_str());
 }
 
 GDBusConnection* DesktopNotifications::bus() {
@@ -121,7 +121,7 @@ GDBusConnection* DesktopNotifications::bus() {
         return nullptr;
     for (const char* signal : {"ActionInvoked", "NotificationClosed"}) {
         m_subscriptions.push_back(g_dbus_connection_signal_subscribe(
-            m_bus.get(), service_name, service_name, signal, service_path, nullptr,
+            m_bus.get(), k_service_name, k_service_name, signal, k_service_path, nullptr,
             G_DBUS_SIGNAL_FLAGS_NONE, &DesktopNotifications::on_signal, this, nullptr));
     }
     return m_bus.get();
@@ -153,7 +153,7 @@ void DesktopNotifications::show(const NotificationContent& content, Notification
         m_reads_markup = service_reads_markup(connection);
     if (!m_reads_markup)
         return shown(no_service());
-    g_dbus_connection_call(connection, service_name, service_path, service_name, "Notify",
+    g_dbus_connection_call(connection, k_service_name, k_service_path, k_service_name, "Notify",
                            notify_arguments(content, body_text(content.body)),
                            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, m_cancellable.get(),
                            &DesktopNotifications::on_answer,
@@ -181,7 +181,7 @@ void DesktopNotifications::close(std::uint32_t id) {
     if (!m_open.contains(id) || !m_bus)
         return;
     // Closing one the service has already dropped fails; either way it is gone.
-    g_dbus_connection_call(m_bus.get(), service_name, service_path, service_name,
+    g_dbus_connection_call(m_bus.get(), k_service_name, k_service_path, k_service_name,
                            "CloseNotification", g_variant_new("(u)", id), nullptr,
                            G_DBUS_CALL_FLAGS_NONE, -1, m_cancellable.get(), nullptr, nullptr);
 }
@@ -205,7 +205,7 @@ void DesktopNotifications::on_signal(GDBusConnection*, const char*, const char*,
         g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
         const char* action = nullptr;
         g_variant_get(parameters, "(u&s)", &id, &action);
-        if (self->m_open.contains(id) && g_str_equal(action, default_action))
+        if (self->m_open.contains(id) && g_str_equal(action, k_default_action))
             self->m_on_click(id);
     } else if (g_str_equal(signal, "NotificationClosed") &&
                g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {

@@ -1,6 +1,6 @@
 #include "gtk/desktop_paths.h"
 
-#include "core/app_config.h"
+#include "core/lifecycle/app_config.h"
 
 #include <glib.h>
 
@@ -10,7 +10,7 @@ Result<std::filesystem::path> app_config_dir() {
     const char* base = g_get_user_config_dir();
     if (base == nullptr || *base == '\0')
         return fail("no configuration folder for this user");
-    return std::filesystem::path(base) / std::string(kIdentifier);
+    return std::filesystem::path(base) / std::string(k_identifier);
 }
 
 Result<std::filesystem::path> user_downloads_dir() {

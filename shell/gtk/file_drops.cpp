@@ -1,7 +1,7 @@
 #include "gtk/file_drops.h"
 
-#include "core/dropped_files.h"
-#include "core/error_line.h"
+#include "core/downloads/dropped_files.h"
+#include "core/base/error_line.h"
 #include "gtk/file_payload.h"
 
 #include <gtk/gtk.h>
@@ -14,8 +14,8 @@ namespace orvane::gtk {
 
 namespace {
 
-constexpr char uri_list_target[] = "text/uri-list";
-constexpr char state_key[] = "orvane-file-drops";
+constexpr char k_uri_list_target[] = "text/uri-list";
+constexpr char k_state_key[] = "orvane-file-drops";
 
 struct FileDrops {
     FileDragSteps steps;
@@ -26,14 +26,14 @@ struct FileDrops {
 };
 
 FileDrops& state_of(GtkWidget* widget) {
-    return *static_cast<FileDrops*>(g_object_get_data(G_OBJECT(widget), state_key));
+    return *static_cast<FileDrops*>(g_object_get_data(G_OBJECT(widget), k_state_key));
 }
 
 // A drag from another program that offers a list of URIs.
 bool is_file_drag(GdkDragContext* context) {
     if (gtk_drag_get_source_widget(context) != nullptr)
         return false;
-    const GdkAtom uri_list = gdk_atom_intern_static_string(uri_list_target);
+    const GdkAtom uri_list = gdk_atom_intern_static_string(k_uri_list_target);
     for (GList* target = gdk_drag_context_list_targets(context); target != nullptr;
          target = target->next) {
         if (GDK_POINTER_TO_ATOM(target->data) == uri_list)
@@ -68,7 +68,7 @@ gboolean on_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, gui
     drops.awaiting_uris = true;
     drops.drop_x = x;
     drops.drop_y = y;
-    gtk_drag_get_data(widget, context, gdk_atom_intern_static_string(uri_list_target), time);
+    gtk_drag_get_data(widget, context, gdk_atom_intern_static_string(k_uri_list_target), time);
     return TRUE;
 }
 
@@ -85,7 +85,7 @@ void on_data_received(GtkWidget* widget, GdkDragContext* context, gint, gint,
                                       ? std::string_view(reinterpret_cast<const char*>(text),
                                                          static_cast<std::size_t>(length))
                                       : std::string_view{};
-    const DropReading reading = read_dropped_uris(uris, kLargestDroppedFile);
+    const DropReading reading = read_dropped_uris(uris, k_largest_dropped_file);
     for (const std::string& refusal : reading.refusals)
         write_error_line("a dropped file was refused: " + refusal);
     if (reading.files.empty()) {
@@ -103,7 +103,7 @@ void on_data_received(GtkWidget* widget, GdkDragContext* context, gint, gint,
 
 void accept_file_drops(WebKitWebView* view, FileDragSteps steps) {
     auto* drops = new FileDrops{std::move(steps)};
-    g_object_set_data_full(G_OBJECT(view), state_key, drops,
+    g_object_set_data_full(G_OBJECT(view), k_state_key, drops,
                            [](gpointer data) { delete static_cast<FileDrops*>(data); });
     g_signal_connect(view, "drag-motion", G_CALLBACK(on_motion), nullptr);
     g_signal_connect(view, "drag-leave", G_CALLBACK(on_leave), nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dropped_files.h"
+#include "core/downloads/dropped_files.h"
 
 #include <vector>
 

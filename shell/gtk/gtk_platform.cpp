@@ -1,6 +1,6 @@
 #include "gtk/gtk_platform.h"
 
-#include "core/window_catalogue.h"
+#include "core/windows/window_catalogue.h"
 #include "gtk/clipboard_files.h"
 #include "gtk/context_menu.h"
 #include "gtk/desktop_paths.h"
@@ -96,7 +96,7 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
             setup.related_view = m_windows.back()->web_view();
     }
     // The chat in the panel takes files dropped or pasted from other programs.
-    if (WebWindow* panel = web_window(panel_label)) {
+    if (WebWindow* panel = web_window(k_panel_label)) {
         accept_file_drops(panel->web_view(),
                           [panel](const nlohmann::json& step) { panel->emit("file-drag", step); });
         accept_clipboard_files(panel->web_view(), [panel](const nlohmann::json& payload) {
@@ -106,12 +106,12 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
     for (auto& window : m_windows) {
         WebWindow* shown = window.get();
         std::function<void()> save_image;
-        if (shown->label() == panel_label)
+        if (shown->label() == k_panel_label)
             save_image = [shown] { shown->emit("save-image", nullptr); };
         trim_context_menu(shown->web_view(), std::move(save_image));
     }
     if (context.automation() == Automation::controlled) {
-        if (WebWindow* bubble = web_window(bubble_label))
+        if (WebWindow* bubble = web_window(k_bubble_label))
             context.set_automation_view(bubble->web_view());
         for (auto& window : m_windows)
             g_signal_connect(window->web_view(), "close", G_CALLBACK(on_automation_close), this);
@@ -230,7 +230,7 @@ void GtkPlatform::set_badge_count(std::optional<std::uint32_t> count) {
 }
 
 void GtkPlatform::tell_panel_of_click(std::uint32_t notification_id) {
-    if (WebWindow* panel = web_window(panel_label))
+    if (WebWindow* panel = web_window(k_panel_label))
         panel->emit("notification:click", {{"id", notification_id}});
 }
 

@@ -1,6 +1,6 @@
 #include "gtk/launcher_badge.h"
 
-#include "core/app_config.h"
+#include "core/lifecycle/app_config.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +32,7 @@ void LauncherBadge::set_count(std::optional<std::uint32_t> count) {
     GDBusConnection* bus = connection();
     if (bus == nullptr)
         return;
-    const std::string app_uri = "application://" + std::string(kIdentifier) + ".desktop";
+    const std::string app_uri = "application://" + std::string(k_identifier) + ".desktop";
     GVariantBuilder properties;
     g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&properties, "{sv}", "count",

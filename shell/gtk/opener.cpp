@@ -36,7 +36,7 @@ void on_show_items_done(GObject* source, GAsyncResult* result, gpointer data) {
         std::fprintf(stderr, "orvane-chat: %s\n", opened.error().message.c_str());
 }
 
-constexpr const char* file_manager_name = "org.freedesktop.FileManager1";
+constexpr const char* k_file_manager_name = "org.freedesktop.FileManager1";
 
 // Whether a file manager answers on the bus now or would be started for a call.
 bool file_manager_on_bus(GDBusConnection* bus) {
@@ -49,7 +49,7 @@ bool file_manager_on_bus(GDBusConnection* bus) {
         g_autofree const gchar** names = nullptr;
         g_variant_get(reply, "(^a&s)", &names);
         for (const gchar** name = names; name != nullptr && *name != nullptr; ++name)
-            if (g_strcmp0(*name, file_manager_name) == 0)
+            if (g_strcmp0(*name, k_file_manager_name) == 0)
                 return true;
     }
     return false;
@@ -113,7 +113,7 @@ Result<void> reveal_items(const std::vector<std::filesystem::path>& paths) {
         g_variant_builder_add(&items, "s", uri.c_str());
     // Asynchronous: starting a file manager can take seconds and the UI must not wait.
     g_dbus_connection_call(
-        bus, file_manager_name, "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+        bus, k_file_manager_name, "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
         "ShowItems", g_variant_new("(ass)", &items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 10000,
         nullptr, on_show_items_done, new FolderFallback{std::move(*folder)});
     return {};

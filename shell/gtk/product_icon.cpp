@@ -50,7 +50,7 @@ GObjectPtr<GdkPixbuf> load_at(int size) {
 
 ProductIcons load_product_icons() {
     ProductIcons icons;
-    for (const int size : product_icon_sizes) {
+    for (const int size : k_product_icon_sizes) {
         if (auto icon = load_at(size))
             icons.push_back(std::move(icon));
     }

@@ -13,7 +13,7 @@ namespace orvane::gtk {
 
 // 32 x 32 for taskbars and larger ones for window switchers and tray hosts that want them;
 // the sizes compiled into the program (ORVANE_WINDOW_ICON_SIZES in the build).
-inline constexpr std::array product_icon_sizes{32, 48, 64, 128};
+inline constexpr std::array k_product_icon_sizes{32, 48, 64, 128};
 
 using ProductIcons = std::vector<GObjectPtr<GdkPixbuf>>;
 

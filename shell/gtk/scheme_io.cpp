@@ -13,7 +13,7 @@ namespace {
 
 // Downloads are the largest bodies the pages send; anything beyond this is refused rather
 // than held in memory.
-constexpr std::size_t max_body_bytes = std::size_t{512} * 1024 * 1024;
+constexpr std::size_t k_max_body_bytes = std::size_t{512} * 1024 * 1024;
 
 using SoupHeadersPtr = std::unique_ptr<SoupMessageHeaders, decltype(&soup_message_headers_unref)>;
 using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
@@ -32,7 +32,7 @@ Result<std::string> read_body(WebKitURISchemeRequest* request) {
             return fail(std::string("cannot read the request body: ") + error->message);
         if (n == 0)
             return body;
-        if (body.size() + static_cast<std::size_t>(n) > max_body_bytes)
+        if (body.size() + static_cast<std::size_t>(n) > k_max_body_bytes)
             return fail("the request body is too large");
         body.append(buffer, static_cast<std::size_t>(n));
     }

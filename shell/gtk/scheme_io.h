@@ -3,8 +3,8 @@
 // Moves bytes between WebKit's custom-scheme requests and the portable request and response
 // records; no decisions are made here.
 
-#include "core/ipc_protocol.h"
-#include "core/scheme_response.h"
+#include "core/channel/ipc_protocol.h"
+#include "core/channel/scheme_response.h"
 
 #include <webkit2/webkit2.h>
 

@@ -3,7 +3,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
-#include "core/app_config.h"
+#include "core/lifecycle/app_config.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -25,7 +25,7 @@ void prepare_environment() {
     // do not animate in 3D.
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", /*overwrite=*/0);
     gdk_set_allowed_backends("x11");
-    g_set_prgname(std::string(kIdentifier).c_str());
+    g_set_prgname(std::string(k_identifier).c_str());
 }
 
 Result<void> open_display(int& argc, char**& argv) {
@@ -34,7 +34,7 @@ Result<void> open_display(int& argc, char**& argv) {
     // Both parts of the windows' WM_CLASS name the desktop entry (its StartupWMClass), so
     // launchers and window switchers show the entry's name and icon for them. GTK makes the
     // class from the program name at start, with a capital, so it is set after.
-    gdk_set_program_class(std::string(kIdentifier).c_str());
+    gdk_set_program_class(std::string(k_identifier).c_str());
     return {};
 }
 

@@ -1,6 +1,6 @@
 #include "gtk/tray.h"
 
-#include "core/error_line.h"
+#include "core/base/error_line.h"
 #include "gtk/launcher_badge.h"
 #include "gtk/product_icon.h"
 
@@ -8,12 +8,12 @@ namespace orvane::gtk {
 
 namespace {
 
-constexpr const char* watcher_name = "org.kde.StatusNotifierWatcher";
+constexpr const char* k_watcher_name = "org.kde.StatusNotifierWatcher";
 
 } // namespace
 
-Tray::Tray(TrayActions& actions) : m_actions(actions), m_tooltip(tray_start_tooltip) {
-    for (const TrayEntry& entry : tray_entries) {
+Tray::Tray(TrayActions& actions) : m_actions(actions), m_tooltip(k_tray_start_tooltip) {
+    for (const TrayEntry& entry : k_tray_entries) {
         if (entry.kind == TrayEntryKind::CheckItem) {
             m_checks.emplace(entry.id, actions.checked_at_start(entry.id));
         }
@@ -43,7 +43,7 @@ Result<std::unique_ptr<Tray>> Tray::create(TrayActions& actions) {
     tray->m_item = std::move(*item);
     // The first answer (appeared or vanished) comes from the main loop.
     tray->m_watch_id = g_bus_watch_name_on_connection(
-        bus.get(), watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE, &Tray::on_watcher_appeared,
+        bus.get(), k_watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE, &Tray::on_watcher_appeared,
         &Tray::on_watcher_vanished, tray.get(), nullptr);
     return tray;
 }

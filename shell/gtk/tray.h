@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tray_menu.h"
+#include "core/tray/tray_menu.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/tray_callbacks.h"
 #include "gtk/tray_status_icon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tray_menu.h"
+#include "core/tray/tray_menu.h"
 
 #include <functional>
 #include <map>

@@ -43,7 +43,7 @@ StatusIcon::~StatusIcon() {
 
 void StatusIcon::build_menu(const TrayChecks& checks) {
     m_menu.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
-    for (const TrayEntry& entry : tray_entries) {
+    for (const TrayEntry& entry : k_tray_entries) {
         const std::string text(entry.text);
         GtkWidget* item = nullptr;
         switch (entry.kind) {

@@ -10,15 +10,15 @@ namespace orvane::gtk {
 
 namespace {
 
-constexpr const char* item_path = "/StatusNotifierItem";
-constexpr const char* menu_path = "/MenuBar";
-constexpr const char* item_interface = "org.kde.StatusNotifierItem";
-constexpr const char* watcher_name = "org.kde.StatusNotifierWatcher";
-constexpr const char* watcher_path = "/StatusNotifierWatcher";
-constexpr const char* item_title = "Orvane Chat";
-constexpr const char* item_id = "solutions.orvane.chat";
+constexpr const char* k_item_path = "/StatusNotifierItem";
+constexpr const char* k_menu_path = "/MenuBar";
+constexpr const char* k_item_interface = "org.kde.StatusNotifierItem";
+constexpr const char* k_watcher_name = "org.kde.StatusNotifierWatcher";
+constexpr const char* k_watcher_path = "/StatusNotifierWatcher";
+constexpr const char* k_item_title = "Orvane Chat";
+constexpr const char* k_item_id = "solutions.orvane.chat";
 
-constexpr const char* item_introspection = R"xml(
+constexpr const char* k_item_introspection = R"xml(
 <node>
   <interface name="org.kde.StatusNotifierItem">
     <property name="Category" type="s" access="read"/>
@@ -88,7 +88,7 @@ StatusNotifierItem::~StatusNotifierItem() {
 Result<void> StatusNotifierItem::export_item() {
     GError* raw_error = nullptr;
     std::unique_ptr<GDBusNodeInfo, NodeInfoUnref> node(
-        g_dbus_node_info_new_for_xml(item_introspection, &raw_error));
+        g_dbus_node_info_new_for_xml(k_item_introspection, &raw_error));
     std::unique_ptr<GError, ErrorFree> error(raw_error);
     if (!node) {
         return fail(std::string("tray item description: ") + error->message);
@@ -96,7 +96,7 @@ Result<void> StatusNotifierItem::export_item() {
     static const GDBusInterfaceVTable vtable{
         &StatusNotifierItem::on_method_call, &StatusNotifierItem::on_get_property, nullptr, {}};
     m_registration_id = g_dbus_connection_register_object(
-        m_connection.get(), item_path, node->interfaces[0], &vtable, this, nullptr, &raw_error);
+        m_connection.get(), k_item_path, node->interfaces[0], &vtable, this, nullptr, &raw_error);
     error.reset(raw_error);
     if (m_registration_id == 0) {
         return fail(std::string("tray item: ") + error->message);
@@ -111,7 +111,7 @@ void StatusNotifierItem::build_menu(const TrayChecks& checks) {
     m_menu_root.reset(dbusmenu_menuitem_new_with_id(0));
     // Fixed ids, 1 to 6 in menu order, so a host or a test can address each entry.
     int next_id = 1;
-    for (const TrayEntry& entry : tray_entries) {
+    for (const TrayEntry& entry : k_tray_entries) {
         GObjectPtr<DbusmenuMenuitem> item(dbusmenu_menuitem_new_with_id(next_id++));
         if (entry.kind == TrayEntryKind::Separator) {
             dbusmenu_menuitem_property_set(item.get(), DBUSMENU_MENUITEM_PROP_TYPE,
@@ -134,7 +134,7 @@ void StatusNotifierItem::build_menu(const TrayChecks& checks) {
         dbusmenu_menuitem_child_append(m_menu_root.get(), item.get());
         m_entries.push_back({std::string(entry.id), std::move(item)});
     }
-    m_menu_server.reset(dbusmenu_server_new(menu_path));
+    m_menu_server.reset(dbusmenu_server_new(k_menu_path));
     dbusmenu_server_set_root(m_menu_server.get(), m_menu_root.get());
 }
 
@@ -147,14 +147,14 @@ void StatusNotifierItem::send_registration() {
     if (!m_watcher_present || !m_name_acquired) {
         return;
     }
-    g_dbus_connection_call(m_connection.get(), watcher_name, watcher_path, watcher_name,
+    g_dbus_connection_call(m_connection.get(), k_watcher_name, k_watcher_path, k_watcher_name,
                            "RegisterStatusNotifierItem", g_variant_new("(s)", m_bus_name.c_str()),
                            nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
 
 void StatusNotifierItem::set_tooltip(std::string tooltip) {
     m_tooltip = std::move(tooltip);
-    g_dbus_connection_emit_signal(m_connection.get(), nullptr, item_path, item_interface,
+    g_dbus_connection_emit_signal(m_connection.get(), nullptr, k_item_path, k_item_interface,
                                   "NewToolTip", nullptr, nullptr);
 }
 
@@ -191,10 +191,10 @@ GVariant* StatusNotifierItem::on_get_property(GDBusConnection*, const gchar*, co
         return g_variant_new_string("ApplicationStatus");
     }
     if (name == "Id") {
-        return g_variant_new_string(item_id);
+        return g_variant_new_string(k_item_id);
     }
     if (name == "Title") {
-        return g_variant_new_string(item_title);
+        return g_variant_new_string(k_item_title);
     }
     if (name == "Status") {
         return g_variant_new_string("Active");
@@ -214,7 +214,7 @@ GVariant* StatusNotifierItem::on_get_property(GDBusConnection*, const gchar*, co
         return g_variant_new_boolean(FALSE);
     }
     if (name == "Menu") {
-        return g_variant_new_object_path(menu_path);
+        return g_variant_new_object_path(k_menu_path);
     }
     // IconName, OverlayIconName, AttentionIconName: the pixmap is the icon.
     return g_variant_new_string("");

@@ -1,7 +1,7 @@
 #include "gtk/web_context.h"
 
-#include "core/app_config.h"
-#include "core/spelling_languages.h"
+#include "core/lifecycle/app_config.h"
+#include "core/lifecycle/spelling_languages.h"
 #include "gtk/scheme_io.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace orvane::gtk {
 namespace {
 
 std::string folder_for_app(const char* base) {
-    return std::string(base) + "/" + std::string(kIdentifier);
+    return std::string(base) + "/" + std::string(k_identifier);
 }
 
 GObjectPtr<WebKitWebContext> make_context() {
@@ -59,8 +59,8 @@ WebContext::WebContext(PageHandler pages, ChannelHandler channel, MessageHandler
     : m_pages(std::move(pages)), m_channel(std::move(channel)), m_messages(std::move(messages)),
       m_automation(automation), m_context(make_context()) {
     WebKitWebContext* context = m_context.get();
-    const std::string page_scheme(kPageScheme);
-    const std::string channel_scheme(kIpcScheme);
+    const std::string page_scheme(k_page_scheme);
+    const std::string channel_scheme(k_ipc_scheme);
     webkit_web_context_register_uri_scheme(context, page_scheme.c_str(), on_page_request, this,
                                            nullptr);
     webkit_web_context_register_uri_scheme(context, channel_scheme.c_str(), on_channel_request,
@@ -119,7 +119,7 @@ void WebContext::handle_script_message(WebKitWebView* view, JSCValue* message,
 void WebContext::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
                                        gpointer data) {
     WebKitApplicationInfo* info = webkit_application_info_new();
-    webkit_application_info_set_name(info, std::string(kPackageName).c_str());
+    webkit_application_info_set_name(info, std::string(k_package_name).c_str());
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);

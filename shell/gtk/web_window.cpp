@@ -1,8 +1,8 @@
 #include "gtk/web_window.h"
 
-#include "core/bridge_script.h"
-#include "core/ipc_protocol.h"
-#include "core/page_navigation.h"
+#include "core/channel/bridge_script.h"
+#include "core/channel/ipc_protocol.h"
+#include "core/pages/page_navigation.h"
 #include "gtk/monitors.h"
 #include "gtk/product_icon.h"
 
@@ -32,7 +32,7 @@ WebKitUserContentManager* make_content_manager(const std::vector<std::string>& s
     // In the pages' own script world, where the bridge runs. Iframes can post to it too;
     // they lack the channel key, so the command channel refuses them.
     webkit_user_content_manager_register_script_message_handler_with_reply(
-        manager, std::string(kMessageHandler).c_str(), nullptr);
+        manager, std::string(k_message_handler).c_str(), nullptr);
     return manager;
 }
 
@@ -76,7 +76,7 @@ bool bench_markers_enabled() {
 }
 
 // The webview's own record of the window that holds it.
-constexpr char window_key[] = "orvane-web-window";
+constexpr char k_window_key[] = "orvane-web-window";
 
 Error not_realized() {
     return fail("the window has no native window yet");
@@ -101,10 +101,10 @@ WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
       m_script_messages(setup.script_messages), m_window(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
     m_web_view = make_web_view(setup);
     const std::string message_signal =
-        "script-message-with-reply-received::" + std::string(kMessageHandler);
+        "script-message-with-reply-received::" + std::string(k_message_handler);
     g_signal_connect(webkit_web_view_get_user_content_manager(m_web_view), message_signal.c_str(),
                      G_CALLBACK(on_script_message), this);
-    g_object_set_data(G_OBJECT(m_web_view), window_key, this);
+    g_object_set_data(G_OBJECT(m_web_view), k_window_key, this);
     gtk_container_add(GTK_CONTAINER(m_window.get()), GTK_WIDGET(m_web_view));
     apply_window_flags();
 
@@ -124,7 +124,7 @@ WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
 }
 
 const WebWindow* WebWindow::of(WebKitWebView* view) {
-    return static_cast<const WebWindow*>(g_object_get_data(G_OBJECT(view), window_key));
+    return static_cast<const WebWindow*>(g_object_get_data(G_OBJECT(view), k_window_key));
 }
 
 void WebWindow::apply_window_flags() {
@@ -391,7 +391,7 @@ void WebWindow::emit(std::string_view event, const nlohmann::json& payload) {
     g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&arguments, "{sv}", "message", g_variant_new_string(message.c_str()));
     webkit_web_view_call_async_javascript_function(
-        m_web_view, event_delivery_body.data(), static_cast<gssize>(event_delivery_body.size()),
+        m_web_view, k_event_delivery_body.data(), static_cast<gssize>(k_event_delivery_body.size()),
         g_variant_builder_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/window_catalogue.h"
+#include "core/windows/window_catalogue.h"
 #include "platform/platform.h"
 
 #include <gtk/gtk.h>

@@ -1,6 +1,6 @@
 #include "gtk/x11_activity.h"
 
-#include "core/activity_sampler.h"
+#include "core/monitoring/activity_sampler.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -221,9 +221,9 @@ class X11ActivitySource final : public ActivitySource {
             std::ifstream command_line(folder + "/cmdline");
             std::getline(command_line, file, '\0');
         }
-        constexpr std::string_view replaced = " (deleted)";
-        if (file.ends_with(replaced))
-            file.resize(file.size() - replaced.size());
+        constexpr std::string_view k_replaced = " (deleted)";
+        if (file.ends_with(k_replaced))
+            file.resize(file.size() - k_replaced.size());
         std::string name = std::filesystem::path(file).filename().string();
         if (name.empty())
             return std::nullopt;

@@ -1,7 +1,7 @@
 #include "gtk/xdg_autostart.h"
 
-#include "core/app_config.h"
-#include "core/autostart_entry.h"
+#include "core/lifecycle/app_config.h"
+#include "core/lifecycle/autostart_entry.h"
 
 #include <glib.h>
 
@@ -65,7 +65,7 @@ Result<void> write_entry(const std::filesystem::path& path) {
 
 std::filesystem::path autostart_entry_path() {
     return std::filesystem::path(g_get_user_config_dir()) / "autostart" /
-           (std::string(kIdentifier) + ".desktop");
+           (std::string(k_identifier) + ".desktop");
 }
 
 Result<bool> autostart_registered() {

@@ -1,4 +1,4 @@
-#include "core/activity_sampler.h"
+#include "core/monitoring/activity_sampler.h"
 
 #include "support/fake_desktop.h"
 

@@ -1,4 +1,4 @@
-#include "core/asset_path.h"
+#include "core/pages/asset_path.h"
 
 #include "support/asset_fixture.h"
 
@@ -75,30 +75,6 @@ TEST(ResolveAssetPathWithoutIndex, GivesNoEntry) {
     EXPECT_EQ(resolve_asset_path(only_bubble.table(), "/login").entry, nullptr);
     EXPECT_NE(resolve_asset_path(only_bubble.table(), "/bubble").entry, nullptr);
 }
-
-struct DecodeCase {
-    const char* name;
-    std::string encoded;
-    std::string decoded;
-};
-
-class PercentDecode : public ::testing::TestWithParam<DecodeCase> {};
-
-TEST_P(PercentDecode, DecodesOnce) {
-    EXPECT_EQ(percent_decode(GetParam().encoded), GetParam().decoded);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Escapes, PercentDecode,
-    ::testing::Values(DecodeCase{"Plain", "/a/b.js", "/a/b.js"}, DecodeCase{"Upper", "%4A", "J"},
-                      DecodeCase{"Lower", "%4a", "J"},
-                      DecodeCase{"Nul", "%00", std::string("\0", 1)},
-                      DecodeCase{"Utf8", "%E2%80%94", "\u2014"},
-                      DecodeCase{"Double", "%2541", "%41"},
-                      DecodeCase{"PercentBeforeEscape", "%%41", "%A"},
-                      DecodeCase{"LonePercent", "%", "%"}, DecodeCase{"OneDigit", "%4", "%4"},
-                      DecodeCase{"NotHex", "%g1", "%g1"}, DecodeCase{"PlusStays", "a+b", "a+b"}),
-    [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace orvane

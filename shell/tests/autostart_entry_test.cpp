@@ -1,4 +1,4 @@
-#include "core/autostart_entry.h"
+#include "core/lifecycle/autostart_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/bridge_script.h"
+#include "core/channel/bridge_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/bubble_motion.h"
+#include "core/windows/bubble_motion.h"
 
 #include "support/fake_platform.h"
 
@@ -51,7 +51,7 @@ TEST_F(BubbleMotionTest, StopsOnceThePersonIsAwayAndResumesWithinAPollOfTheirRet
     m_platform.desktop.idle = 60'000;
     ASSERT_TRUE(m_platform.run_timer());
     EXPECT_EQ(told(), (std::vector<bool>{true, false}));
-    EXPECT_EQ(m_platform.timer_delays(), (Delays{away_poll}));
+    EXPECT_EQ(m_platform.timer_delays(), (Delays{k_away_poll}));
 
     m_platform.desktop.idle = 61'000;
     ASSERT_TRUE(m_platform.run_timer());
@@ -67,7 +67,7 @@ TEST_F(BubbleMotionTest, StopsWhileTheScreenSaverRuns) {
     m_platform.desktop.screen_saver = true;
     m_motion.check();
     EXPECT_EQ(told(), std::vector<bool>{false});
-    EXPECT_EQ(m_platform.timer_delays(), (Delays{away_poll}));
+    EXPECT_EQ(m_platform.timer_delays(), (Delays{k_away_poll}));
     m_platform.desktop.screen_saver = false;
     ASSERT_TRUE(m_platform.run_timer());
     EXPECT_EQ(told(), (std::vector<bool>{false, true}));
@@ -95,7 +95,7 @@ TEST_F(BubbleMotionTest, FollowsTheScreenSaverAloneWhereNoIdleTimeCanBeRead) {
     m_platform.desktop.idle.reset();
     m_motion.check();
     EXPECT_EQ(told(), std::vector<bool>{true});
-    EXPECT_EQ(m_platform.timer_delays(), (Delays{away_after}));
+    EXPECT_EQ(m_platform.timer_delays(), (Delays{k_away_after}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "core/channel_check.h"
-#include "core/command_channel.h"
+#include "core/channel/channel_check.h"
+#include "core/dispatch/command_channel.h"
 
 #include "commands/shell_commands.h"
 #include "support/fake_platform.h"
@@ -12,7 +12,7 @@ namespace {
 using testing::FakePlatform;
 using testing::PlatformOp;
 
-constexpr std::string_view kKey = "0123456789abcdef";
+constexpr std::string_view k_key = "0123456789abcdef";
 
 struct CallerCase {
     const char* name;
@@ -28,39 +28,39 @@ class ChannelCallerCheck : public ::testing::TestWithParam<CallerCase> {};
 TEST_P(ChannelCallerCheck, AcceptsOnlyTheTopFrameOfTheAppsOwnPages) {
     const CallerCase& c = GetParam();
     const ChannelCaller caller{c.page_uri, c.origin, c.key, c.request_uri};
-    EXPECT_EQ(check_channel_caller(caller, "app://localhost", kKey).ok(), c.accepted);
+    EXPECT_EQ(check_channel_caller(caller, "app://localhost", k_key).ok(), c.accepted);
 }
 
-const std::string kCall = "ipc://localhost/device_label";
+const std::string k_call = "ipc://localhost/device_label";
 
 INSTANTIATE_TEST_SUITE_P(
     Callers, ChannelCallerCheck,
     ::testing::Values(
-        CallerCase{"AppPage", "app://localhost/", "app://localhost", std::string(kKey), kCall,
+        CallerCase{"AppPage", "app://localhost/", "app://localhost", std::string(k_key), k_call,
                    true},
         CallerCase{"ClientRoute", "app://localhost/chat/4?x=1", "app://localhost",
-                   std::string(kKey), kCall, true},
-        CallerCase{"NoOriginHeader", "app://localhost/bubble.html", std::nullopt, std::string(kKey),
-                   kCall, true},
-        CallerCase{"IframeWithoutKey", "app://localhost/", "app://localhost", std::nullopt, kCall,
+                   std::string(k_key), k_call, true},
+        CallerCase{"NoOriginHeader", "app://localhost/bubble.html", std::nullopt,
+                   std::string(k_key), k_call, true},
+        CallerCase{"IframeWithoutKey", "app://localhost/", "app://localhost", std::nullopt, k_call,
                    false},
-        CallerCase{"WrongKey", "app://localhost/", "app://localhost", "0123456789abcdeX", kCall,
+        CallerCase{"WrongKey", "app://localhost/", "app://localhost", "0123456789abcdeX", k_call,
                    false},
-        CallerCase{"KeyPrefix", "app://localhost/", "app://localhost", "0123", kCall, false},
-        CallerCase{"SandboxedFrame", "app://localhost/", "null", std::string(kKey), kCall, false},
-        CallerCase{"OtherOrigin", "app://localhost/", "https://example.com", std::string(kKey),
-                   kCall, false},
-        CallerCase{"ForeignPage", "https://example.com/", "https://example.com", std::string(kKey),
-                   kCall, false},
+        CallerCase{"KeyPrefix", "app://localhost/", "app://localhost", "0123", k_call, false},
+        CallerCase{"SandboxedFrame", "app://localhost/", "null", std::string(k_key), k_call, false},
+        CallerCase{"OtherOrigin", "app://localhost/", "https://example.com", std::string(k_key),
+                   k_call, false},
+        CallerCase{"ForeignPage", "https://example.com/", "https://example.com", std::string(k_key),
+                   k_call, false},
         CallerCase{"LookalikeHost", "app://localhost.example/", "app://localhost",
-                   std::string(kKey), kCall, false},
-        CallerCase{"BlankPage", "about:blank", std::nullopt, std::string(kKey), kCall, false},
-        CallerCase{"NotTheChannel", "app://localhost/", "app://localhost", std::string(kKey),
+                   std::string(k_key), k_call, false},
+        CallerCase{"BlankPage", "about:blank", std::nullopt, std::string(k_key), k_call, false},
+        CallerCase{"NotTheChannel", "app://localhost/", "app://localhost", std::string(k_key),
                    "ipc://localhost.evil/device_label", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ChannelCheck, EmptyExpectedKeyAcceptsNobody) {
-    const ChannelCaller caller{"app://localhost/", "app://localhost", "", kCall};
+    const ChannelCaller caller{"app://localhost/", "app://localhost", "", k_call};
     EXPECT_FALSE(check_channel_caller(caller, "app://localhost", "").ok());
 }
 
@@ -85,7 +85,7 @@ class CommandChannelTest : public ::testing::Test {
         return IpcRequest{"POST",
                           "ipc://localhost/" + name,
                           {{"Content-Type", "application/json"},
-                           {"X-Orvane-Key", std::string(kKey)},
+                           {"X-Orvane-Key", std::string(k_key)},
                            {"Origin", "app://localhost"}},
                           std::move(body)};
     }
@@ -105,7 +105,7 @@ class CommandChannelTest : public ::testing::Test {
     WindowManager m_window_manager{m_platform, m_panel_state, m_size_store};
     TrayActions m_tray_actions{m_platform, m_window_manager};
     ShellCommands m_commands{m_platform, m_window_manager, m_tray_actions};
-    CommandChannel m_channel{m_platform, m_commands, "app://localhost", std::string(kKey)};
+    CommandChannel m_channel{m_platform, m_commands, "app://localhost", std::string(k_key)};
 };
 
 TEST_F(CommandChannelTest, RepliesWithTheJsonValueAndCorsHeaders) {
@@ -291,7 +291,7 @@ TEST_F(CommandChannelTest, BuiltinRefusedForAWindowOutsideTheCatalogue) {
 class ScriptMessageTest : public CommandChannelTest {
   protected:
     static std::string message(std::string_view command, std::string_view args) {
-        return R"({"key":")" + std::string(kKey) + R"(","command":")" + std::string(command) +
+        return R"({"key":")" + std::string(k_key) + R"(","command":")" + std::string(command) +
                R"(","args":)" + std::string(args) + "}";
     }
 
@@ -340,45 +340,46 @@ TEST_P(ScriptMessageRefusal, NeverReachesThePlatform) {
     EXPECT_TRUE(m_platform.events().empty());
 }
 
-const std::string kNotify = R"("command":"shell.notify","args":{"title":"t","body":"b"})";
-const std::string kAppPage = "app://localhost/";
+const std::string k_notify = R"("command":"shell.notify","args":{"title":"t","body":"b"})";
+const std::string k_app_page = "app://localhost/";
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ScriptMessageRefusal,
     ::testing::Values(
-        RefusedMessage{"IframeWithoutKey", "{" + kNotify + "}", "panel", kAppPage,
+        RefusedMessage{"IframeWithoutKey", "{" + k_notify + "}", "panel", k_app_page,
                        "command channel refused: only the page's top frame may call"},
-        RefusedMessage{"WrongKey", R"({"key":"0123456789abcdeX",)" + kNotify + "}", "panel",
-                       kAppPage, "command channel refused: only the page's top frame may call"},
-        RefusedMessage{"KeyNotAString", R"({"key":["0123456789abcdef"],)" + kNotify + "}", "panel",
-                       kAppPage, "command channel refused: only the page's top frame may call"},
-        RefusedMessage{"ForeignPage", R"({"key":"0123456789abcdef",)" + kNotify + "}", "panel",
+        RefusedMessage{"WrongKey", R"({"key":"0123456789abcdeX",)" + k_notify + "}", "panel",
+                       k_app_page, "command channel refused: only the page's top frame may call"},
+        RefusedMessage{"KeyNotAString", R"({"key":["0123456789abcdef"],)" + k_notify + "}", "panel",
+                       k_app_page, "command channel refused: only the page's top frame may call"},
+        RefusedMessage{"ForeignPage", R"({"key":"0123456789abcdef",)" + k_notify + "}", "panel",
                        "https://example.com/",
                        "command channel refused: the page is not one of the app's own pages"},
-        RefusedMessage{"UnknownWebview", R"({"key":"0123456789abcdef",)" + kNotify + "}",
-                       std::nullopt, kAppPage, "unknown caller"},
-        RefusedMessage{"WindowOutsideTheCatalogue", R"({"key":"0123456789abcdef",)" + kNotify + "}",
-                       "settings", kAppPage, "Not allowed to call shell.notify"},
+        RefusedMessage{"UnknownWebview", R"({"key":"0123456789abcdef",)" + k_notify + "}",
+                       std::nullopt, k_app_page, "unknown caller"},
+        RefusedMessage{"WindowOutsideTheCatalogue",
+                       R"({"key":"0123456789abcdef",)" + k_notify + "}", "settings", k_app_page,
+                       "Not allowed to call shell.notify"},
         RefusedMessage{"CommandOffTheMessagePath",
                        R"({"key":"0123456789abcdef","command":"set_unread","args":{"count":3}})",
-                       "panel", kAppPage, "Not allowed to call set_unread"},
+                       "panel", k_app_page, "Not allowed to call set_unread"},
         RefusedMessage{"BuiltinOffTheMessagePath",
                        R"({"key":"0123456789abcdef","command":"shell.open_url",)"
                        R"("args":{"url":"https://example.com/"}})",
-                       "panel", kAppPage, "Not allowed to call shell.open_url"},
-        RefusedMessage{"NotJson", "[object Object]", "panel", kAppPage,
+                       "panel", k_app_page, "Not allowed to call shell.open_url"},
+        RefusedMessage{"NotJson", "[object Object]", "panel", k_app_page,
                        "a script message must be a JSON object"},
-        RefusedMessage{"NoCommand", R"({"key":"0123456789abcdef"})", "panel", kAppPage,
+        RefusedMessage{"NoCommand", R"({"key":"0123456789abcdef"})", "panel", k_app_page,
                        "a script message must name its command"},
         RefusedMessage{"MalformedCommand", R"({"key":"0123456789abcdef","command":"shell notify"})",
-                       "panel", kAppPage, "a script message must name its command"},
+                       "panel", k_app_page, "a script message must name its command"},
         RefusedMessage{"ArgumentsNotAnObject",
                        R"({"key":"0123456789abcdef","command":"shell.notify","args":"t"})", "panel",
-                       kAppPage, "the arguments of command shell.notify must be a JSON object"},
+                       k_app_page, "the arguments of command shell.notify must be a JSON object"},
         RefusedMessage{"MissingBody",
                        R"({"key":"0123456789abcdef","command":"shell.notify",)"
                        R"("args":{"title":"t"}})",
-                       "panel", kAppPage, "command shell.notify is missing argument `body`"}),
+                       "panel", k_app_page, "command shell.notify is missing argument `body`"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ParseCommandCall, RawBodyKeepsItsBytesAndHeaders) {

@@ -1,4 +1,4 @@
-#include "core/command_dispatcher.h"
+#include "core/dispatch/command_dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +175,7 @@ TEST_P(DispatchInvalid, RefusesBeforeTheCommandRuns) {
     EXPECT_TRUE(m_handlers.calls.empty());
 }
 
-const std::string kCountType =
+const std::string k_count_type =
     "argument `count` of command set_unread must be an unsigned 32-bit integer";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,11 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InvalidCase{
             "MissingCount", "set_unread", {}, "command set_unread is missing argument `count`"},
-        InvalidCase{"NegativeCount", "set_unread", {{"count", -1}}, kCountType},
-        InvalidCase{"CountTooLarge", "set_unread", {{"count", 4294967296u}}, kCountType},
-        InvalidCase{"FractionalCount", "set_unread", {{"count", 1.5}}, kCountType},
-        InvalidCase{"CountAsText", "set_unread", {{"count", "3"}}, kCountType},
-        InvalidCase{"CountNull", "set_unread", {{"count", nullptr}}, kCountType},
+        InvalidCase{"NegativeCount", "set_unread", {{"count", -1}}, k_count_type},
+        InvalidCase{"CountTooLarge", "set_unread", {{"count", 4294967296u}}, k_count_type},
+        InvalidCase{"FractionalCount", "set_unread", {{"count", 1.5}}, k_count_type},
+        InvalidCase{"CountAsText", "set_unread", {{"count", "3"}}, k_count_type},
+        InvalidCase{"CountNull", "set_unread", {{"count", nullptr}}, k_count_type},
         InvalidCase{"ExpandedAsNumber",
                     "set_panel_expanded",
                     {{"expanded", 1}},

@@ -1,4 +1,4 @@
-#include "core/content_type.h"
+#include "core/pages/content_type.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kPng = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s;
+const std::string k_png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s;
 
 struct TypeCase {
     const char* name;
@@ -28,9 +28,9 @@ TEST_P(ContentType, IsDecidedBySignatureThenExtension) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ContentType,
     ::testing::Values(
-        TypeCase{"PngLogo", kPng, "/logo.png", "image/png"},
+        TypeCase{"PngLogo", k_png, "/logo.png", "image/png"},
         TypeCase{"SignatureBeatsExtension", "\xff\xd8\xff\xe0"s, "/photo.txt", "image/jpeg"},
-        TypeCase{"SvgSkipsSignatures", kPng, "/favicon.svg", "image/svg+xml"},
+        TypeCase{"SvgSkipsSignatures", k_png, "/favicon.svg", "image/svg+xml"},
         TypeCase{"SvgText", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "/favicon.svg",
                  "image/svg+xml"},
         TypeCase{"Script", "export const a = 1;", "/assets/main-9SvOdlnh.js", "text/javascript"},

@@ -1,5 +1,5 @@
 #include "commands/device_label.h"
-#include "core/device_label.h"
+#include "core/lifecycle/device_label.h"
 
 #include "support/fake_platform.h"
 

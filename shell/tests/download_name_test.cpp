@@ -1,4 +1,4 @@
-#include "core/download_name.h"
+#include "core/downloads/download_name.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +107,6 @@ TEST(Utf8Prefix, NeverSplitsACharacter) {
     EXPECT_EQ(utf8_prefix(text, 3), "a");
     EXPECT_EQ(utf8_prefix(text, 1), "a");
     EXPECT_EQ(utf8_prefix(text, 0), "");
-}
-
-TEST(Utf8Lossy, KeepsValidTextAndMarksBadBytes) {
-    EXPECT_EQ(utf8_lossy("/home/\xC3\xA9"), "/home/\xC3\xA9");
-    EXPECT_EQ(utf8_lossy("/home/\xE9x"), "/home/\xEF\xBF\xBDx");
-    EXPECT_EQ(utf8_lossy("\xF0\x9F\x98"), "\xEF\xBF\xBD");
 }
 
 } // namespace

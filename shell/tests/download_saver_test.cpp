@@ -1,6 +1,6 @@
-#include "core/download_saver.h"
+#include "core/downloads/download_saver.h"
 
-#include "core/download_name.h"
+#include "core/downloads/download_name.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,13 @@ TEST(NumberedName, StaysWithinTheFileSystemsNameLength) {
     for (int i = 0; i < 83; ++i)
         stem += euro; // 249 bytes
     const std::string numbered = numbered_name(stem + ".pdf", 1);
-    EXPECT_LE(numbered.size(), kFileNameByteLimit);
+    EXPECT_LE(numbered.size(), k_file_name_byte_limit);
     // " (1).pdf" is 8 bytes: 247 are left, 82 whole characters.
     EXPECT_EQ(numbered, stem.substr(0, 82 * 3) + " (1).pdf");
 
     const std::string long_extension = "a." + std::string(253, 'x');
     const std::string numbered_long = numbered_name(long_extension, 7);
-    EXPECT_EQ(numbered_long.size(), kFileNameByteLimit);
+    EXPECT_EQ(numbered_long.size(), k_file_name_byte_limit);
     EXPECT_TRUE(numbered_long.ends_with(" (7)"));
 }
 
@@ -126,20 +126,20 @@ TEST_F(DownloadSaver, CreatesAMissingFolder) {
 }
 
 TEST_F(DownloadSaver, SavesOfOneNameAtOnceNeverOverwriteEachOther) {
-    constexpr int kSaves = 24;
+    constexpr int k_saves = 24;
     std::vector<std::thread> savers;
-    std::vector<fs::path> paths(kSaves);
-    for (int i = 0; i < kSaves; ++i)
+    std::vector<fs::path> paths(k_saves);
+    for (int i = 0; i < k_saves; ++i)
         savers.emplace_back(
             [&, i] { paths[i] = save("same.bin", "content " + std::to_string(i)); });
     for (auto& saver : savers)
         saver.join();
 
     std::set<fs::path> distinct(paths.begin(), paths.end());
-    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kSaves));
-    for (int i = 0; i < kSaves; ++i)
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(k_saves));
+    for (int i = 0; i < k_saves; ++i)
         EXPECT_EQ(read(paths[i]), "content " + std::to_string(i));
-    EXPECT_EQ(entries().size(), static_cast<std::size_t>(kSaves));
+    EXPECT_EQ(entries().size(), static_cast<std::size_t>(k_saves));
 }
 
 TEST_F(DownloadSaver, AWriteThatFailsMidwayLeavesNothing) {

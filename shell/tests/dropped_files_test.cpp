@@ -1,4 +1,4 @@
-#include "core/dropped_files.h"
+#include "core/downloads/dropped_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/first_run_placement.h"
+#include "core/windows/first_run_placement.h"
 
-#include "core/window_state_store.h"
+#include "core/windows/window_state_store.h"
 #include "support/fake_platform.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST_F(PlaceBubble, MovesTheBubbleWhenNoStateFileExists) {
 }
 
 TEST_F(PlaceBubble, LeavesTheBubbleAloneWhenTheStateFileExistsEvenIfCorrupt) {
-    std::ofstream(m_folder / window_state_file_name) << "not json";
+    std::ofstream(m_folder / k_window_state_file_name) << "not json";
     auto& bubble = m_platform.add_window("bubble", {112, 112});
     ASSERT_TRUE(place_bubble_on_first_run(m_platform).ok());
     EXPECT_TRUE(bubble.calls().empty());

@@ -1,4 +1,4 @@
-#include "core/monitor_periods.h"
+#include "core/monitoring/monitor_periods.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/page_navigation.h"
+#include "core/pages/page_navigation.h"
 
 #include <gtest/gtest.h>
 

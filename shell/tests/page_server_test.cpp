@@ -1,6 +1,6 @@
-#include "core/page_server.h"
+#include "core/pages/page_server.h"
 
-#include "core/csp.h"
+#include "core/pages/csp.h"
 #include "support/asset_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/panel_geometry.h"
+#include "core/windows/panel_geometry.h"
 
 #include "support/fake_platform.h"
 
@@ -13,11 +13,11 @@ namespace {
 
 using testing::make_monitor;
 
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
-constexpr std::uint32_t uint_max = std::numeric_limits<std::uint32_t>::max();
+constexpr double k_nan_value = std::numeric_limits<double>::quiet_NaN();
+constexpr double k_infinity = std::numeric_limits<double>::infinity();
+constexpr std::int32_t k_int_min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t k_int_max = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint32_t k_uint_max = std::numeric_limits<std::uint32_t>::max();
 
 struct ConversionCase {
     const char* name;
@@ -38,12 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConversionCase{"Whole", 424.0, 424, 424}, ConversionCase{"HalfUp", 2.5, 3, 3},
                       ConversionCase{"JustBelowHalf", 2.49, 2, 2},
                       ConversionCase{"NegativeHalfAwayFromZero", -2.5, -3, 0},
-                      ConversionCase{"NotANumber", nan_value, 0, 0},
-                      ConversionCase{"AboveSignedRange", 3e9, int_max, 3000000000u},
-                      ConversionCase{"AboveUnsignedRange", 1e10, int_max, uint_max},
-                      ConversionCase{"BelowSignedRange", -3e9, int_min, 0},
-                      ConversionCase{"Infinity", infinity, int_max, uint_max},
-                      ConversionCase{"NegativeInfinity", -infinity, int_min, 0}),
+                      ConversionCase{"NotANumber", k_nan_value, 0, 0},
+                      ConversionCase{"AboveSignedRange", 3e9, k_int_max, 3000000000u},
+                      ConversionCase{"AboveUnsignedRange", 1e10, k_int_max, k_uint_max},
+                      ConversionCase{"BelowSignedRange", -3e9, k_int_min, 0},
+                      ConversionCase{"Infinity", k_infinity, k_int_max, k_uint_max},
+                      ConversionCase{"NegativeInfinity", -k_infinity, k_int_min, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MoveCase {
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"OnePixelBothAxes", {100, 100}, {101, 99}, false},
                       MoveCase{"TwoPixelsRight", {100, 100}, {102, 100}, true},
                       MoveCase{"TwoPixelsUp", {100, 100}, {100, 98}, true},
-                      MoveCase{"ExtremesDoNotOverflow", {int_min, 0}, {int_max, 0}, true}),
+                      MoveCase{"ExtremesDoNotOverflow", {k_int_min, 0}, {k_int_max, 0}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PanelGeometry, CutsToTheWorkAreaButNeverGrows) {
@@ -93,10 +93,10 @@ const Monitor uhd = make_monitor("uhd", {{0, 0}, {3840, 2160}}, 2.0);
 const PhysicalRect hd_panel{{1458, 346}, {424, 700}};
 const PhysicalRect uhd_panel{{2916, 692}, {848, 1400}};
 
-constexpr ResizeGrip bottom_right{HorizontalEdge::Right, VerticalEdge::Bottom};
-constexpr ResizeGrip top_left{HorizontalEdge::Left, VerticalEdge::Top};
-constexpr ResizeGrip top_right{HorizontalEdge::Right, VerticalEdge::Top};
-constexpr ResizeGrip bottom_left{HorizontalEdge::Left, VerticalEdge::Bottom};
+constexpr ResizeGrip k_bottom_right{HorizontalEdge::Right, VerticalEdge::Bottom};
+constexpr ResizeGrip k_top_left{HorizontalEdge::Left, VerticalEdge::Top};
+constexpr ResizeGrip k_top_right{HorizontalEdge::Right, VerticalEdge::Top};
+constexpr ResizeGrip k_bottom_left{HorizontalEdge::Left, VerticalEdge::Bottom};
 
 struct ResizeCase {
     const char* name;
@@ -121,77 +121,77 @@ INSTANTIATE_TEST_SUITE_P(Grips, Resize,
                          ::testing::Values(ResizeCase{"FloorKeepsTopLeft",
                                                       &hd,
                                                       hd_panel,
-                                                      bottom_right,
+                                                      k_bottom_right,
                                                       {300, 400},
                                                       {384, 560},
                                                       {{1458, 346}, {384, 560}}},
                                            ResizeCase{"FloorKeepsBottomRight",
                                                       &hd,
                                                       hd_panel,
-                                                      top_left,
+                                                      k_top_left,
                                                       {300, 400},
                                                       {384, 560},
                                                       {{1498, 486}, {384, 560}}},
                                            ResizeCase{"RightEdgeStopsEightShortOfTheWorkArea",
                                                       &hd,
                                                       hd_panel,
-                                                      bottom_right,
+                                                      k_bottom_right,
                                                       {1000, 700},
                                                       {454, 700},
                                                       {{1458, 346}, {454, 700}}},
                                            ResizeCase{"BottomEdgeStopsEightShort",
                                                       &hd,
                                                       hd_panel,
-                                                      bottom_right,
+                                                      k_bottom_right,
                                                       {424, 1000},
                                                       {424, 726},
                                                       {{1458, 346}, {424, 726}}},
                                            ResizeCase{"LeftEdgeStopsEightShort",
                                                       &hd,
                                                       hd_panel,
-                                                      bottom_left,
+                                                      k_bottom_left,
                                                       {5000, 700},
                                                       {1874, 700},
                                                       {{8, 346}, {1874, 700}}},
                                            ResizeCase{"TopEdgeStopsEightShort",
                                                       &hd,
                                                       hd_panel,
-                                                      top_right,
+                                                      k_top_right,
                                                       {424, 5000},
                                                       {424, 1038},
                                                       {{1458, 8}, {424, 1038}}},
                                            ResizeCase{"HalfRoundsAwayFromZero",
                                                       &hd,
                                                       hd_panel,
-                                                      bottom_right,
+                                                      k_bottom_right,
                                                       {450.5, 600.4},
                                                       {451, 600},
                                                       {{1458, 346}, {451, 600}}},
                                            ResizeCase{"NoRoomStillAllowsTheFloor",
                                                       &hd,
                                                       {{1700, 346}, {424, 700}},
-                                                      bottom_right,
+                                                      k_bottom_right,
                                                       {1000, 700},
                                                       {384, 700},
                                                       {{1700, 346}, {384, 700}}},
                                            ResizeCase{"NotANumberGivesTheFloor",
                                                       &hd,
                                                       hd_panel,
-                                                      bottom_right,
-                                                      {nan_value, nan_value},
+                                                      k_bottom_right,
+                                                      {k_nan_value, k_nan_value},
                                                       {384, 560},
                                                       {{1458, 346}, {384, 560}}},
                                            ResizeCase{"ScaleTwoLeftGripKeepsRightEdge",
                                                       &uhd,
                                                       uhd_panel,
-                                                      bottom_left,
+                                                      k_bottom_left,
                                                       {500, 700},
                                                       {500, 700},
                                                       {{2764, 692}, {1000, 1400}}},
                                            ResizeCase{"ScaleTwoTopEdgeStopsSixteenPhysicalShort",
                                                       &uhd,
                                                       uhd_panel,
-                                                      top_left,
+                                                      k_top_left,
                                                       {424, 5000},
                                                       {424, 1038},
                                                       {{2916, 16}, {848, 2076}}}),

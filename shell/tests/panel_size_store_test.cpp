@@ -1,4 +1,4 @@
-#include "core/panel_size_store.h"
+#include "core/windows/panel_size_store.h"
 
 #include <gtest/gtest.h>
 

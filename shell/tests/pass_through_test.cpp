@@ -1,4 +1,4 @@
-#include "core/pass_through.h"
+#include "core/windows/pass_through.h"
 
 #include "support/fake_platform.h"
 
@@ -35,32 +35,32 @@ TEST_P(PassThroughRegion, DecidesWhoGetsThePointer) {
     EXPECT_EQ(hit, c.hit);
 }
 
-constexpr PhysicalSize bubble1{112, 112};
-constexpr PhysicalSize bubble2{224, 224};
-constexpr PhysicalSize panel1{424, 700};
-constexpr PhysicalSize panel2{848, 1400};
+constexpr PhysicalSize k_bubble1{112, 112};
+constexpr PhysicalSize k_bubble2{224, 224};
+constexpr PhysicalSize k_panel1{424, 700};
+constexpr PhysicalSize k_panel2{848, 1400};
 
 INSTANTIATE_TEST_SUITE_P(
     Points, PassThroughRegion,
     ::testing::Values(
-        RegionCase{"BubbleCentre", HitRegion::Bubble, bubble1, 1, 56, 56, true},
-        RegionCase{"BubbleDiscBoundary", HitRegion::Bubble, bubble1, 1, 92, 56, true},
-        RegionCase{"BubbleJustOutsideTheDisc", HitRegion::Bubble, bubble1, 1, 92.01, 56, false},
-        RegionCase{"BubbleCorner", HitRegion::Bubble, bubble1, 1, 4, 4, false},
-        RegionCase{"BubbleScaleTwoBoundary", HitRegion::Bubble, bubble2, 2, 184, 112, true},
-        RegionCase{"BubbleScaleTwoOutside", HitRegion::Bubble, bubble2, 2, 185, 112, false},
-        RegionCase{"FiveLeftOfTheCardReachesTheGrip", HitRegion::Panel, panel1, 1, 7, 300, true},
-        RegionCase{"NineLeftOfTheCardPasses", HitRegion::Panel, panel1, 1, 3, 300, false},
-        RegionCase{"GripMarginTopBoundary", HitRegion::Panel, panel1, 1, 200, 4, true},
-        RegionCase{"BottomStripAwayFromTheBubble", HitRegion::Panel, panel1, 1, 100, 660, false},
-        RegionCase{"CardBottomBoundary", HitRegion::Panel, panel1, 1, 100, 624, true},
-        RegionCase{"DockedBubble", HitRegion::Panel, panel1, 1, 382, 654, true},
-        RegionCase{"DockedBubbleBoundary", HitRegion::Panel, panel1, 1, 382, 690, true},
-        RegionCase{"BelowTheDockedBubble", HitRegion::Panel, panel1, 1, 382, 691, false},
-        RegionCase{"ScaleTwoInsetIsEight", HitRegion::Panel, panel2, 2, 8, 600, true},
-        RegionCase{"ScaleTwoSevenPasses", HitRegion::Panel, panel2, 2, 7, 600, false},
-        RegionCase{"ScaleTwoBottomStripIs152", HitRegion::Panel, panel2, 2, 100, 1249, false},
-        RegionCase{"ScaleTwoDockedBubbleRadius72", HitRegion::Panel, panel2, 2, 764, 1380, true}),
+        RegionCase{"BubbleCentre", HitRegion::Bubble, k_bubble1, 1, 56, 56, true},
+        RegionCase{"BubbleDiscBoundary", HitRegion::Bubble, k_bubble1, 1, 92, 56, true},
+        RegionCase{"BubbleJustOutsideTheDisc", HitRegion::Bubble, k_bubble1, 1, 92.01, 56, false},
+        RegionCase{"BubbleCorner", HitRegion::Bubble, k_bubble1, 1, 4, 4, false},
+        RegionCase{"BubbleScaleTwoBoundary", HitRegion::Bubble, k_bubble2, 2, 184, 112, true},
+        RegionCase{"BubbleScaleTwoOutside", HitRegion::Bubble, k_bubble2, 2, 185, 112, false},
+        RegionCase{"FiveLeftOfTheCardReachesTheGrip", HitRegion::Panel, k_panel1, 1, 7, 300, true},
+        RegionCase{"NineLeftOfTheCardPasses", HitRegion::Panel, k_panel1, 1, 3, 300, false},
+        RegionCase{"GripMarginTopBoundary", HitRegion::Panel, k_panel1, 1, 200, 4, true},
+        RegionCase{"BottomStripAwayFromTheBubble", HitRegion::Panel, k_panel1, 1, 100, 660, false},
+        RegionCase{"CardBottomBoundary", HitRegion::Panel, k_panel1, 1, 100, 624, true},
+        RegionCase{"DockedBubble", HitRegion::Panel, k_panel1, 1, 382, 654, true},
+        RegionCase{"DockedBubbleBoundary", HitRegion::Panel, k_panel1, 1, 382, 690, true},
+        RegionCase{"BelowTheDockedBubble", HitRegion::Panel, k_panel1, 1, 382, 691, false},
+        RegionCase{"ScaleTwoInsetIsEight", HitRegion::Panel, k_panel2, 2, 8, 600, true},
+        RegionCase{"ScaleTwoSevenPasses", HitRegion::Panel, k_panel2, 2, 7, 600, false},
+        RegionCase{"ScaleTwoBottomStripIs152", HitRegion::Panel, k_panel2, 2, 100, 1249, false},
+        RegionCase{"ScaleTwoDockedBubbleRadius72", HitRegion::Panel, k_panel2, 2, 764, 1380, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {

@@ -1,5 +1,5 @@
 #include "commands/set_unread.h"
-#include "core/unread_tooltip.h"
+#include "core/tray/unread_tooltip.h"
 
 #include "support/fake_platform.h"
 

@@ -1,4 +1,4 @@
-#include "core/single_instance.h"
+#include "core/lifecycle/single_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -149,12 +149,12 @@ TEST(LaunchRequest, OnlyQuitAsAnArgumentAsksToEnd) {
 TEST_F(SingleInstanceTest, SocketLeftByACrashedInstanceDoesNotBlockStartUp) {
     // A bound socket whose owner is gone: connecting to it is refused.
     const auto socket_path = m_folder / "solutions.orvane.chat.sock";
-    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    common::UniqueFd stale(::socket(AF_UNIX, SOCK_STREAM, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, socket_path.c_str());
-    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(stale);
+    ASSERT_EQ(::bind(stale.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    stale.reset();
     ASSERT_TRUE(std::filesystem::exists(socket_path));
 
     auto first = claim();

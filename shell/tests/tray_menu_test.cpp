@@ -1,4 +1,4 @@
-#include "core/tray_menu.h"
+#include "core/tray/tray_menu.h"
 
 #include "support/fake_platform.h"
 
@@ -28,13 +28,13 @@ class TrayActionsTest : public ::testing::Test {
 
 TEST(TrayEntries, AreTheSixEntriesInOrder) {
     std::vector<std::string> texts;
-    for (const TrayEntry& entry : tray_entries) {
+    for (const TrayEntry& entry : k_tray_entries) {
         texts.emplace_back(entry.kind == TrayEntryKind::Separator ? "---" : entry.text);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Open Chat", "---", "Show Chat Bubble",
                                                "Launch at Login", "---", "Quit Orvane Chat"}));
-    EXPECT_EQ(tray_entries[2].kind, TrayEntryKind::CheckItem);
-    EXPECT_EQ(tray_entries[3].kind, TrayEntryKind::CheckItem);
+    EXPECT_EQ(k_tray_entries[2].kind, TrayEntryKind::CheckItem);
+    EXPECT_EQ(k_tray_entries[3].kind, TrayEntryKind::CheckItem);
 }
 
 TEST_F(TrayActionsTest, LaunchAtLoginStartsFromTheRegistration) {

@@ -1,4 +1,4 @@
-#include "core/window_events.h"
+#include "core/windows/window_events.h"
 
 #include "support/fake_platform.h"
 

@@ -1,4 +1,4 @@
-#include "core/window_manager.h"
+#include "core/windows/window_manager.h"
 
 #include "support/fake_platform.h"
 

@@ -1,4 +1,4 @@
-#include "core/window_state_store.h"
+#include "core/windows/window_state_store.h"
 
 #include "support/fake_platform.h"
 
@@ -110,7 +110,7 @@ class WindowStateFiles : public ::testing::Test {
             (std::filesystem::temp_directory_path() / "orvane-window-state-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
-        m_file = m_folder / window_state_file_name;
+        m_file = m_folder / k_window_state_file_name;
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
@@ -198,7 +198,7 @@ TEST_F(WindowStateFiles, SavesTrackedWindowsButNotThePanel) {
 TEST_F(WindowStateFiles, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     write_text("old contents that are much longer than the new ones will be, padding padding");
     ASSERT_TRUE(write_window_state_file(m_file, {{"bubble", {.width = 1, .height = 1}}}).ok());
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{std::string(window_state_file_name)});
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{std::string(k_window_state_file_name)});
     EXPECT_TRUE(parse_window_states(read_text()).ok()) << read_text();
 }
 
@@ -206,12 +206,12 @@ TEST_F(WindowStateFiles, FailedReplaceLeavesNoTemporaryFileBehind) {
     // A folder in the file's place makes the final rename fail after the data was written.
     std::filesystem::create_directories(m_file / "occupied");
     EXPECT_FALSE(write_window_state_file(m_file, {{"bubble", {.x = 9, .y = 9}}}).ok());
-    EXPECT_EQ(folder_entries(), std::vector<std::string>{std::string(window_state_file_name)});
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{std::string(k_window_state_file_name)});
     EXPECT_TRUE(std::filesystem::is_directory(m_file / "occupied"));
 }
 
 TEST_F(WindowStateFiles, WriteCreatesTheConfigurationFolder) {
-    const auto nested = m_folder / "solutions.orvane.chat" / window_state_file_name;
+    const auto nested = m_folder / "solutions.orvane.chat" / k_window_state_file_name;
     ASSERT_TRUE(write_window_state_file(nested, {}).ok());
     EXPECT_TRUE(std::filesystem::exists(nested));
 }

@@ -7,6 +7,8 @@
 #include "tools/csp_hash.h"
 #include "tools/inline_scripts.h"
 
+#include "common/atomic_file.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -111,17 +113,12 @@ int main(int argc, char** argv) {
         return fail("cannot list " + root.string() + ": " + error.message());
     }
 
-    const fs::path temporary = output.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << write_asset_source(std::move(files), std::move(script_hashes));
-        if (!out.flush()) {
-            return fail("cannot write " + temporary.string());
-        }
-    }
-    fs::rename(temporary, output, error);
-    if (error) {
-        return fail("cannot write " + output.string() + ": " + error.message());
+    // A build stopped halfway leaves the old table, never a cut-off one that would compile.
+    const auto written = orvane::common::write_file_atomically(
+        output, write_asset_source(std::move(files), std::move(script_hashes)),
+        orvane::common::Existing::Replace, 0666);
+    if (!written) {
+        return fail(written.error().text());
     }
     return 0;
 }

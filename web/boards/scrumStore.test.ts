@@ -4,7 +4,7 @@ import { createScrumStore } from './scrumStore';
 import { makeTask } from './testing/fixtures';
 import type { Board, Sprint, Task } from './types';
 
-const me = { id: 'u1', fullName: 'Priya Shah', avatarUrl: null };
+const ME = { id: 'u1', fullName: 'Priya Shah', avatarUrl: null };
 const boards: Board[] = [
   { id: 'b1', name: 'One', project: null },
   { id: 'b2', name: 'Two', project: null },
@@ -45,14 +45,14 @@ const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 describe('scrum store', () => {
   it('opens the board named in the query on its active sprint, tasks by sort order', async () => {
     const api = fakeApi();
-    const store = createScrumStore({ api, me, alert: vi.fn() });
+    const store = createScrumStore({ api, me: ME, alert: vi.fn() });
     store.open('b2');
     await settle();
     const state = store.snapshot();
     expect(state.boardId).toBe('b2');
     expect(state.view).toBe('s-active');
     expect(state.tasks?.map((item) => item.id)).toEqual(['a', 'b']);
-    expect(state.members).toEqual([me]);
+    expect(state.members).toEqual([ME]);
     expect(state.options.available).toBe(false);
   });
 
@@ -62,7 +62,7 @@ describe('scrum store', () => {
       .fn()
       .mockReturnValueOnce(slow.promise)
       .mockResolvedValueOnce([task('planned', { sprintId: 's-planned' })]);
-    const store = createScrumStore({ api: fakeApi({ listTasks }), me, alert: vi.fn() });
+    const store = createScrumStore({ api: fakeApi({ listTasks }), me: ME, alert: vi.fn() });
     store.open(null);
     await settle();
     store.setView('s-planned');
@@ -79,7 +79,7 @@ describe('scrum store', () => {
       .mockImplementation((id: string) =>
         id === 'a' ? Promise.reject(new Error('')) : Promise.resolve(task(id)),
       );
-    const store = createScrumStore({ api: fakeApi({ changeTask }), me, alert });
+    const store = createScrumStore({ api: fakeApi({ changeTask }), me: ME, alert });
     store.open(null);
     await settle();
     const before = store.snapshot().tasks;

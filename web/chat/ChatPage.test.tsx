@@ -44,9 +44,11 @@ vi.mock('./chatApi', async (importOriginal) => {
   return { ...original, chatApi: original.createChatApi(forward) };
 });
 
-vi.mock('../core/live/useLiveEvents', () => ({
-  useLiveEvents: (handler: (event: LiveEvent) => void) => {
-    hooks.live = handler;
+// The live connection's events go through the real dispatcher to the store and the page.
+vi.mock('../core/live/liveConnection', () => ({
+  openLiveConnection: (receive: (event: LiveEvent) => void) => {
+    hooks.live = receive;
+    return () => undefined;
   },
 }));
 
@@ -497,7 +499,7 @@ describe('new conversation', () => {
   async function pickBoForNewConversation() {
     renderChatPage();
     await screen.findByText('hello');
-    // The page's first list and the unread store's refresh after marking read.
+    // The page's first list, and the store's refresh after marking read (with the sign-in one).
     await waitFor(() => expect(fake.count('GET', '/api/chat/channels')).toBe(2));
     await userEvent.click(screen.getByRole('button', { name: 'New' }));
     const dialog = screen.getByRole('dialog', { name: 'New conversation' });

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { isPanelOpen, useDesktopEvent } from '../desktop/bridge';
+import { useDesktopEvent } from '../desktop/bridge';
 import { useLiveEvents } from '../core/live/useLiveEvents';
 import { useSession } from '../core/session/sessionContext';
 import { PageTour } from '../core/tours/ModuleTour';
@@ -12,13 +12,13 @@ import { setCurrentConversation } from './currentConversation';
 import { GroupSettingsDialog } from './groups/GroupSettingsDialog';
 import { NewConversationDialog } from './conversations/NewConversationDialog';
 import { MessageSearch } from './search/MessageSearch';
-import { eventReloadsConversations } from './threadEvents';
 import { useAttachmentDownloader } from './attachments/useAttachmentDownloader';
 import { Thread } from './thread/Thread';
 import { ThreadFilesContext, type ThreadFiles } from './thread/threadFiles';
 import { threadImages } from './thread/threadImages';
 import { useThreadUploads } from './thread/useThreadUploads';
-import { markRead, useThread } from './thread/useThread';
+import { useThread } from './thread/useThread';
+import { markRead } from './channels/channels';
 import { followConversationRequests } from './conversations/conversationRequests';
 import type { Attachment, Message } from './types';
 import { FileViewers } from './viewers/FileViewers';
@@ -61,18 +61,10 @@ export function ChatPage() {
   useEffect(() => followConversationRequests(select), [select]);
   useEffect(() => () => setCurrentConversation(undefined), []);
 
+  // The channel store has taken the event already (the list, read marks); this is the thread's part.
   useLiveEvents((event) => {
     thread.applyEvent(event);
     if (event.type === 'reconnected') thread.reloadLatest();
-    if (!eventReloadsConversations(event.type)) return;
-    const message = event.type === 'message' ? (event.data as Message) : undefined;
-    // Outside the desktop the panel counts as always open.
-    if (message !== undefined && message.channelId === selectedId && isPanelOpen()) {
-      // A list answered before the read mark would count the message being looked at.
-      void markRead(message.channelId).then(() => reloadConversations());
-      return;
-    }
-    void reloadConversations();
   });
 
   useDesktopEvent('panel:open', () => {

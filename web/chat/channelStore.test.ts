@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createChannelStore, eventRefreshesStore } from './channelStore';
+import { createChannelStore, eventRefreshesStore, type ChannelView } from './channelStore';
 import { deferred } from './testing/fakeTransport';
 import { channel } from './testing/fixtures';
 import type { Channel } from './types';
@@ -116,6 +116,87 @@ describe('channel store', () => {
     expect(store.unreadTotal()).toBe(3);
     expect(logged).toHaveBeenCalledWith('Refreshing the unread total failed', expect.any(Error));
     logged.mockRestore();
+  });
+});
+
+describe('channel store views and sign-out', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  const lists = { active: withUnread(2), archived: [channel({ id: 'old', unreadCount: 4 })] };
+
+  it('a live refresh fetches the archived groups too only while they are shown; the total stays the normal list’s', async () => {
+    const fetchChannels = vi.fn((view: ChannelView) => Promise.resolve(lists[view]));
+    const store = createChannelStore({ fetchChannels, pushUnread: vi.fn() });
+    store.showArchived(true);
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    expect(fetchChannels.mock.calls).toEqual([['active'], ['archived']]);
+    expect(store.shownList()).toBe(lists.archived);
+    expect(store.unreadTotal()).toBe(2);
+
+    store.showArchived(false);
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    expect(fetchChannels.mock.calls.slice(2)).toEqual([['active']]);
+    expect(store.shownList()).toBe(lists.active);
+  });
+
+  it('a reload of the shown view tells the listeners the selection it asked for, once', async () => {
+    const store = createChannelStore({
+      fetchChannels: (view) => Promise.resolve(lists[view]),
+      pushUnread: vi.fn(),
+    });
+    const shown = vi.fn();
+    store.onListShown(shown);
+    await store.reload('c0');
+    store.showArchived(true);
+    await store.reload();
+    expect(shown.mock.calls).toEqual([
+      ['active', lists.active, 'c0'],
+      ['archived', lists.archived, undefined],
+    ]);
+  });
+
+  it('clearUnread clears the conversation’s count at once and leaves the total to the next reply', async () => {
+    const store = createChannelStore({
+      fetchChannels: (view) => Promise.resolve(lists[view]),
+      pushUnread: vi.fn(),
+    });
+    store.refresh();
+    await vi.advanceTimersByTimeAsync(250);
+    store.clearUnread('c0');
+    expect(store.shownList()?.[0]?.unreadCount).toBe(0);
+    expect(store.unreadTotal()).toBe(2);
+  });
+
+  it('a reload shows the list but leaves the total to the refreshes, which follow read marks', async () => {
+    const pushUnread = vi.fn();
+    const store = createChannelStore({
+      fetchChannels: (view) => Promise.resolve(lists[view]),
+      pushUnread,
+    });
+    await store.reload();
+    expect(store.shownList()).toBe(lists.active);
+    expect(store.unreadTotal()).toBe(0);
+    expect(pushUnread).not.toHaveBeenCalled();
+  });
+
+  it('after clear, a reply to a request sent before it writes nothing and pushes nothing', async () => {
+    const late = deferred<Channel[]>();
+    const pushUnread = vi.fn();
+    const store = createChannelStore({ fetchChannels: () => late.promise, pushUnread });
+    const pending = store.reload();
+    store.clear();
+    late.resolve(withUnread(5));
+    await pending;
+    expect(store.shownList()).toBeUndefined();
+    expect(store.unreadTotal()).toBe(0);
+    expect(pushUnread).not.toHaveBeenCalled();
   });
 });
 

@@ -50,16 +50,3 @@ export function threadFromReply(
     reply,
   );
 }
-
-/** Events after which the page reloads its conversation list. */
-const LIST_EVENTS = new Set([
-  'message',
-  'channel_created',
-  'channel_updated',
-  'members_updated',
-  'reconnected',
-]);
-
-export function eventReloadsConversations(type: string): boolean {
-  return LIST_EVENTS.has(type);
-}

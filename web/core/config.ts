@@ -5,10 +5,10 @@ function withoutTrailingSlash(address: string): string {
   return address.replace(/\/+$/, '');
 }
 
-const shellServiceUrl = typeof window === 'undefined' ? undefined : window.__orvane?.serviceUrl;
+const SHELL_SERVICE_URL = typeof window === 'undefined' ? undefined : window.__orvane?.serviceUrl;
 
 export const API_BASE = withoutTrailingSlash(
-  shellServiceUrl ?? import.meta.env.VITE_API_BASE ?? 'http://localhost:3001',
+  SHELL_SERVICE_URL ?? import.meta.env.VITE_API_BASE ?? 'http://localhost:3001',
 );
 export const WEB_SITE = withoutTrailingSlash(
   import.meta.env.VITE_WEB_SITE ?? 'https://orvane.solutions',

@@ -20,7 +20,7 @@ function renderBubble(props: { open?: boolean; unread?: number } = {}) {
   return { button: screen.getByRole('button'), onActivate, onDragStart };
 }
 
-const origin = { screenX: 500, screenY: 400 };
+const ORIGIN = { screenX: 500, screenY: 400 };
 
 describe('click versus drag', () => {
   it.each([
@@ -32,10 +32,10 @@ describe('click versus drag', () => {
     { move: [-3, -4], outcome: 'drag' },
   ])('a press moved by $move is a $outcome', ({ move: [dx, dy], outcome }) => {
     const { button, onActivate, onDragStart } = renderBubble();
-    fireEvent.pointerDown(button, { ...origin, button: 0, buttons: 1 });
+    fireEvent.pointerDown(button, { ...ORIGIN, button: 0, buttons: 1 });
     fireEvent.pointerMove(button, {
-      screenX: origin.screenX + dx!,
-      screenY: origin.screenY + dy!,
+      screenX: ORIGIN.screenX + dx!,
+      screenY: ORIGIN.screenY + dy!,
       buttons: 1,
     });
     fireEvent.pointerUp(button, { button: 0, buttons: 0 });
@@ -45,16 +45,16 @@ describe('click versus drag', () => {
 
   it('starts one drag however far the pointer goes', () => {
     const { button, onDragStart } = renderBubble();
-    fireEvent.pointerDown(button, { ...origin, button: 0, buttons: 1 });
+    fireEvent.pointerDown(button, { ...ORIGIN, button: 0, buttons: 1 });
     for (const dx of [5, 10, 40]) {
-      fireEvent.pointerMove(button, { screenX: origin.screenX + dx, screenY: 400, buttons: 1 });
+      fireEvent.pointerMove(button, { screenX: ORIGIN.screenX + dx, screenY: 400, buttons: 1 });
     }
     expect(onDragStart).toHaveBeenCalledTimes(1);
   });
 
   it('neither opens nor drags on a secondary press, and shows no context menu', () => {
     const { button, onActivate, onDragStart } = renderBubble();
-    fireEvent.pointerDown(button, { ...origin, button: 2, buttons: 2 });
+    fireEvent.pointerDown(button, { ...ORIGIN, button: 2, buttons: 2 });
     fireEvent.pointerMove(button, { screenX: 520, screenY: 400, buttons: 2 });
     fireEvent.pointerUp(button, { button: 2, buttons: 0 });
     const menuShown = fireEvent.contextMenu(button);

@@ -13,9 +13,9 @@ export interface BubbleButtonProps {
   onDragStart: () => void;
 }
 
-const pressSpring = { type: 'spring', stiffness: 420, damping: 22 } as const;
-const iconSpring = { type: 'spring', stiffness: 500, damping: 28 } as const;
-const badgeSpring = { type: 'spring', stiffness: 600, damping: 18 } as const;
+const PRESS_SPRING = { type: 'spring', stiffness: 420, damping: 22 } as const;
+const ICON_SPRING = { type: 'spring', stiffness: 500, damping: 28 } as const;
+const BADGE_SPRING = { type: 'spring', stiffness: 600, damping: 18 } as const;
 
 export function bubbleLabel(open: boolean, unread: number): string {
   if (open) return 'Close chat';
@@ -41,7 +41,7 @@ export function BubbleButton({ open, unread, accent, onActivate, onDragStart }: 
       animate={{ scale: open ? 0.92 : 1 }}
       whileHover={{ scale: open ? 0.98 : 1.08 }}
       whileTap={{ scale: 0.88 }}
-      transition={pressSpring}
+      transition={PRESS_SPRING}
       {...pointer}
     >
       {!open && !reducedMotion && <span className="bubble-shine" aria-hidden="true" />}
@@ -53,7 +53,7 @@ export function BubbleButton({ open, unread, accent, onActivate, onDragStart }: 
           initial={{ rotate: -90, scale: 0.4, opacity: 0 }}
           animate={{ rotate: 0, scale: 1, opacity: 1 }}
           exit={{ rotate: 90, scale: 0.4, opacity: 0 }}
-          transition={iconSpring}
+          transition={ICON_SPRING}
         >
           {open ? <X size={26} strokeWidth={2.4} /> : <MessageCircle size={28} strokeWidth={2.2} />}
         </motion.span>
@@ -67,7 +67,7 @@ export function BubbleButton({ open, unread, accent, onActivate, onDragStart }: 
             initial={{ scale: 0 }}
             animate={{ scale: 1 }}
             exit={{ scale: 0 }}
-            transition={badgeSpring}
+            transition={BADGE_SPRING}
           >
             {badgeText(unread)}
           </motion.span>

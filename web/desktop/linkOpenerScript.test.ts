@@ -3,8 +3,8 @@ import { resolve } from 'node:path';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 // The link opener script the desktop shell injects into every page, run as the shell runs it.
-const source = readFileSync(
-  resolve(import.meta.dirname, '../../shell/core/link_opener_script.js'),
+const SOURCE = readFileSync(
+  resolve(import.meta.dirname, '../../shell/core/channel/link_opener_script.js'),
   'utf8',
 );
 let preventedByScript = false;
@@ -13,7 +13,7 @@ const invoke = vi.fn(async (..._args: unknown[]): Promise<unknown> => null);
 beforeAll(() => {
   Object.defineProperty(window, '__orvane', { value: { invoke }, configurable: true });
   // eslint-disable-next-line @typescript-eslint/no-implied-eval
-  (new Function(source) as () => void)();
+  (new Function(SOURCE) as () => void)();
   // After the script's listener: notes its decision, then keeps jsdom from navigating.
   window.addEventListener('click', (event) => {
     preventedByScript = event.defaultPrevented;

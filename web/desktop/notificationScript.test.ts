@@ -3,8 +3,8 @@ import { resolve } from 'node:path';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
 // The page's Notification as the desktop shell serves it, run as the shell runs it.
-const source = readFileSync(
-  resolve(import.meta.dirname, '../../shell/core/notification_script.js'),
+const SOURCE = readFileSync(
+  resolve(import.meta.dirname, '../../shell/core/channel/notification_script.js'),
   'utf8',
 );
 
@@ -26,7 +26,7 @@ function install(answers: Answers) {
   });
   Object.defineProperty(window, '__orvane', { value: { invoke, listen }, configurable: true });
   // eslint-disable-next-line @typescript-eslint/no-implied-eval
-  (new Function(source) as () => void)();
+  (new Function(SOURCE) as () => void)();
   return window.Notification;
 }
 

@@ -4,8 +4,8 @@ import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ShellInterface } from './bridge';
 
 // The page-side script the desktop shell injects, run here as the shell would run it.
-const source = readFileSync(
-  resolve(import.meta.dirname, '../../shell/core/bridge_script.js'),
+const SOURCE = readFileSync(
+  resolve(import.meta.dirname, '../../shell/core/channel/bridge_script.js'),
   'utf8',
 );
 const KEY = 'k3y';
@@ -27,7 +27,7 @@ beforeAll(() => {
   window.fetch = (...args: Parameters<typeof fetch>) => fetchMock(args[0] as string, args[1]!);
   // Runs the script's text as the shell injects it, at top level.
   // eslint-disable-next-line @typescript-eslint/no-implied-eval
-  (new Function(source.replace('__CHANNEL_KEY__', KEY)) as () => void)();
+  (new Function(SOURCE.replace('__CHANNEL_KEY__', KEY)) as () => void)();
   shell = window.__orvane as typeof shell;
 });
 

@@ -30,7 +30,7 @@ void add_all_routes(Router& router, Services& services, SignIn& sign_in) {
                                  std::chrono::hours(24 * services.options.invite_days)});
     scrum::add_scrum_routes(router, services.auth,
                             {services.scrum, services.users, services.clock, file_url});
-    projects::add_projects_routes(router, services.auth, services.projects, services.users);
+    projects::add_projects_routes(router, services.auth, {services.projects, services.users});
 }
 
 } // namespace orvane::server

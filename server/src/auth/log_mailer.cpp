@@ -1,5 +1,6 @@
 #include "auth/log_mailer.h"
 
+#include "common/unique_fd.h"
 #include "core/iso_time.h"
 #include "core/log.h"
 
@@ -22,13 +23,14 @@ Outcome<void> LogMailer::send(const MailMessage& message) {
 
     std::scoped_lock lock(m_mutex);
     // One write of a whole line with O_APPEND, so readers never see half an entry.
-    const int fd = ::open(m_outbox.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    const common::UniqueFd fd(
+        ::open(m_outbox.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (!fd) {
         log_line("cannot open the outbox: " + std::string(std::strerror(errno)));
         return internal_failure();
     }
-    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    ::close(fd);
+    const bool written =
+        ::write(fd.get(), line.data(), line.size()) == static_cast<ssize_t>(line.size());
     if (!written) {
         log_line("cannot write the outbox");
         return internal_failure();

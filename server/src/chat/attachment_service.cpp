@@ -6,7 +6,6 @@
 #include "chat/chat_json.h"
 #include "chat/chat_work.h"
 #include "chat/message_posting.h"
-#include "chat/request_fields.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/utf8.h"
@@ -34,7 +33,7 @@ Outcome<CheckedFile> check_upload(const Actor& actor, const UploadedFile& file) 
     auto type = resolve_attachment_type(file.file_name, file.reported_type, limits.installers);
     if (!type)
         return refuse(415, unsupported_type_text(file.file_name, limits));
-    auto head = file.content.read(content_sniff_bytes);
+    auto head = file.content.read(k_content_sniff_bytes);
     if (!head)
         return head.error();
     if (!content_matches_type(*type, *head))
@@ -90,7 +89,8 @@ void settle_messages(ChatTransaction& tx, Aftermath& after,
             tx.delete_message(id);
             after.publish(std::move(told), "message_deleted", {{"id", id}});
         } else {
-            after.publish(std::move(told), "message_edited", message_json(tx, *message, file_url));
+            after.publish(std::move(told), "message_edited",
+                          message_json(message_view(tx, *message), file_url));
         }
     }
 }
@@ -148,8 +148,8 @@ std::string download_name(std::string_view file_name, std::string_view mime_type
     return std::string(has_extension ? file_name.substr(0, dot) : file_name) + ".webp";
 }
 
-Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, UploadedFile& file,
-                                                  UploadTarget target) {
+Outcome<AttachmentRow> AttachmentService::upload(const Actor& actor, UploadedFile& file,
+                                                 UploadTarget target) {
     auto checked = check_upload(actor, file);
     if (!checked)
         return checked.error();
@@ -157,8 +157,8 @@ Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, UploadedFi
     if (!stored)
         return stored.error();
     Millis now = now_millis(m_context.clock);
-    auto reply = write_then_publish(
-        m_context, "store upload", [&](ChatTransaction& tx, Aftermath&) -> Outcome<nlohmann::json> {
+    auto saved = write_then_publish(
+        m_context, "store upload", [&](ChatTransaction& tx, Aftermath&) -> Outcome<AttachmentRow> {
             StoredFile stored_file{random_id("file_"),
                                    actor.company_id,
                                    actor.id,
@@ -178,54 +178,44 @@ Outcome<nlohmann::json> AttachmentService::upload(const Actor& actor, UploadedFi
                                      {},
                                      tx.next_attachment_time(now)};
             tx.insert_attachment(attachment, 0);
-            auto saved = tx.attachment(attachment.id);
-            if (target == UploadTarget::Library)
-                return library_item_json(*saved, m_context.file_url);
-            return attachment_json(*saved, m_context.file_url);
+            return *tx.attachment(attachment.id);
         });
-    if (!reply)
+    if (!saved)
         m_context.files.remove(*stored);
-    return reply;
+    return saved;
 }
 
-Outcome<nlohmann::json> AttachmentService::share(const Actor& actor, std::string_view attachment_id,
-                                                 const nlohmann::json& body) {
-    ORVANE_TRY(channel_ids, string_ids(body, "channelIds"));
-    if (channel_ids->empty() || channel_ids->size() > k_share_max_channels)
-        return refuse(400, "Pick between 1 and 20 conversations.");
-    ORVANE_TRY(note, trimmed_string(body, "body"));
-    if (*note && utf16_length(**note) > k_share_max_body)
-        return refuse(400, "The message can be at most 4000 characters.");
+Outcome<std::vector<MessageView>>
+AttachmentService::share(const Actor& actor, std::string_view attachment_id, const Share& share) {
     Millis now = now_millis(m_context.clock);
     return write_then_publish(
         m_context, "share attachment",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<std::vector<MessageView>> {
             auto attachment = tx.attachment(attachment_id);
             if (!attachment || !can_see(tx, *attachment, actor))
                 return refuse(404, k_attachment_not_found);
             std::vector<ChannelRow> channels;
-            for (const std::string& id : *channel_ids) {
+            for (const std::string& id : share.channel_ids) {
                 ORVANE_TRY(channel, member_channel(tx, id, actor));
                 if (auto active = require_active(*channel); !active)
                     return active.error();
                 channels.push_back(std::move(*channel));
             }
-            nlohmann::json sent = nlohmann::json::array();
+            std::vector<MessageView> sent;
             for (const ChannelRow& channel : channels) {
                 ORVANE_TRY(message,
-                           post_message(tx, after, actor, channel, *note,
+                           post_message(tx, after, actor, channel, share.note,
                                         {std::string(attachment_id)}, now, m_context.file_url));
                 sent.push_back(std::move(*message));
             }
-            return nlohmann::json{{"sent", std::move(sent)}};
+            return sent;
         });
 }
 
-Outcome<nlohmann::json> AttachmentService::remove(const Actor& actor,
-                                                  std::string_view attachment_id) {
+Outcome<StoredFile> AttachmentService::remove(const Actor& actor, std::string_view attachment_id) {
     return write_then_publish(
         m_context, "remove attachment",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
+        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<StoredFile> {
             auto attachment = tx.attachment(attachment_id);
             if (!attachment || attachment->file.company_id != actor.company_id)
                 return refuse(404, k_attachment_not_found);
@@ -241,8 +231,7 @@ Outcome<nlohmann::json> AttachmentService::remove(const Actor& actor,
                     message_ids.insert(*shown.message_id);
             tx.delete_file(attachment->file.id);
             settle_messages(tx, after, message_ids, m_context.file_url);
-            return nlohmann::json{{"id", attachment_id},
-                                  {"fileUrl", m_context.file_url(attachment->file.stored_name)}};
+            return attachment->file;
         });
 }
 

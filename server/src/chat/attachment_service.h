@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/chat_requests.h"
+#include "chat/chat_views.h"
 #include "chat/failed_previews.h"
 #include "http/reply_body.h"
 #include "http/uploaded_file.h"
@@ -32,12 +34,14 @@ class AttachmentService {
   public:
     explicit AttachmentService(ChatContext& context) : m_context(context) {}
 
-    // `data` of the reply: an Attachment (chat) or a Library item (Library). The received
+    // The stored attachment, in the chat's pending uploads or in the Library. The received
     // file is moved into storage.
-    Outcome<nlohmann::json> upload(const Actor& actor, UploadedFile& file, UploadTarget target);
-    Outcome<nlohmann::json> share(const Actor& actor, std::string_view attachment_id,
-                                  const nlohmann::json& body);
-    Outcome<nlohmann::json> remove(const Actor& actor, std::string_view attachment_id);
+    Outcome<AttachmentRow> upload(const Actor& actor, UploadedFile& file, UploadTarget target);
+    // The messages sent, one per conversation.
+    Outcome<std::vector<MessageView>> share(const Actor& actor, std::string_view attachment_id,
+                                            const Share& share);
+    // The file removed, from every message that showed it.
+    Outcome<StoredFile> remove(const Actor& actor, std::string_view attachment_id);
     Outcome<FileDownload> download(const Actor& actor, std::string_view attachment_id);
     // PDFs preview as themselves and presentations as PDFs made from them (kept for next
     // time); nothing else has a preview (404), nor has a presentation that cannot be

@@ -56,16 +56,10 @@ nlohmann::json library_item_json(const AttachmentRow& attachment, const FileUrl&
     return item;
 }
 
-nlohmann::json message_json(ChatTransaction& tx, const MessageRow& message,
-                            const FileUrl& file_url) {
-    return message_json(message, tx.message_attachments(message.id), file_url);
-}
-
-nlohmann::json message_json(const MessageRow& message,
-                            const std::vector<AttachmentRow>& attachment_rows,
-                            const FileUrl& file_url) {
+nlohmann::json message_json(const MessageView& view, const FileUrl& file_url) {
+    const MessageRow& message = view.message;
     nlohmann::json attachments = nlohmann::json::array();
-    for (const AttachmentRow& attachment : attachment_rows)
+    for (const AttachmentRow& attachment : view.attachments)
         attachments.push_back(attachment_json(attachment, file_url));
     return {{"id", message.id},
             {"channelId", message.channel_id},
@@ -80,24 +74,30 @@ nlohmann::json message_json(const MessageRow& message,
              message.edited_at ? nlohmann::json(iso_time(*message.edited_at)) : nlohmann::json()}};
 }
 
-nlohmann::json channel_json(ChatTransaction& tx, const ChannelListing& listing,
-                            const FileUrl& file_url) {
-    const ChannelRow& channel = listing.channel;
+nlohmann::json channel_json(const ChannelView& view, const FileUrl& file_url) {
+    const ChannelRow& channel = view.listing.channel;
     nlohmann::json members = nlohmann::json::array();
-    for (const MemberRow& member : tx.members(channel.id))
+    for (const MemberRow& member : view.members)
         members.push_back(member_json(member, file_url));
-    auto last = tx.last_message(channel.id);
     return {{"id", channel.id},
             {"type", channel.type == ChannelType::Direct ? "DIRECT" : "GROUP"},
             {"name", or_null(channel.name)},
             {"avatarUrl", optional_url(channel.avatar_file, file_url)},
             {"members", std::move(members)},
-            {"unreadCount", listing.unread_count},
-            {"lastMessage", last ? message_json(tx, *last, file_url) : nlohmann::json()},
+            {"unreadCount", view.listing.unread_count},
+            {"lastMessage",
+             view.last_message ? message_json(*view.last_message, file_url) : nlohmann::json()},
             {"archivedAt", channel.archived_at ? nlohmann::json(iso_time(*channel.archived_at))
                                                : nlohmann::json()},
-            {"isAdmin", listing.is_admin},
+            {"isAdmin", view.listing.is_admin},
             {"createdAt", iso_time(channel.created_at)}};
+}
+
+nlohmann::json search_hit_json(const SearchHit& hit, const FileUrl& file_url) {
+    nlohmann::json ranges = nlohmann::json::array();
+    for (const MatchRange& range : hit.ranges)
+        ranges.push_back({{"start", range.start}, {"end", range.end}});
+    return {{"message", message_json(hit.message, file_url)}, {"ranges", std::move(ranges)}};
 }
 
 } // namespace orvane::server::chat

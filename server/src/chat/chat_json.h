@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/chat_views.h"
 #include "storage/chat_records.h"
 #include "storage/chat_store.h"
 
@@ -19,14 +20,9 @@ nlohmann::json member_json(const MemberRow& member, const FileUrl& file_url);
 nlohmann::json attachment_json(const AttachmentRow& attachment, const FileUrl& file_url);
 nlohmann::json library_item_json(const AttachmentRow& attachment, const FileUrl& file_url);
 
-// A message with its attachments in their order, looked up or given.
-nlohmann::json message_json(ChatTransaction& tx, const MessageRow& message,
-                            const FileUrl& file_url);
-nlohmann::json message_json(const MessageRow& message,
-                            const std::vector<AttachmentRow>& attachments, const FileUrl& file_url);
-
-// A conversation as one member sees it: members, unread count, last message, admin flag.
-nlohmann::json channel_json(ChatTransaction& tx, const ChannelListing& listing,
-                            const FileUrl& file_url);
+nlohmann::json message_json(const MessageView& view, const FileUrl& file_url);
+nlohmann::json channel_json(const ChannelView& view, const FileUrl& file_url);
+// A search result: {message, ranges}.
+nlohmann::json search_hit_json(const SearchHit& hit, const FileUrl& file_url);
 
 } // namespace orvane::server::chat

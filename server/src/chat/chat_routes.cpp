@@ -6,12 +6,13 @@
 #include "chat/attachment_service.h"
 #include "chat/channel_service.h"
 #include "chat/chat_json.h"
+#include "chat/chat_requests.h"
 #include "chat/chat_work.h"
 #include "chat/library_service.h"
 #include "chat/message_service.h"
 #include "chat/search_service.h"
 #include "core/roles.h"
-#include "http/replies.h"
+#include "http/outcome_replies.h"
 #include "http/upload_form.h"
 #include "media/file_type.h"
 
@@ -43,26 +44,45 @@ Outcome<Actor> chat_actor(ChatRoutes& routes, const RouteRequest& route) {
     return Actor{user->id, user->company_id, user->role};
 }
 
-Response json_reply(const Outcome<nlohmann::json>& outcome,
-                    http::status status = http::status::ok) {
-    if (!outcome)
-        return refusal_reply(outcome.error());
-    return api_reply(*outcome, status);
-}
-
 std::string percent_encoded(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char k_hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
         if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
+            out.push_back(k_hex[c >> 4]);
+            out.push_back(k_hex[c & 15]);
         }
     }
     return out;
+}
+
+// The conversation as the actor sees it, or the refusal.
+Response channel_reply(const ChatRoutes& chat, const Outcome<ChannelView>& view,
+                       http::status status = http::status::ok) {
+    return outcome_reply(
+        view, [&](const ChannelView& seen) { return channel_json(seen, chat.context.file_url); },
+        status);
+}
+
+// A message as its conversation shows it, or the refusal.
+Response message_reply(const ChatRoutes& chat, const Outcome<MessageView>& message,
+                       http::status status = http::status::ok) {
+    return outcome_reply(
+        message,
+        [&](const MessageView& shown) { return message_json(shown, chat.context.file_url); },
+        status);
+}
+
+// A page of a longer list: the rows through `row_json`, and whether more follow.
+template <typename Row, typename RowJson>
+Response page_reply(const std::vector<Row>& rows, bool has_more, RowJson row_json) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Row& row : rows)
+        list.push_back(row_json(row));
+    return api_reply(std::move(list), nlohmann::json{{"hasMore", has_more}});
 }
 
 enum class Disposition { Attachment, Inline };
@@ -93,15 +113,14 @@ template <typename Handler> RouteHandler with_actor(const Routes& routes, Handle
     };
 }
 
-template <typename Handler> RouteHandler with_json_body(const Routes& routes, Handler handler) {
-    return with_actor(
-        routes,
-        [handler](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) -> Response {
-            auto body = parse_json_object(route.request);
-            if (!body)
-                return refusal_reply(body.error());
-            return handler(chat, actor, route, *body);
-        });
+// Runs `handler(chat, actor, route, fields)` with the fields `read` from the JSON body.
+template <typename Read, typename Handler>
+RouteHandler with_read_body(const Routes& routes, Read read, Handler handler) {
+    return with_actor(routes, [read, handler](ChatRoutes& chat, const Actor& actor,
+                                              const RouteRequest& route) {
+        return with_body(route, read,
+                         [&](const auto& fields) { return handler(chat, actor, route, fields); });
+    });
 }
 
 template <typename Handler> RouteHandler with_upload(const Routes& routes, Handler handler) {
@@ -119,58 +138,76 @@ void add_user_and_channel_routes(Router& router, const Routes& routes) {
     using http::verb;
     router.add(verb::get, "/api/chat/users",
                with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&) {
-                   return json_reply(chat.channels.colleagues(actor));
+                   return list_reply(chat.channels.colleagues(actor), [&](const Person& person) {
+                       return user_json(person, chat.context.file_url);
+                   });
                }));
     router.add(
         verb::get, "/api/chat/channels",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
             bool archived = route.query_value("archived") == "true";
-            return json_reply(chat.channels.list(actor, archived ? Archived::Yes : Archived::No));
+            return list_reply(
+                chat.channels.list(actor, archived ? Archived::Yes : Archived::No),
+                [&](const ChannelView& view) { return channel_json(view, chat.context.file_url); });
         }));
     router.add(verb::post, "/api/chat/channels",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
-                                         const nlohmann::json& body) {
-                   return json_reply(chat.channels.create(actor, body), http::status::created);
-               }));
+               with_read_body(routes, read_new_conversation,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest&,
+                                 const auto& fields) {
+                                  return channel_reply(chat, chat.channels.create(actor, fields),
+                                                       http::status::created);
+                              }));
     router.add(
         verb::post, "/api/chat/channels/{id}/read",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(chat.channels.mark_read(actor, route.param("id")));
+            const std::string_view channel_id = route.param("id");
+            return outcome_reply(chat.channels.mark_read(actor, channel_id), [&] {
+                return nlohmann::json{{"id", channel_id}, {"unreadCount", 0}};
+            });
         }));
     router.add(verb::patch, "/api/chat/channels/{id}",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.channels.update(actor, route.param("id"), body));
-               }));
+               with_read_body(routes, read_conversation_change,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return channel_reply(
+                                      chat, chat.channels.update(actor, route.param("id"), fields));
+                              }));
     router.add(verb::post, "/api/chat/channels/{id}/members",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.channels.add_members(actor, route.param("id"), body));
-               }));
+               with_read_body(routes, read_new_members,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return channel_reply(chat, chat.channels.add_members(
+                                                                 actor, route.param("id"), fields));
+                              }));
     router.add(
         verb::delete_, "/api/chat/channels/{id}/members/{userId}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(
-                chat.channels.remove_member(actor, route.param("id"), route.param("userId")));
+            const std::string_view channel_id = route.param("id");
+            const std::string_view user_id = route.param("userId");
+            return outcome_reply(chat.channels.remove_member(actor, channel_id, user_id), [&] {
+                return nlohmann::json{{"id", channel_id}, {"removed", user_id}};
+            });
         }));
     router.add(verb::patch, "/api/chat/channels/{id}/members/{userId}",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.channels.set_admin(actor, route.param("id"),
-                                                             route.param("userId"), body));
-               }));
+               with_read_body(routes, read_admin_flag,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return channel_reply(
+                                      chat, chat.channels.set_admin(actor, route.param("id"),
+                                                                    route.param("userId"), fields));
+                              }));
     router.add(verb::post, "/api/chat/channels/{id}/avatar",
                with_upload(routes,
                            [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
                               const UploadedFile& file) {
-                               return json_reply(
-                                   chat.channels.upload_avatar(actor, route.param("id"), file));
+                               return channel_reply(chat, chat.channels.upload_avatar(
+                                                              actor, route.param("id"), file));
                            }),
                BodyKind::Upload, Work::Heavy);
     router.add(
         verb::delete_, "/api/chat/channels/{id}/avatar",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(chat.channels.remove_avatar(actor, route.param("id")));
+            return channel_reply(chat, chat.channels.remove_avatar(actor, route.param("id")));
         }));
 }
 
@@ -184,47 +221,81 @@ void add_message_routes(Router& router, const Routes& routes) {
                 MessageCursor{route.query_value("before"), route.query_value("after")});
             if (!page)
                 return refusal_reply(page.error());
-            return api_reply(page->messages, nlohmann::json{{"hasMore", page->has_more}});
+            return page_reply(page->messages, page->has_more, [&](const MessageView& message) {
+                return message_json(message, chat.context.file_url);
+            });
         }));
     router.add(verb::post, "/api/chat/channels/{id}/messages",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.messages.send(actor, route.param("id"), body),
-                                     http::status::created);
-               }));
+               with_read_body(routes, read_message,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return message_reply(
+                                      chat, chat.messages.send(actor, route.param("id"), fields),
+                                      http::status::created);
+                              }));
     router.add(verb::patch, "/api/chat/messages/{id}",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.messages.edit(actor, route.param("id"), body));
-               }));
+               with_read_body(routes, read_message_edit,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return message_reply(
+                                      chat, chat.messages.edit(actor, route.param("id"), fields));
+                              }));
     router.add(
         verb::delete_, "/api/chat/messages/{id}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(chat.messages.remove(actor, route.param("id")));
+            const std::string_view message_id = route.param("id");
+            return outcome_reply(chat.messages.remove(actor, message_id), [&] {
+                return nlohmann::json{{"id", message_id}};
+            });
         }));
+}
+
+// An upload into `target`, answered with the stored attachment through `row_json`.
+void add_upload_route(Router& router, const Routes& routes, const char* pattern,
+                      UploadTarget target,
+                      nlohmann::json (*row_json)(const AttachmentRow&, const FileUrl&)) {
+    router.add(http::verb::post, pattern,
+               with_upload(routes,
+                           [target, row_json](ChatRoutes& chat, const Actor& actor,
+                                              const RouteRequest&, UploadedFile& file) {
+                               return outcome_reply(
+                                   chat.attachments.upload(actor, file, target),
+                                   [&](const AttachmentRow& saved) {
+                                       return row_json(saved, chat.context.file_url);
+                                   },
+                                   http::status::created);
+                           }),
+               BodyKind::Upload, Work::Heavy);
 }
 
 void add_attachment_routes(Router& router, const Routes& routes) {
     using http::verb;
-    router.add(
-        verb::post, "/api/chat/attachments/upload",
-        with_upload(
-            routes,
-            [](ChatRoutes& chat, const Actor& actor, const RouteRequest&, UploadedFile& file) {
-                return json_reply(chat.attachments.upload(actor, file, UploadTarget::Chat),
-                                  http::status::created);
-            }),
-        BodyKind::Upload, Work::Heavy);
+    add_upload_route(router, routes, "/api/chat/attachments/upload", UploadTarget::Chat,
+                     attachment_json);
     router.add(verb::post, "/api/chat/attachments/{id}/share",
-               with_json_body(routes, [](ChatRoutes& chat, const Actor& actor,
-                                         const RouteRequest& route, const nlohmann::json& body) {
-                   return json_reply(chat.attachments.share(actor, route.param("id"), body),
-                                     http::status::created);
-               }));
+               with_read_body(routes, read_share,
+                              [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route,
+                                 const auto& fields) {
+                                  return outcome_reply(
+                                      chat.attachments.share(actor, route.param("id"), fields),
+                                      [&](const std::vector<MessageView>& sent) {
+                                          nlohmann::json messages = nlohmann::json::array();
+                                          for (const MessageView& message : sent)
+                                              messages.push_back(
+                                                  message_json(message, chat.context.file_url));
+                                          return nlohmann::json{{"sent", std::move(messages)}};
+                                      },
+                                      http::status::created);
+                              }));
     router.add(
         verb::delete_, "/api/chat/attachments/{id}",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            return json_reply(chat.attachments.remove(actor, route.param("id")));
+            const std::string_view attachment_id = route.param("id");
+            return outcome_reply(
+                chat.attachments.remove(actor, attachment_id), [&](const StoredFile& removed) {
+                    return nlohmann::json{{"id", attachment_id},
+                                          {"fileUrl", chat.context.file_url(removed.stored_name)}};
+                });
         }));
     router.add(
         verb::get, "/api/chat/attachments/{id}/download",
@@ -239,15 +310,8 @@ void add_attachment_routes(Router& router, const Routes& routes) {
                                                 Disposition::Inline);
                           }),
                BodyKind::Json, Work::Heavy);
-    router.add(
-        verb::post, "/api/chat/library/upload",
-        with_upload(
-            routes,
-            [](ChatRoutes& chat, const Actor& actor, const RouteRequest&, UploadedFile& file) {
-                return json_reply(chat.attachments.upload(actor, file, UploadTarget::Library),
-                                  http::status::created);
-            }),
-        BodyKind::Upload, Work::Heavy);
+    add_upload_route(router, routes, "/api/chat/library/upload", UploadTarget::Library,
+                     library_item_json);
     router.add(
         verb::get, "/api/chat/library",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
@@ -256,7 +320,9 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             auto page = chat.library.list(actor, request);
             if (!page)
                 return refusal_reply(page.error());
-            return api_reply(page->items, nlohmann::json{{"hasMore", page->has_more}});
+            return page_reply(page->items, page->has_more, [&](const AttachmentRow& item) {
+                return library_item_json(item, chat.context.file_url);
+            });
         }));
     router.add(
         verb::get, "/api/chat/search",
@@ -266,7 +332,9 @@ void add_attachment_routes(Router& router, const Routes& routes) {
             auto page = chat.search.search(actor, request);
             if (!page)
                 return refusal_reply(page.error());
-            return api_reply(page->results, nlohmann::json{{"hasMore", page->has_more}});
+            return page_reply(page->results, page->has_more, [&](const SearchHit& hit) {
+                return search_hit_json(hit, chat.context.file_url);
+            });
         }));
 }
 

@@ -2,9 +2,8 @@
 
 #include <chrono>
 
-#include "chat/chat_json.h"
-#include "chat/request_fields.h"
 #include "core/iso_time.h"
+#include "http/body_members.h"
 
 namespace orvane::server::chat {
 namespace {
@@ -21,7 +20,7 @@ Outcome<LibraryQuery> query_from(const LibraryRequest& request) {
             return refuse(400, "`kind` must be image or file.");
     }
     if (request.search)
-        query.search = trim(*request.search);
+        query.search = trimmed(*request.search);
     if (request.before && !request.before->empty()) {
         auto time = parse_iso8601(*request.before);
         if (!time)
@@ -42,10 +41,7 @@ Outcome<LibraryPage> LibraryService::list(const Actor& actor, const LibraryReque
         bool has_more = rows.size() > k_library_page;
         if (has_more)
             rows.pop_back();
-        nlohmann::json items = nlohmann::json::array();
-        for (const AttachmentRow& row : rows)
-            items.push_back(library_item_json(row, m_context.file_url));
-        page = LibraryPage{std::move(items), has_more};
+        page = LibraryPage{std::move(rows), has_more};
         return {};
     });
     if (!done)

@@ -2,8 +2,7 @@
 
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "chat/chat_context.h"
 
@@ -18,7 +17,7 @@ struct LibraryRequest {
 };
 
 struct LibraryPage {
-    nlohmann::json items;
+    std::vector<AttachmentRow> items;
     bool has_more = false;
 };
 

@@ -14,11 +14,10 @@ bool can_see(ChatTransaction& tx, const AttachmentRow& attachment, const Actor& 
     return attachment.channel_id && tx.member(*attachment.channel_id, actor.id).has_value();
 }
 
-Outcome<nlohmann::json> post_message(ChatTransaction& tx, Aftermath& after, const Actor& actor,
-                                     const ChannelRow& channel,
-                                     const std::optional<std::string>& body,
-                                     const std::vector<std::string>& attachment_ids, Millis now,
-                                     const FileUrl& file_url) {
+Outcome<MessageView> post_message(ChatTransaction& tx, Aftermath& after, const Actor& actor,
+                                  const ChannelRow& channel, const std::optional<std::string>& body,
+                                  const std::vector<std::string>& attachment_ids, Millis now,
+                                  const FileUrl& file_url) {
     std::optional<std::string> text = body && !body->empty() ? body : std::nullopt;
     if (!text && attachment_ids.empty())
         return refuse(400, "A message needs text or an attachment.");
@@ -53,10 +52,9 @@ Outcome<nlohmann::json> post_message(ChatTransaction& tx, Aftermath& after, cons
     }
     tx.mark_read(channel.id, actor.id);
     // A message posted without attachments has none to look up.
-    nlohmann::json json = attachments.empty() ? message_json(message, {}, file_url)
-                                              : message_json(tx, message, file_url);
-    after.publish(tx.current_member_ids(channel.id), "message", json);
-    return json;
+    MessageView posted = attachments.empty() ? MessageView{message, {}} : message_view(tx, message);
+    after.publish(tx.current_member_ids(channel.id), "message", message_json(posted, file_url));
+    return posted;
 }
 
 } // namespace orvane::server::chat

@@ -1,44 +1,14 @@
 #include "chat/message_service.h"
 
-#include <algorithm>
-
 #include "chat/access.h"
 #include "chat/chat_json.h"
 #include "chat/chat_work.h"
 #include "chat/message_posting.h"
-#include "chat/request_fields.h"
-#include "core/utf8.h"
 
 namespace orvane::server::chat {
 namespace {
 
 constexpr const char* k_message_not_found = "Message not found.";
-
-// The trimmed `body` of a send or an edit, refused when it is too long.
-Outcome<std::optional<std::string>> message_text(const nlohmann::json& body) {
-    auto text = trimmed_string(body, "body");
-    if (text && *text && utf16_length(**text) > k_message_max_length)
-        return refuse(400, k_message_too_long);
-    return text;
-}
-
-Outcome<std::vector<std::string>> attachment_ids(const nlohmann::json& body) {
-    std::vector<std::string> ids;
-    auto found = body.find("attachments");
-    if (found == body.end() || found->is_null())
-        return ids;
-    Refusal malformed = refuse(400, "`attachments` must be a list of uploaded attachments.");
-    if (!found->is_array())
-        return malformed;
-    for (const nlohmann::json& item : *found) {
-        if (!item.is_object() || !item.contains("id") || !item["id"].is_string())
-            return malformed;
-        std::string id = item["id"].get<std::string>();
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(std::move(id));
-    }
-    return ids;
-}
 
 // The message with its conversation when the actor is a member of it; 404 otherwise.
 Outcome<std::pair<MessageRow, ChannelRow>>
@@ -82,9 +52,9 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
             if (has_more)
                 rows.erase(rows.begin());
         }
-        nlohmann::json messages = nlohmann::json::array();
-        for (const MessageRow& row : rows)
-            messages.push_back(message_json(tx, row, m_context.file_url));
+        std::vector<MessageView> messages;
+        for (MessageRow& row : rows)
+            messages.push_back(message_view(tx, std::move(row)));
         page = MessagePage{std::move(messages), has_more};
         return {};
     });
@@ -93,58 +63,55 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
     return std::move(*page);
 }
 
-Outcome<nlohmann::json> MessageService::send(const Actor& actor, std::string_view channel_id,
-                                             const nlohmann::json& body) {
-    ORVANE_TRY(text, message_text(body));
-    ORVANE_TRY(attachments, attachment_ids(body));
+Outcome<MessageView> MessageService::send(const Actor& actor, std::string_view channel_id,
+                                          const MessageDraft& draft) {
     Millis now = now_millis(m_context.clock);
-    return write_then_publish(
-        m_context, "send message",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            ORVANE_TRY(channel, member_channel(tx, channel_id, actor));
-            if (auto active = require_active(*channel); !active)
-                return active.error();
-            return post_message(tx, after, actor, *channel, *text, *attachments, now,
-                                m_context.file_url);
-        });
+    return write_then_publish(m_context, "send message",
+                              [&](ChatTransaction& tx, Aftermath& after) -> Outcome<MessageView> {
+                                  ORVANE_TRY(channel, member_channel(tx, channel_id, actor));
+                                  if (auto active = require_active(*channel); !active)
+                                      return active.error();
+                                  return post_message(tx, after, actor, *channel, draft.text,
+                                                      draft.attachment_ids, now,
+                                                      m_context.file_url);
+                              });
 }
 
-Outcome<nlohmann::json> MessageService::edit(const Actor& actor, std::string_view message_id,
-                                             const nlohmann::json& body) {
-    ORVANE_TRY(text, message_text(body));
+Outcome<MessageView> MessageService::edit(const Actor& actor, std::string_view message_id,
+                                          const std::optional<std::string>& text) {
     Millis now = now_millis(m_context.clock);
-    return write_then_publish(
-        m_context, "edit message",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            ORVANE_TRY(found, visible_message(tx, message_id, actor));
-            auto& [message, channel] = *found;
-            if (message.author_id != actor.id)
-                return refuse(403, "You can only edit your own messages.");
-            if (auto active = require_active(channel); !active)
-                return active.error();
-            std::optional<std::string> new_body = *text && !(*text)->empty() ? *text : std::nullopt;
-            if (!new_body && tx.message_attachments(message.id).empty())
-                return refuse(400, "A message needs text or an attachment.");
-            tx.set_message_body(message.id, new_body, now);
-            nlohmann::json json = message_json(tx, *tx.message(message.id), m_context.file_url);
-            after.publish(tx.current_member_ids(channel.id), "message_edited", json);
-            return json;
-        });
+    return write_then_publish(m_context, "edit message",
+                              [&](ChatTransaction& tx, Aftermath& after) -> Outcome<MessageView> {
+                                  ORVANE_TRY(found, visible_message(tx, message_id, actor));
+                                  auto& [message, channel] = *found;
+                                  if (message.author_id != actor.id)
+                                      return refuse(403, "You can only edit your own messages.");
+                                  if (auto active = require_active(channel); !active)
+                                      return active.error();
+                                  std::optional<std::string> new_body =
+                                      text && !text->empty() ? text : std::nullopt;
+                                  if (!new_body && tx.message_attachments(message.id).empty())
+                                      return refuse(400, "A message needs text or an attachment.");
+                                  tx.set_message_body(message.id, new_body, now);
+                                  MessageView edited = message_view(tx, *tx.message(message.id));
+                                  after.publish(tx.current_member_ids(channel.id), "message_edited",
+                                                message_json(edited, m_context.file_url));
+                                  return edited;
+                              });
 }
 
-Outcome<nlohmann::json> MessageService::remove(const Actor& actor, std::string_view message_id) {
-    return write_then_publish(
-        m_context, "delete message",
-        [&](ChatTransaction& tx, Aftermath& after) -> Outcome<nlohmann::json> {
-            ORVANE_TRY(found, visible_message(tx, message_id, actor));
-            auto& [message, channel] = *found;
-            if (message.author_id != actor.id)
-                return refuse(403, "You can only delete your own messages.");
-            tx.delete_message(message.id);
-            nlohmann::json json{{"id", message.id}};
-            after.publish(tx.current_member_ids(channel.id), "message_deleted", json);
-            return json;
-        });
+Outcome<void> MessageService::remove(const Actor& actor, std::string_view message_id) {
+    return write_and_publish(m_context, "delete message",
+                             [&](ChatTransaction& tx, Aftermath& after) -> Outcome<void> {
+                                 ORVANE_TRY(found, visible_message(tx, message_id, actor));
+                                 auto& [message, channel] = *found;
+                                 if (message.author_id != actor.id)
+                                     return refuse(403, "You can only delete your own messages.");
+                                 tx.delete_message(message.id);
+                                 after.publish(tx.current_member_ids(channel.id), "message_deleted",
+                                               {{"id", message.id}});
+                                 return {};
+                             });
 }
 
 } // namespace orvane::server::chat

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/chat_context.h"
+#include "chat/chat_requests.h"
+#include "chat/chat_views.h"
 
 namespace orvane::server::chat {
 
@@ -26,7 +28,7 @@ struct MessageCursor {
 // A page of messages and whether more exist beyond it: older ones for a page before a
 // message, newer ones for a page after one.
 struct MessagePage {
-    nlohmann::json messages;
+    std::vector<MessageView> messages;
     bool has_more = false;
 };
 
@@ -38,11 +40,11 @@ class MessageService {
     // A page, oldest first; the cursor's ids are of messages of the conversation.
     Outcome<MessagePage> list(const Actor& actor, std::string_view channel_id,
                               const MessageCursor& cursor);
-    Outcome<nlohmann::json> send(const Actor& actor, std::string_view channel_id,
-                                 const nlohmann::json& body);
-    Outcome<nlohmann::json> edit(const Actor& actor, std::string_view message_id,
-                                 const nlohmann::json& body);
-    Outcome<nlohmann::json> remove(const Actor& actor, std::string_view message_id);
+    Outcome<MessageView> send(const Actor& actor, std::string_view channel_id,
+                              const MessageDraft& draft);
+    Outcome<MessageView> edit(const Actor& actor, std::string_view message_id,
+                              const std::optional<std::string>& text);
+    Outcome<void> remove(const Actor& actor, std::string_view message_id);
 
   private:
     ChatContext& m_context;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "chat/request_fields.h"
+#include "common/utf8.h"
 #include "core/utf8.h"
 #include "core/words.h"
+#include "http/body_members.h"
 
 namespace orvane::server::chat {
 namespace {
@@ -35,7 +36,7 @@ bool word_matches(const Word& word, const std::string& term_word, bool prefix) {
 } // namespace
 
 Outcome<SearchText> read_search(std::string_view typed) {
-    const std::string text = valid_utf8(trim(typed));
+    const std::string text = common::utf8_lossy(trimmed(typed));
     if (utf16_length(text) > k_search_max_length)
         return refuse(400, "A search can be at most 200 characters.");
     SearchText search;
@@ -65,13 +66,13 @@ Outcome<SearchText> read_search(std::string_view typed) {
     close_segment(!segment.empty());
     if (search.terms.empty())
         return refuse(400, "Type a word to search for.");
-    search.name_text = trim(search.name_text);
+    search.name_text = trimmed(search.name_text);
     return search;
 }
 
 std::vector<MatchRange> matched_ranges(std::string_view body,
                                        const std::vector<SearchTerm>& terms) {
-    const std::vector<Word> words = words_of(valid_utf8(body));
+    const std::vector<Word> words = words_of(common::utf8_lossy(body));
     std::vector<MatchRange> ranges;
     for (const SearchTerm& term : terms) {
         const std::size_t length = term.words.size();

@@ -1,21 +1,8 @@
 #include "chat/search_service.h"
 
 #include "chat/access.h"
-#include "chat/chat_json.h"
-#include "chat/search_query.h"
 
 namespace orvane::server::chat {
-namespace {
-
-nlohmann::json ranges_json(const std::vector<MatchRange>& ranges) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const MatchRange& range : ranges)
-        out.push_back({{"start", range.start}, {"end", range.end}});
-    return out;
-}
-
-} // namespace
-
 Outcome<SearchPage> SearchService::search(const Actor& actor, const SearchRequest& request) {
     ORVANE_TRY(text, read_search(request.text.value_or("")));
     MessageSearch search{text->terms, text->name_text, std::nullopt, std::nullopt,
@@ -36,11 +23,11 @@ Outcome<SearchPage> SearchService::search(const Actor& actor, const SearchReques
         bool has_more = rows.size() > k_search_page;
         if (has_more)
             rows.pop_back();
-        nlohmann::json results = nlohmann::json::array();
-        for (const MessageRow& row : rows)
-            results.push_back(
-                {{"message", message_json(tx, row, m_context.file_url)},
-                 {"ranges", ranges_json(matched_ranges(row.body.value_or(""), search.terms))}});
+        std::vector<SearchHit> results;
+        for (MessageRow& row : rows) {
+            auto ranges = matched_ranges(row.body.value_or(""), search.terms);
+            results.push_back(SearchHit{message_view(tx, std::move(row)), std::move(ranges)});
+        }
         page = SearchPage{std::move(results), has_more};
         return {};
     });

@@ -3,9 +3,10 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "chat/chat_context.h"
+#include "chat/chat_views.h"
 
 namespace orvane::server::chat {
 
@@ -19,7 +20,7 @@ struct SearchRequest {
 };
 
 struct SearchPage {
-    nlohmann::json results;
+    std::vector<SearchHit> results;
     bool has_more = false;
 };
 

@@ -2,12 +2,10 @@
 
 #include "company/company_json.h"
 #include "company/editable_roles.h"
-#include "core/email.h"
 #include "core/iso_time.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/roles.h"
-#include "http/body_members.h"
 
 #include <algorithm>
 
@@ -15,9 +13,6 @@ namespace orvane::server::company {
 
 namespace {
 
-using nlohmann::json;
-
-constexpr const char* k_unknown_role = "Choose one of the listed roles.";
 constexpr const char* k_super_admin_fixed = "Super Admins can't be changed or removed here.";
 
 // A member of the actor's company; 404 for anyone else's, so ids of another company reveal
@@ -49,35 +44,24 @@ Outcome<void> keep_an_admin(CompanyAdminTransaction& tx, const MemberRow& member
     return {};
 }
 
-std::optional<std::string> text_field(const json& body, const char* name) {
-    const auto found = body.find(name);
-    if (found == body.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
-}
-
 std::string date_text(TimePoint time) {
     return to_iso8601(time).substr(0, 10);
 }
 
 } // namespace
 
-Outcome<json> CompanyService::members(const SessionUser& actor) {
-    json list = json::array();
+Outcome<std::vector<MemberRow>> CompanyService::members(const SessionUser& actor) {
+    std::vector<MemberRow> members;
     ORVANE_TRY(read, m_context.store.read("list members", [&](CompanyAdminTransaction& tx) {
-        for (const MemberRow& member : tx.members(actor.company_id))
-            list.push_back(member_json(member));
+        members = tx.members(actor.company_id);
         return Outcome<void>();
     }));
-    return list;
+    return members;
 }
 
-Outcome<json> CompanyService::change_role(const SessionUser& actor, std::string_view member_id,
-                                          const json& body) {
-    const auto role = text_field(body, "role");
-    if (!role || !is_assignable_role(*role))
-        return refuse(400, k_unknown_role);
-    json reply;
+Outcome<MemberRow> CompanyService::change_role(const SessionUser& actor, std::string_view member_id,
+                                               std::string_view role) {
+    MemberRow changed;
     bool loses_chat = false;
     ORVANE_TRY(written, m_context.store.write("change role", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
@@ -85,34 +69,27 @@ Outcome<json> CompanyService::change_role(const SessionUser& actor, std::string_
             return Outcome<void>(member.error());
         if (member->role == k_super_admin)
             return Outcome<void>(refuse(403, k_super_admin_fixed));
-        if (*role != k_company_admin)
+        if (role != k_company_admin)
             if (auto kept = keep_an_admin(tx, *member); !kept)
                 return kept;
         loses_chat = opens_chat(tx, member->company_id, member->role) &&
-                     !opens_chat(tx, member->company_id, *role);
-        tx.set_role(member->id, *role);
-        member->role = *role;
-        reply = member_json(*member);
+                     !opens_chat(tx, member->company_id, role);
+        tx.set_role(member->id, role);
+        member->role = role;
+        changed = *member;
         return Outcome<void>();
     }));
     if (loses_chat)
         m_context.live.end_user(member_id);
-    return reply;
+    return changed;
 }
 
-Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view member_id,
-                                     const json& body) {
+Outcome<Removal> CompanyService::remove(const SessionUser& actor, std::string_view member_id,
+                                        std::optional<TimePoint> scheduled_for) {
     const TimePoint now = m_context.clock.now();
-    std::optional<TimePoint> scheduled_for;
-    if (const auto found = body.find("scheduledFor"); found != body.end() && !found->is_null()) {
-        if (found->is_string())
-            scheduled_for = parse_iso8601(found->get<std::string>());
-        if (!scheduled_for)
-            return refuse(400, "Pick a valid removal date.");
-        if (*scheduled_for <= now)
-            return refuse(400, "Pick a removal date in the future.");
-    }
-    json reply;
+    if (scheduled_for && *scheduled_for <= now)
+        return refuse(400, "Pick a removal date in the future.");
+    Removal removal;
     ORVANE_TRY(written, m_context.store.write("remove member", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
         if (!member)
@@ -124,81 +101,72 @@ Outcome<json> CompanyService::remove(const SessionUser& actor, std::string_view 
         if (scheduled_for) {
             tx.set_scheduled_removal(member->id, scheduled_for);
             member->scheduled_removal_at = scheduled_for;
-            reply = {{"removed", false}, {"member", member_json(*member)}};
+            removal.scheduled = *member;
         }
         return Outcome<void>();
     }));
     if (scheduled_for) {
         m_context.removals.wake();
-        return reply;
+        return removal;
     }
     ORVANE_TRY(removed, m_context.removals.remove_now({std::string(member_id)}, now));
-    return json{{"removed", true}};
+    return removal;
 }
 
-Outcome<json> CompanyService::cancel_removal(const SessionUser& actor, std::string_view member_id) {
-    json reply;
+Outcome<MemberRow> CompanyService::cancel_removal(const SessionUser& actor,
+                                                  std::string_view member_id) {
+    MemberRow cancelled;
     ORVANE_TRY(written, m_context.store.write("cancel removal", [&](CompanyAdminTransaction& tx) {
         auto member = administered_member(tx, actor, member_id);
         if (!member)
             return Outcome<void>(member.error());
         tx.set_scheduled_removal(member->id, std::nullopt);
         member->scheduled_removal_at.reset();
-        reply = member_json(*member);
+        cancelled = *member;
         return Outcome<void>();
     }));
     m_context.removals.wake();
-    return reply;
+    return cancelled;
 }
 
-Outcome<json> CompanyService::invites(const SessionUser& actor) {
-    const TimePoint now = m_context.clock.now();
-    json list = json::array();
+Outcome<InviteListing> CompanyService::invites(const SessionUser& actor) {
+    InviteListing listing{{}, m_context.clock.now()};
     ORVANE_TRY(read, m_context.store.read("list invites", [&](CompanyAdminTransaction& tx) {
-        for (const InviteRow& invite : tx.invites(actor.company_id))
-            list.push_back(invite_json(invite, now));
+        listing.invites = tx.invites(actor.company_id);
         return Outcome<void>();
     }));
-    return list;
+    return listing;
 }
 
-Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body) {
-    const auto email_text = text_field(body, "email");
-    const auto email = email_text ? normalize_email(*email_text) : std::nullopt;
-    if (!email)
-        return refuse(400, "Enter a valid email address.");
-    const auto role = text_field(body, "role");
-    if (!role || !is_assignable_role(*role))
-        return refuse(400, k_unknown_role);
-    // A blank or absent name leaves the invitee named after their address.
-    ORVANE_TRY(full_name, text_change(body, "fullName", TextRule{"The name", 100, Nullable::Yes}));
-
+Outcome<InviteRow> CompanyService::invite(const SessionUser& actor, const NewInvite& request) {
+    const std::string& email = request.email;
+    const std::string& role = request.role;
     const TimePoint now = m_context.clock.now();
     InviteRow invite{random_id("inv_"),
                      actor.company_id,
-                     *email,
-                     *role,
+                     email,
+                     role,
                      actor.id,
                      now,
                      now + m_context.invite_lifetime,
-                     full_name->value_or(std::nullopt)};
+                     request.full_name};
     std::string company_name;
     ORVANE_TRY(written, m_context.store.write("invite", [&](CompanyAdminTransaction& tx) {
-        if (const auto company = tx.company_of_email(*email)) {
+        if (const auto company = tx.company_of_email(email)) {
             if (*company == actor.company_id)
                 return Outcome<void>(
                     refuse(409, "Someone with that email address is already in your company."));
             return Outcome<void>(
                 refuse(409, "Someone with that email address already belongs to another company."));
         }
-        if (const auto earlier = tx.invite_for(actor.company_id, *email)) {
+        if (const auto earlier = tx.invite_for(actor.company_id, email)) {
             if (earlier->expires_at > now)
                 return Outcome<void>(refuse(409, "An invite to that address is already pending."));
             tx.delete_invite(earlier->id);
         }
         // The first invitation stands until it is used, revoked or expires: a second company
         // cannot take the person over by inviting them later.
-        if (tx.invited_elsewhere(actor.company_id, *email, now))
+        if (tx.invited_elsewhere(actor.company_id, email, now))
             return Outcome<void>(refuse(409, k_invited_elsewhere));
         company_name = tx.company_name(actor.company_id);
         tx.insert_invite(invite);
@@ -206,10 +174,10 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
     }));
 
     auto sent = m_context.mailer.send(MailMessage{
-        *email, "You're invited to " + company_name + " on Orvane Chat",
+        email, "You're invited to " + company_name + " on Orvane Chat",
         "Hi,\n\nYou have been invited to join " + company_name + " on Orvane Chat as " +
-            role_label(*role) + ".\n\nTo accept, open Orvane Chat and sign in with this address (" +
-            *email + ") before " + date_text(invite.expires_at) +
+            role_label(role) + ".\n\nTo accept, open Orvane Chat and sign in with this address (" +
+            email + ") before " + date_text(invite.expires_at) +
             ". We will mail you a sign-in code.\n\nIf you did not expect this, you can ignore "
             "this mail.",
         ""});
@@ -223,10 +191,10 @@ Outcome<json> CompanyService::invite(const SessionUser& actor, const json& body)
             log_line("an invite whose mail failed could not be withdrawn: " + invite.id);
         return refuse(502, "The invitation mail could not be sent. Please try again.");
     }
-    return invite_json(invite, now);
+    return invite;
 }
 
-Outcome<json> CompanyService::revoke_invite(const SessionUser& actor, std::string_view invite_id) {
+Outcome<void> CompanyService::revoke_invite(const SessionUser& actor, std::string_view invite_id) {
     ORVANE_TRY(written, m_context.store.write("revoke invite", [&](CompanyAdminTransaction& tx) {
         const auto invite = tx.invite(invite_id);
         if (!invite || invite->company_id != actor.company_id)
@@ -234,44 +202,21 @@ Outcome<json> CompanyService::revoke_invite(const SessionUser& actor, std::strin
         tx.delete_invite(invite->id);
         return Outcome<void>();
     }));
-    return json{{"revoked", true}};
+    return {};
 }
 
-Outcome<json> CompanyService::module_access(const SessionUser& actor) {
-    json reply;
+Outcome<ModuleAccess> CompanyService::module_access(const SessionUser& actor) {
+    ModuleAccess answer;
     ORVANE_TRY(read, m_context.store.read("module access", [&](CompanyAdminTransaction& tx) {
-        reply =
-            module_access_json(tx.company_modules(actor.company_id), tx.access(actor.company_id));
+        answer = {tx.company_modules(actor.company_id), tx.access(actor.company_id)};
         return Outcome<void>();
     }));
-    return reply;
+    return answer;
 }
 
-Outcome<json> CompanyService::save_module_access(const SessionUser& actor, const json& body) {
-    struct Change {
-        std::string role;
-        std::string module;
-        bool allowed;
-    };
-    const auto list = body.find("access");
-    if (list == body.end() || !list->is_array())
-        return refuse(400, "Send the access changes as a list.");
-    std::vector<Change> changes;
-    for (const json& item : *list) {
-        if (!item.is_object() || !item.contains("allowed") || !item.at("allowed").is_boolean())
-            return refuse(400, "Each access change needs a role, a module and whether it is "
-                               "allowed.");
-        const auto role = text_field(item, "role");
-        const auto module = text_field(item, "module");
-        if (!role || !module)
-            return refuse(400, "Each access change needs a role, a module and whether it is "
-                               "allowed.");
-        if (!is_editable_role(*role))
-            return refuse(400, "Company Admins and Super Admins always have every module.");
-        changes.push_back({*role, *module, item.at("allowed").get<bool>()});
-    }
-
-    json reply;
+Outcome<ModuleAccess> CompanyService::save_module_access(const SessionUser& actor,
+                                                         const std::vector<AccessChange>& changes) {
+    ModuleAccess saved;
     std::vector<std::string> lost_chat;
     ORVANE_TRY(
         written, m_context.store.write("save module access", [&](CompanyAdminTransaction& tx) {
@@ -280,7 +225,7 @@ Outcome<json> CompanyService::save_module_access(const SessionUser& actor, const
             for (const std::string_view role : editable_roles())
                 if (opens_chat(tx, actor.company_id, role))
                     had_chat.emplace_back(role);
-            for (const Change& change : changes) {
+            for (const AccessChange& change : changes) {
                 if (std::find(modules.begin(), modules.end(), change.module) == modules.end())
                     return Outcome<void>(
                         refuse(400, "Your company has no module " + change.module + "."));
@@ -291,13 +236,13 @@ Outcome<json> CompanyService::save_module_access(const SessionUser& actor, const
                     for (const MemberRow& member : tx.members(actor.company_id))
                         if (member.role == role)
                             lost_chat.push_back(member.id);
-            reply = module_access_json(modules, tx.access(actor.company_id));
+            saved = {modules, tx.access(actor.company_id)};
             return Outcome<void>();
         }));
     // Their open connections end now; reconnecting is refused without chat.
     for (const std::string& id : lost_chat)
         m_context.live.end_user(id);
-    return reply;
+    return saved;
 }
 
 } // namespace orvane::server::company

@@ -41,18 +41,15 @@ Outcome<void> RemovalScheduler::start() {
 }
 
 Outcome<std::size_t> RemovalScheduler::run_due() {
-    std::vector<std::string> due;
     const TimePoint now = m_clock.now();
-    ORVANE_TRY(found,
-               m_store.read("due removals", [&](CompanyAdminTransaction& tx) -> Outcome<void> {
-                   for (const MemberRow& member : tx.due_removals(now))
-                       due.push_back(member.id);
-                   return {};
-               }));
-    if (due.empty())
-        return std::size_t{0};
-    ORVANE_TRY(removed, remove_now(due, now));
-    return due.size();
+    return remove_chosen(
+        [now](CompanyAdminTransaction& tx) {
+            std::vector<std::string> due;
+            for (const MemberRow& member : tx.due_removals(now))
+                due.push_back(member.id);
+            return due;
+        },
+        now);
 }
 
 void RemovalScheduler::wake() {
@@ -93,10 +90,17 @@ void RemovalScheduler::watch() {
 
 Outcome<void> RemovalScheduler::remove_now(const std::vector<std::string>& user_ids,
                                            TimePoint now) {
+    ORVANE_TRY(removed, remove_chosen([&](CompanyAdminTransaction&) { return user_ids; }, now));
+    return {};
+}
+
+Outcome<std::size_t> RemovalScheduler::remove_chosen(const ChooseMembers& choose, TimePoint now) {
+    std::vector<std::string> chosen;
     std::vector<LeftGroup> left;
     auto removed = m_store.write("remove members", [&](CompanyAdminTransaction& tx) {
+        chosen = choose(tx);
         left.clear();
-        for (const std::string& id : user_ids)
+        for (const std::string& id : chosen)
             for (LeftGroup& group : tx.remove(id, now))
                 left.push_back(std::move(group));
         if (m_events.publishes_at_commit())
@@ -104,11 +108,11 @@ Outcome<void> RemovalScheduler::remove_now(const std::vector<std::string>& user_
         return Outcome<void>();
     });
     if (!removed)
-        return removed;
+        return removed.error();
     tell_groups(m_events, left);
-    for (const std::string& id : user_ids)
+    for (const std::string& id : chosen)
         m_live.end_user(id);
-    return {};
+    return chosen.size();
 }
 
 } // namespace orvane::server::company

@@ -7,6 +7,7 @@
 #include "storage/company_admin_store.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -37,7 +38,12 @@ class RemovalScheduler {
     Outcome<void> remove_now(const std::vector<std::string>& user_ids, TimePoint now);
 
   private:
+    using ChooseMembers = std::function<std::vector<std::string>(CompanyAdminTransaction&)>;
+
     void watch();
+    // Removes the members `choose` names inside the same write, so two runs at once (the
+    // watcher and a caller) never both remove, and end the connections of, one member.
+    Outcome<std::size_t> remove_chosen(const ChooseMembers& choose, TimePoint now);
 
     CompanyAdminStore& m_store;
     LiveConnections& m_live;

@@ -41,11 +41,11 @@ std::string to_iso8601(std::chrono::system_clock::time_point time) {
 
 std::optional<std::chrono::system_clock::time_point> parse_iso8601(std::string_view text) {
     using namespace std::chrono;
-    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
-    if (text.size() < shape.size())
+    constexpr std::string_view k_shape = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() < k_shape.size())
         return std::nullopt;
-    for (std::size_t i = 0; i < shape.size(); ++i)
-        if (shape[i] != 'd' && text[i] != shape[i])
+    for (std::size_t i = 0; i < k_shape.size(); ++i)
+        if (k_shape[i] != 'd' && text[i] != k_shape[i])
             return std::nullopt;
     const auto year = digits_at(text, 0, 4);
     const auto month = digits_at(text, 5, 2);
@@ -55,7 +55,7 @@ std::optional<std::chrono::system_clock::time_point> parse_iso8601(std::string_v
     const auto second = digits_at(text, 17, 2);
     if (!year || !month || !day || !hour || !minute || !second)
         return std::nullopt;
-    std::string_view rest = text.substr(shape.size());
+    std::string_view rest = text.substr(k_shape.size());
     int millis = 0;
     if (!rest.empty() && rest.front() == '.') {
         const auto fraction = rest.size() >= 4 ? digits_at(rest, 1, 3) : std::nullopt;
@@ -75,9 +75,9 @@ std::optional<std::chrono::system_clock::time_point> parse_iso8601(std::string_v
     // reach past 2262, so later (and much earlier) times are refused rather than wrapped.
     const milliseconds since_epoch = sys_days(date).time_since_epoch() + hours(*hour) +
                                      minutes(*minute) + seconds(*second) + milliseconds(millis);
-    constexpr auto latest = duration_cast<milliseconds>(system_clock::duration::max());
-    constexpr auto earliest = duration_cast<milliseconds>(system_clock::duration::min());
-    if (since_epoch >= latest || since_epoch <= earliest)
+    constexpr auto k_latest = duration_cast<milliseconds>(system_clock::duration::max());
+    constexpr auto k_earliest = duration_cast<milliseconds>(system_clock::duration::min());
+    if (since_epoch >= k_latest || since_epoch <= k_earliest)
         return std::nullopt;
     return system_clock::time_point(duration_cast<system_clock::duration>(since_epoch));
 }

@@ -17,13 +17,13 @@ std::string random_bytes(std::size_t count) {
 }
 
 std::string to_hex(std::string_view bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
+    static constexpr char k_digits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(bytes.size() * 2);
     for (const char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
-        hex.push_back(digits[value >> 4]);
-        hex.push_back(digits[value & 0xf]);
+        hex.push_back(k_digits[value >> 4]);
+        hex.push_back(k_digits[value & 0xf]);
     }
     return hex;
 }

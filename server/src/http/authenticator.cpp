@@ -7,10 +7,10 @@ Outcome<SessionUser> Authenticator::current_user(const http::fields& headers) co
     if (header == headers.end())
         return refuse(401, k_session_refused);
     const std::string_view value = header->value();
-    constexpr std::string_view scheme = "Bearer ";
-    if (value.size() <= scheme.size() || !value.starts_with(scheme))
+    constexpr std::string_view k_scheme = "Bearer ";
+    if (value.size() <= k_scheme.size() || !value.starts_with(k_scheme))
         return refuse(401, k_session_refused);
-    return user_for_token(value.substr(scheme.size()));
+    return user_for_token(value.substr(k_scheme.size()));
 }
 
 } // namespace orvane::server

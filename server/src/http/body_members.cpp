@@ -1,5 +1,6 @@
 #include "http/body_members.h"
 
+#include "common/utf8.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -35,11 +36,11 @@ bool is_calendar_date(std::string_view text) {
 } // namespace
 
 std::string trimmed(std::string_view text) {
-    constexpr std::string_view spaces = " \t\n\r\f\v";
-    const std::size_t start = text.find_first_not_of(spaces);
+    constexpr std::string_view k_spaces = " \t\n\r\f\v";
+    const std::size_t start = text.find_first_not_of(k_spaces);
     if (start == std::string_view::npos)
         return {};
-    const std::size_t end = text.find_last_not_of(spaces);
+    const std::size_t end = text.find_last_not_of(k_spaces);
     return std::string(text.substr(start, end - start + 1));
 }
 
@@ -53,7 +54,7 @@ Outcome<Change<std::string>> text_change(const nlohmann::json& body, std::string
         return Change<std::string>{std::optional<std::string>{}};
     if (!member->is_string())
         return refuse(400, sentence(rule.label, "must be text."));
-    std::string text = valid_utf8(trimmed(member->get_ref<const std::string&>()));
+    std::string text = common::utf8_lossy(trimmed(member->get_ref<const std::string&>()));
     if (text.empty()) {
         if (nullable)
             return Change<std::string>{std::optional<std::string>{}};
@@ -138,6 +139,41 @@ Outcome<Change<std::string>> id_change(const nlohmann::json& body, std::string_v
         member->get_ref<const std::string&>().size() <= 200)
         return Change<std::string>{member->get<std::string>()};
     return refuse(400, sentence(label, "is not valid."));
+}
+
+Outcome<std::optional<std::string>> trimmed_string(const nlohmann::json& body,
+                                                   std::string_view key) {
+    const nlohmann::json* member = find_member(body, key);
+    if (!member || member->is_null())
+        return std::optional<std::string>{};
+    if (!member->is_string())
+        return refuse(400, "`" + std::string(key) + "` must be text.");
+    return std::optional<std::string>{trimmed(member->get_ref<const std::string&>())};
+}
+
+Outcome<std::vector<std::string>> string_ids(const nlohmann::json& body, std::string_view key) {
+    const nlohmann::json* member = find_member(body, key);
+    std::vector<std::string> ids;
+    if (!member || member->is_null())
+        return ids;
+    Refusal malformed = refuse(400, "`" + std::string(key) + "` must be a list of ids.");
+    if (!member->is_array())
+        return malformed;
+    for (const nlohmann::json& item : *member) {
+        if (!item.is_string() || item.get_ref<const std::string&>().empty())
+            return malformed;
+        const std::string& id = item.get_ref<const std::string&>();
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+Outcome<bool> required_bool(const nlohmann::json& body, std::string_view key) {
+    const nlohmann::json* member = find_member(body, key);
+    if (!member || !member->is_boolean())
+        return refuse(400, "`" + std::string(key) + "` must be true or false.");
+    return member->get<bool>();
 }
 
 } // namespace orvane::server

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::server {
 
@@ -52,7 +53,17 @@ Outcome<std::optional<double>> number_member(const nlohmann::json& body, std::st
 Outcome<Change<std::string>> id_change(const nlohmann::json& body, std::string_view key,
                                        std::string_view label, Nullable nullable);
 
-// `text` without the white space JavaScript's trim() drops.
+// A text member, trimmed; none when absent or null. Other types are refused with 400.
+Outcome<std::optional<std::string>> trimmed_string(const nlohmann::json& body,
+                                                   std::string_view key);
+
+// An array of non-empty strings, duplicates dropped, first occurrence kept.
+Outcome<std::vector<std::string>> string_ids(const nlohmann::json& body, std::string_view key);
+
+Outcome<bool> required_bool(const nlohmann::json& body, std::string_view key);
+
+// `text` without the white space JavaScript's trim() drops (the client trims before sending,
+// so both sides agree on what is blank).
 std::string trimmed(std::string_view text);
 
 } // namespace orvane::server

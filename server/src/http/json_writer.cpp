@@ -1,10 +1,26 @@
 #include "http/json_writer.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 namespace orvane::server {
 
-JsonWriter::JsonWriter()
-    : m_serializer(nlohmann::detail::output_adapter<char, std::string>(m_text), ' ',
-                   nlohmann::json::error_handler_t::replace) {}
+namespace {
+
+// Printable ASCII other than the quote and the backslash stands in a JSON text as it is.
+bool written_as_it_stands(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+}
+
+std::string dumped(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
 
 void JsonWriter::before_value() {
     if (m_after_value)
@@ -43,20 +59,28 @@ void JsonWriter::key(JsonKey key) {
 
 void JsonWriter::string(std::string_view text) {
     before_value();
-    m_text_value.get_ref<std::string&>().assign(text);
-    m_serializer.dump(m_text_value, false, false, 0);
+    if (written_as_it_stands(text)) {
+        m_text.push_back('"');
+        m_text.append(text);
+        m_text.push_back('"');
+    } else {
+        m_text_value.get_ref<std::string&>().assign(text);
+        m_text.append(dumped(m_text_value));
+    }
     after_value();
 }
 
 void JsonWriter::integer(std::int64_t value) {
     before_value();
-    m_serializer.dump(nlohmann::json(value), false, false, 0);
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    m_text.append(digits.data(), written.ptr);
     after_value();
 }
 
 void JsonWriter::number(double value) {
     before_value();
-    m_serializer.dump(nlohmann::json(value), false, false, 0);
+    m_text.append(dumped(nlohmann::json(value)));
     after_value();
 }
 

@@ -28,15 +28,11 @@ class JsonKey {
 
 // Writes JSON text straight into one string as the rows are read, with no value tree in
 // between: for long lists, building and freeing a tree costs more than the text itself.
-// Texts and numbers go through the JSON library's own writer (invalid UTF-8 replaced), so the
-// text is the same as dumping the equivalent value.
+// The text is the same as dumping the equivalent value: a text that needs escaping or checking
+// (invalid UTF-8 replaced) and a fractional number are written by the JSON library's dump;
+// printable ASCII texts, the common case, and whole numbers need neither and are copied.
 class JsonWriter {
   public:
-    JsonWriter();
-    // The library's writer holds on to the text it writes into.
-    JsonWriter(const JsonWriter&) = delete;
-    JsonWriter& operator=(const JsonWriter&) = delete;
-
     void begin_object();
     void end_object();
     void begin_array();
@@ -76,9 +72,9 @@ class JsonWriter {
     void after_value() { m_after_value = true; }
 
     std::string m_text;
-    // One string value reused for every text, so writing a text allocates nothing.
+    // One string value reused for every text the library writes, so filling it allocates
+    // nothing once it has grown.
     nlohmann::json m_text_value = "";
-    nlohmann::detail::serializer<nlohmann::json> m_serializer;
     bool m_after_value = false;
 };
 

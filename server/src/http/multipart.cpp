@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/utf8.h"
+#include "common/percent_decode.h"
+#include "common/utf8.h"
 
 namespace orvane::server::multipart {
 namespace {
 
-constexpr std::string_view crlf = "\r\n";
-constexpr std::size_t max_boundary_length = 70;
+constexpr std::string_view k_crlf = "\r\n";
+constexpr std::size_t k_max_boundary_length = 70;
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -104,16 +105,6 @@ class ParameterReader {
     std::string_view m_text;
 };
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // RFC 5987 extended value: charset'language'percent-encoded.
 std::optional<std::string> decode_extended_value(std::string_view value) {
     std::size_t first = value.find('\'');
@@ -122,22 +113,7 @@ std::optional<std::string> decode_extended_value(std::string_view value) {
         return std::nullopt;
     if (lower(value.substr(0, first)) != "utf-8")
         return std::nullopt;
-    std::string out;
-    for (std::size_t i = second + 1; i < value.size(); ++i) {
-        if (value[i] != '%') {
-            out.push_back(value[i]);
-            continue;
-        }
-        if (i + 2 >= value.size())
-            return std::nullopt;
-        int high = hex_value(value[i + 1]);
-        int low = hex_value(value[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
+    return common::percent_decode_strict(value.substr(second + 1));
 }
 
 // Browsers of old sent whole paths; only the last component names the file. Control
@@ -151,7 +127,7 @@ std::string clean_filename(std::string_view raw) {
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)
             without_controls.push_back(c);
     }
-    return valid_utf8(without_controls);
+    return common::utf8_lossy(without_controls);
 }
 
 } // namespace
@@ -168,7 +144,7 @@ Outcome<std::string> boundary_from_content_type(std::string_view content_type) {
         if ((*parameter)->first == "boundary")
             boundary = (*parameter)->second;
     }
-    if (!boundary || boundary->empty() || boundary->size() > max_boundary_length ||
+    if (!boundary || boundary->empty() || boundary->size() > k_max_boundary_length ||
         boundary->back() == ' ' ||
         !std::all_of(boundary->begin(), boundary->end(), is_boundary_char))
         return refuse(400, "missing or invalid multipart boundary");
@@ -179,10 +155,10 @@ Outcome<PartHeaders> parse_part_headers(std::string_view block) {
     PartHeaders headers;
     bool has_disposition = false;
     while (!block.empty()) {
-        std::size_t end = block.find(crlf);
+        std::size_t end = block.find(k_crlf);
         std::string_view line = block.substr(0, end);
         block =
-            end == std::string_view::npos ? std::string_view{} : block.substr(end + crlf.size());
+            end == std::string_view::npos ? std::string_view{} : block.substr(end + k_crlf.size());
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0 ||
             !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
@@ -232,9 +208,9 @@ Outcome<Parser> Parser::create(std::string_view content_type, PartSink& sink, Li
 }
 
 Parser::Parser(const std::string& boundary, PartSink& sink, Limits limits)
-    : m_delimiter(std::string(crlf) + "--" + boundary), m_sink(&sink), m_limits(limits),
+    : m_delimiter(std::string(k_crlf) + "--" + boundary), m_sink(&sink), m_limits(limits),
       // The first boundary may open the body without a line break before it.
-      m_buffer(crlf) {}
+      m_buffer(k_crlf) {}
 
 Outcome<void> Parser::feed(std::string_view bytes) {
     if (m_state == State::Failed)
@@ -323,7 +299,7 @@ Outcome<void> Parser::read_after_boundary(bool& progressed) {
         progressed = true;
         return {};
     }
-    if (next != crlf)
+    if (next != k_crlf)
         return refuse(400, "malformed multipart boundary line");
     if (++m_parts > m_limits.max_parts)
         return refuse(400, "too many parts in the form");
@@ -336,9 +312,9 @@ Outcome<void> Parser::read_after_boundary(bool& progressed) {
 Outcome<void> Parser::read_headers(bool& progressed) {
     std::size_t block_end;
     std::size_t consumed;
-    if (m_buffer.starts_with(crlf)) {
+    if (m_buffer.starts_with(k_crlf)) {
         block_end = 0;
-        consumed = crlf.size();
+        consumed = k_crlf.size();
     } else {
         block_end = m_buffer.find("\r\n\r\n");
         if (block_end == std::string::npos) {

@@ -4,17 +4,33 @@
 #include "http/replies.h"
 #include "http/router.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace orvane::server {
 
-// `/api` replies built from a store's outcome: the value through `to_json`, or the refusal.
+// `/api` replies built from an operation's outcome: the value through `to_json` (called with
+// nothing for an operation that has no value), or the refusal.
 template <typename T, typename ToJson>
 Response outcome_reply(const Outcome<T>& outcome, ToJson to_json,
                        http::status status = http::status::ok) {
     if (!outcome)
         return refusal_reply(outcome.error());
-    return api_reply(to_json(*outcome), status);
+    if constexpr (std::is_void_v<T>)
+        return api_reply(to_json(), status);
+    else
+        return api_reply(to_json(*outcome), status);
+}
+
+// `/auth` replies the same way, the value's JSON being the whole body.
+template <typename T, typename ToJson>
+Response auth_outcome_reply(const Outcome<T>& outcome, ToJson to_json) {
+    if (!outcome)
+        return refusal_reply(outcome.error());
+    if constexpr (std::is_void_v<T>)
+        return auth_reply(to_json());
+    else
+        return auth_reply(to_json(*outcome));
 }
 
 // The rows reach `to_json` as rvalues, so it may move their texts into the JSON instead of

@@ -2,9 +2,9 @@
 
 #include "http/replies.h"
 
-#include <curl/curl.h>
+#include "common/percent_decode.h"
 
-#include <memory>
+#include <algorithm>
 
 namespace orvane::server {
 
@@ -27,21 +27,11 @@ bool is_parameter(std::string_view segment) {
     return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
 }
 
-struct CurlFree {
-    void operator()(char* text) const { curl_free(text); }
-};
-
-std::string percent_decode(std::string_view text) {
+// A query's "+" is a space; an escaped "%2B" is the plus sign.
+std::string query_decode(std::string_view text) {
     std::string spaced(text);
-    for (char& c : spaced)
-        if (c == '+')
-            c = ' ';
-    int length = 0;
-    std::unique_ptr<char, CurlFree> decoded(
-        curl_easy_unescape(nullptr, spaced.data(), static_cast<int>(spaced.size()), &length));
-    if (!decoded)
-        return spaced;
-    return std::string(decoded.get(), static_cast<std::size_t>(length));
+    std::replace(spaced.begin(), spaced.end(), '+', ' ');
+    return common::percent_decode(spaced);
 }
 
 } // namespace
@@ -70,10 +60,10 @@ std::map<std::string, std::string, std::less<>> parse_query(std::string_view que
         if (pair.empty())
             continue;
         const std::size_t equals = pair.find('=');
-        const std::string name = percent_decode(pair.substr(0, equals));
+        const std::string name = query_decode(pair.substr(0, equals));
         const std::string value = equals == std::string_view::npos
                                       ? std::string()
-                                      : percent_decode(pair.substr(equals + 1));
+                                      : query_decode(pair.substr(equals + 1));
         values.emplace(name, value);
     }
     return values;

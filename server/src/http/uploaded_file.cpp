@@ -1,5 +1,6 @@
 #include "http/uploaded_file.h"
 
+#include "common/write_all.h"
 #include "core/log.h"
 #include "core/random.h"
 
@@ -25,10 +26,10 @@ Refusal failed(const std::string& what, const std::filesystem::path& path) {
 Outcome<SpooledFile> SpooledFile::create(const std::filesystem::path& folder) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::filesystem::path path = folder / (to_hex(random_bytes(16)) + ".upload");
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            return SpooledFile(std::move(path), fd);
+        common::UniqueFd fd(
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd)
+            return SpooledFile(std::move(path), std::move(fd));
         if (errno != EEXIST)
             return failed("cannot create", path);
     }
@@ -36,7 +37,7 @@ Outcome<SpooledFile> SpooledFile::create(const std::filesystem::path& folder) {
 }
 
 SpooledFile::SpooledFile(SpooledFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size) {
+    : m_path(std::move(other.m_path)), m_fd(std::move(other.m_fd)), m_size(other.m_size) {
     other.m_path.clear();
 }
 
@@ -45,7 +46,7 @@ SpooledFile& SpooledFile::operator=(SpooledFile&& other) noexcept {
         discard();
         m_path = std::move(other.m_path);
         other.m_path.clear();
-        m_fd = std::exchange(other.m_fd, -1);
+        m_fd = std::move(other.m_fd);
         m_size = other.m_size;
     }
     return *this;
@@ -56,36 +57,28 @@ SpooledFile::~SpooledFile() {
 }
 
 void SpooledFile::discard() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
     if (!m_path.empty())
         ::unlink(m_path.c_str());
     m_path.clear();
 }
 
 Outcome<void> SpooledFile::append(std::string_view bytes) {
-    if (m_fd < 0)
+    if (!m_fd)
         return internal_failure();
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return failed("cannot write", m_path);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        m_size += static_cast<std::uint64_t>(written);
+    if (auto written = common::write_all(m_fd.get(), bytes); !written) {
+        log_line("cannot write " + m_path.string() + ": " + written.error().message());
+        return internal_failure();
     }
+    m_size += bytes.size();
     return {};
 }
 
 Outcome<void> SpooledFile::close() {
-    if (m_fd < 0)
-        return {};
-    const int result = ::close(std::exchange(m_fd, -1));
-    if (result != 0)
-        return failed("cannot close", m_path);
+    if (const std::error_code closed = m_fd.close()) {
+        log_line("cannot close " + m_path.string() + ": " + closed.message());
+        return internal_failure();
+    }
     return {};
 }
 

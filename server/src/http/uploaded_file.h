@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/unique_fd.h"
 #include "core/outcome.h"
 
 #include <cstdint>
@@ -38,11 +39,12 @@ class SpooledFile {
     void disown() { m_path.clear(); }
 
   private:
-    SpooledFile(std::filesystem::path path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+    SpooledFile(std::filesystem::path path, common::UniqueFd fd)
+        : m_path(std::move(path)), m_fd(std::move(fd)) {}
     void discard();
 
     std::filesystem::path m_path;
-    int m_fd = -1;
+    common::UniqueFd m_fd;
     std::uint64_t m_size = 0;
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 using TypeEntry = std::pair<std::string_view, std::string_view>;
 
-constexpr std::array allowed_types{
+constexpr std::array k_allowed_types{
     TypeEntry{"pdf", "application/pdf"},
     TypeEntry{"doc", "application/msword"},
     TypeEntry{"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
@@ -30,7 +30,7 @@ constexpr std::array allowed_types{
     TypeEntry{"gif", "image/gif"},
 };
 
-constexpr std::array installer_types{
+constexpr std::array k_installer_types{
     TypeEntry{"dmg", "application/x-apple-diskimage"},
     TypeEntry{"exe", "application/vnd.microsoft.portable-executable"},
     TypeEntry{"apk", "application/vnd.android.package-archive"},
@@ -38,14 +38,14 @@ constexpr std::array installer_types{
     TypeEntry{"rpm", "application/x-rpm"},
 };
 
-constexpr std::array<std::string_view, 5> uninformative_types{
+constexpr std::array<std::string_view, 5> k_uninformative_types{
     "", "application/octet-stream", "binary/octet-stream", "application/zip",
     "application/x-zip-compressed"};
 
-constexpr std::array<std::string_view, 4> plain_text_names{"readme", "license", "changelog",
-                                                           "contributing"};
+constexpr std::array<std::string_view, 4> k_plain_text_names{"readme", "license", "changelog",
+                                                             "contributing"};
 
-constexpr std::string_view base_label =
+constexpr std::string_view k_base_label =
     "PDF, Word, PowerPoint, Excel, CSV, JSON, TXT, Markdown, README or images";
 
 std::string lower_trimmed(std::string_view text) {
@@ -86,12 +86,13 @@ bool contains_type(const std::array<TypeEntry, N>& table, std::string_view type)
 
 std::optional<std::string> type_from_name(std::string_view file_name) {
     if (auto extension = extension_of(file_name)) {
-        if (auto type = lookup(allowed_types, *extension))
+        if (auto type = lookup(k_allowed_types, *extension))
             return std::string(*type);
         return std::nullopt;
     }
     std::string name = lower_trimmed(file_name);
-    if (std::find(plain_text_names.begin(), plain_text_names.end(), name) != plain_text_names.end())
+    if (std::find(k_plain_text_names.begin(), k_plain_text_names.end(), name) !=
+        k_plain_text_names.end())
         return "text/plain";
     return std::nullopt;
 }
@@ -105,16 +106,16 @@ bool starts_with_bytes(std::string_view head, std::string_view signature) {
 AttachmentLimits attachment_limits_for_role(std::string_view role) {
     if (role == "SUPER_ADMIN") {
         return {Installers::Allowed, 157'286'400,
-                std::string(base_label) + ", or installers (DMG, EXE, APK, DEB, RPM)"};
+                std::string(k_base_label) + ", or installers (DMG, EXE, APK, DEB, RPM)"};
     }
-    return {Installers::Refused, 26'214'400, std::string(base_label)};
+    return {Installers::Refused, 26'214'400, std::string(k_base_label)};
 }
 
 std::optional<std::string> resolve_attachment_type(std::string_view file_name,
                                                    std::string_view reported_type,
                                                    Installers installers) {
     if (auto extension = extension_of(file_name)) {
-        if (auto installer = lookup(installer_types, *extension)) {
+        if (auto installer = lookup(k_installer_types, *extension)) {
             if (installers == Installers::Allowed)
                 return std::string(*installer);
             return std::nullopt;
@@ -123,10 +124,10 @@ std::optional<std::string> resolve_attachment_type(std::string_view file_name,
     std::string reported = lower_trimmed(reported_type);
     if (reported == "text/x-markdown")
         reported = "text/markdown";
-    if (contains_type(allowed_types, reported))
+    if (contains_type(k_allowed_types, reported))
         return reported;
-    if (std::find(uninformative_types.begin(), uninformative_types.end(), reported) !=
-        uninformative_types.end())
+    if (std::find(k_uninformative_types.begin(), k_uninformative_types.end(), reported) !=
+        k_uninformative_types.end())
         return type_from_name(file_name);
     return std::nullopt;
 }

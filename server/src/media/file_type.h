@@ -29,7 +29,7 @@ std::optional<std::string> resolve_attachment_type(std::string_view file_name,
 bool content_matches_type(std::string_view mime_type, std::string_view head);
 
 // How many leading bytes `content_matches_type` wants to see (fewer when the file is shorter).
-inline constexpr std::size_t content_sniff_bytes = 4096;
+inline constexpr std::size_t k_content_sniff_bytes = 4096;
 
 bool is_image_type(std::string_view mime_type);
 

@@ -87,7 +87,7 @@ Outcome<ImagePtr> load_decoded(std::string_view bytes, Frames frames) {
     ImagePtr image(raw);
     long long pixels =
         static_cast<long long>(vips_image_get_width(raw)) * vips_image_get_height(raw);
-    if (pixels > max_image_pixels)
+    if (pixels > k_max_image_pixels)
         return refuse(413, "The image has too many pixels.");
     return image;
 }
@@ -128,7 +128,7 @@ Outcome<std::string> convert_to_webp(std::string_view bytes) {
     ORVANE_TRY(image, load_upright(bytes, Frames::All));
     // Decoding is lazy: the pixels take memory while they are encoded, so that is when they
     // count against the budget. One image at the limit always fits.
-    static PixelBudget encoding(max_image_pixels);
+    static PixelBudget encoding(k_max_image_pixels);
     const PixelReservation reserved(encoding, static_cast<long long>(image->get()->Xsize) *
                                                   image->get()->Ysize);
     return save_webp(image->get());

@@ -1,5 +1,6 @@
 #include "monitor/activity_upload.h"
 
+#include "common/utf8.h"
 #include "core/iso_time.h"
 #include "core/utf8.h"
 
@@ -22,12 +23,12 @@ Refusal bad_sample(std::size_t index, std::string_view problem) {
 
 // Exactly YYYY-MM-DDTHH:MM:SS.mmmZ, naming a real time.
 bool is_sample_time(std::string_view text) {
-    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd.dddZ";
-    if (text.size() != shape.size())
+    constexpr std::string_view k_shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (text.size() != k_shape.size())
         return false;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
+    for (std::size_t i = 0; i < k_shape.size(); ++i) {
         const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
+        if (k_shape[i] == 'd' ? !digit : text[i] != k_shape[i])
             return false;
     }
     return parse_iso8601(text).has_value();
@@ -52,7 +53,7 @@ Outcome<ActivitySample> read_sample(const nlohmann::json& value, std::size_t ind
     for (const auto& [key, member] : value.items())
         if (std::find(k_sample_members.begin(), k_sample_members.end(), key) ==
             k_sample_members.end())
-            return bad_sample(index, "carries \"" + valid_utf8(key.substr(0, 40)) +
+            return bad_sample(index, "carries \"" + common::utf8_lossy(key.substr(0, 40)) +
                                          "\", which is never recorded.");
     for (std::string_view key : k_sample_members)
         if (!value.contains(key))

@@ -1,7 +1,8 @@
 #include "monitor/monitor_routes.h"
 
-#include "http/replies.h"
+#include "http/outcome_replies.h"
 #include "http/signed_in_route.h"
+#include "monitor/monitor_json.h"
 
 #include <charconv>
 #include <memory>
@@ -14,22 +15,6 @@ using Monitoring = std::shared_ptr<MonitorService>;
 
 constexpr std::int64_t k_default_page_size = 50;
 constexpr std::int64_t k_largest_page_size = 200;
-
-Response monitor_reply(const Outcome<nlohmann::json>& outcome) {
-    if (!outcome)
-        return refusal_reply(outcome.error());
-    return api_reply(*outcome);
-}
-
-// A JSON body handed to `action(actor, body)`.
-template <typename Action> RouteHandler with_body(const Authenticator& auth, Action action) {
-    return signed_in(auth, [action](const SessionUser& actor, const RouteRequest& route) {
-        auto body = parse_json_object(route.request);
-        if (!body)
-            return refusal_reply(body.error());
-        return monitor_reply(action(actor, *body));
-    });
-}
 
 // A whole number from `lowest` to `highest`, or `fallback` when the query leaves it out.
 std::optional<std::int64_t> query_number(const RouteRequest& route, std::string_view name,
@@ -57,7 +42,12 @@ Response member_activity(MonitorService& monitoring, const SessionUser& actor,
     auto listing = monitoring.member_activity(actor, route.param("id"), *page, *page_size);
     if (!listing)
         return refusal_reply(listing.error());
-    return api_reply(std::move(listing->samples), std::move(listing->meta));
+    nlohmann::json samples = nlohmann::json::array();
+    for (const StoredSample& stored : listing->samples)
+        samples.push_back(sample_json(stored));
+    return api_reply(
+        std::move(samples),
+        nlohmann::json{{"page", *page}, {"pageSize", *page_size}, {"total", listing->total}});
 }
 
 } // namespace
@@ -67,19 +57,36 @@ void add_monitor_routes(Router& router, const Authenticator& auth, MonitorContex
     auto monitoring = std::make_shared<MonitorService>(context);
     router.add(verb::get, "/api/monitor/policy",
                signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest&) {
-                   return monitor_reply(monitoring->policy(actor));
+                   return outcome_reply(monitoring->policy(actor), [](bool enabled) {
+                       return nlohmann::json{{"enabled", enabled}};
+                   });
                }));
-    router.add(verb::put, "/api/monitor/policy",
-               with_body(auth, [monitoring](const SessionUser& actor, const nlohmann::json& body) {
-                   return monitoring->set_policy(actor, body);
-               }));
+    router.add(
+        verb::put, "/api/monitor/policy",
+        signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
+            return with_body(route, read_policy_change, [&](const PolicyChange& change) {
+                return outcome_reply(monitoring->set_policy(actor, change), [&](const std::string&
+                                                                                    company_id) {
+                    return nlohmann::json{{"companyId", company_id}, {"enabled", change.enabled}};
+                });
+            });
+        }));
     router.add(verb::post, "/api/monitor/consent",
-               with_body(auth, [monitoring](const SessionUser& actor, const nlohmann::json& body) {
-                   return monitoring->consent(actor, body);
+               signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
+                   return with_body(route, read_device_label, [&](const std::string& label) {
+                       return outcome_reply(monitoring->consent(actor, label), [] {
+                           return nlohmann::json{{"recorded", true}};
+                       });
+                   });
                }));
     router.add(verb::post, "/api/monitor/activity",
-               with_body(auth, [monitoring](const SessionUser& actor, const nlohmann::json& body) {
-                   return monitoring->upload(actor, body);
+               signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
+                   return with_body(route, read_activity_upload, [&](const ActivityUpload& upload) {
+                       return outcome_reply(monitoring->upload(actor, upload),
+                                            [](std::size_t stored) {
+                                                return nlohmann::json{{"stored", stored}};
+                                            });
+                   });
                }));
     router.add(verb::get, "/api/monitor/members/{id}/activity",
                signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
@@ -87,7 +94,8 @@ void add_monitor_routes(Router& router, const Authenticator& auth, MonitorContex
                }));
     router.add(verb::get, "/api/monitor/members/{id}/consents",
                signed_in(auth, [monitoring](const SessionUser& actor, const RouteRequest& route) {
-                   return monitor_reply(monitoring->member_consents(actor, route.param("id")));
+                   return list_reply(monitoring->member_consents(actor, route.param("id")),
+                                     consent_json);
                }));
 }
 

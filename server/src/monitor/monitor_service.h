@@ -3,12 +3,17 @@
 #include "core/clock.h"
 #include "core/outcome.h"
 #include "http/authenticator.h"
+#include "monitor/activity_upload.h"
+#include "monitor/monitor_requests.h"
 #include "storage/company_store.h"
 #include "storage/monitor_store.h"
 #include "storage/user_store.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvane::server {
 
@@ -19,12 +24,6 @@ struct MonitorContext {
     const Clock& clock;
 };
 
-// One page of a member's readings for their company's administrators.
-struct ActivityListing {
-    nlohmann::json samples;
-    nlohmann::json meta;
-};
-
 // Company monitoring. Any member reads their company's policy, records their consent and,
 // while the policy is on, uploads readings; only the company's administrators (and super
 // administrators) switch the policy and read what was recorded.
@@ -32,20 +31,19 @@ class MonitorService {
   public:
     explicit MonitorService(MonitorContext context) : m_context(context) {}
 
-    // {enabled} for the actor's company.
-    Outcome<nlohmann::json> policy(const SessionUser& actor);
-    // Body {enabled, companyId?}; the company defaults to the actor's own.
-    Outcome<nlohmann::json> set_policy(const SessionUser& actor, const nlohmann::json& body);
-    // Body {deviceLabel}.
-    Outcome<nlohmann::json> consent(const SessionUser& actor, const nlohmann::json& body);
-    // Body {deviceLabel, indicatorShown, samples}; 409 while the policy is off.
-    Outcome<nlohmann::json> upload(const SessionUser& actor, const nlohmann::json& body);
+    // Whether monitoring is on in the actor's company.
+    Outcome<bool> policy(const SessionUser& actor);
+    // Answers the company whose policy was switched.
+    Outcome<std::string> set_policy(const SessionUser& actor, const PolicyChange& change);
+    Outcome<void> consent(const SessionUser& actor, std::string_view device_label);
+    // Answers how many readings were stored; 409 while the policy is off.
+    Outcome<std::size_t> upload(const SessionUser& actor, const ActivityUpload& upload);
     // The member's readings, newest first; `page` from 1.
-    Outcome<ActivityListing> member_activity(const SessionUser& actor, std::string_view member_id,
-                                             std::int64_t page, std::int64_t page_size);
-
-    // The member's consents, newest first: [{deviceLabel, consentedAt}].
-    Outcome<nlohmann::json> member_consents(const SessionUser& actor, std::string_view member_id);
+    Outcome<SamplePage> member_activity(const SessionUser& actor, std::string_view member_id,
+                                        std::int64_t page, std::int64_t page_size);
+    // The member's consents, newest first.
+    Outcome<std::vector<Consent>> member_consents(const SessionUser& actor,
+                                                  std::string_view member_id);
 
   private:
     // Refused unless `actor` administers the member's company; another company's people are

@@ -1,5 +1,6 @@
 #include "net/websocket_session.h"
 
+#include "common/unique_fd.h"
 #include "http/limits.h"
 #include "net/guarded.h"
 #include "net/net_error.h"
@@ -29,12 +30,12 @@ net::ip::tcp::socket onto(const LiveLanes::Lane& lane, net::ip::tcp::socket&& so
     const auto protocol = socket.local_endpoint(error).protocol();
     if (error)
         return moved;
-    const auto handle = socket.release(error);
+    common::UniqueFd handle(socket.release(error));
     if (error)
         return moved;
-    moved.assign(protocol, handle, error);
-    if (error)
-        ::close(handle);
+    moved.assign(protocol, handle.get(), error);
+    if (!error)
+        handle.release();
     return moved;
 }
 

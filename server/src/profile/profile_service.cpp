@@ -1,11 +1,6 @@
 #include "profile/profile_service.h"
 
-#include "http/body_members.h"
 #include "media/image.h"
-#include "profile/user_json.h"
-
-#include <algorithm>
-#include <array>
 
 namespace orvane::server {
 
@@ -14,7 +9,7 @@ namespace {
 constexpr std::size_t k_longest_id = 64;
 constexpr int k_avatar_side = 512;
 
-// Sound and tour ids: short words of letters, digits, `-` and `_`.
+// Tour ids: short words of letters, digits, `-` and `_`.
 bool is_plain_id(std::string_view id) {
     return !id.empty() && id.size() <= k_longest_id &&
            id.find_first_not_of(
@@ -22,22 +17,14 @@ bool is_plain_id(std::string_view id) {
                std::string_view::npos;
 }
 
-// The message sounds the client can play.
-bool is_message_sound(std::string_view id) {
-    constexpr std::array<std::string_view, 7> sounds{"chime",   "ding",  "pop", "glass",
-                                                     "marimba", "bloom", "none"};
-    return std::ranges::find(sounds, id) != sounds.end();
-}
-
 } // namespace
 
-Outcome<nlohmann::json> ProfileService::me(const SessionUser& user) {
-    ORVANE_TRY(profile, m_context.users.profile(user.id));
-    return user_record_json(*profile, m_context.file_url);
+Outcome<UserProfile> ProfileService::me(const SessionUser& user) {
+    return m_context.users.profile(user.id);
 }
 
-Outcome<nlohmann::json> ProfileService::upload_avatar(const SessionUser& user,
-                                                      const UploadedFile& photo) {
+Outcome<std::string> ProfileService::upload_avatar(const SessionUser& user,
+                                                   const UploadedFile& photo) {
     auto bytes = photo.content.read();
     if (!bytes)
         return bytes.error();
@@ -57,46 +44,30 @@ Outcome<nlohmann::json> ProfileService::upload_avatar(const SessionUser& user,
     }
     if (*previous)
         m_context.files.remove(**previous);
-    return nlohmann::json{{"avatarUrl", m_context.file_url(*stored)}};
+    return *stored;
 }
 
-Outcome<nlohmann::json> ProfileService::remove_avatar(const SessionUser& user) {
+Outcome<void> ProfileService::remove_avatar(const SessionUser& user) {
     ORVANE_TRY(previous, m_context.users.set_avatar(user.id, std::nullopt));
     if (*previous)
         m_context.files.remove(**previous);
-    return nlohmann::json{{"avatarUrl", nullptr}};
+    return {};
 }
 
-Outcome<nlohmann::json> ProfileService::save_name(const SessionUser& user,
-                                                  const nlohmann::json& body) {
-    ORVANE_TRY(name, text_change(body, "fullName", TextRule{"Your name", 100}));
-    if (!*name || !**name)
-        return refuse(400, "Enter your name.");
-    ORVANE_TRY(saved, m_context.users.set_full_name(user.id, ***name));
-    return nlohmann::json{{"fullName", ***name}};
+Outcome<void> ProfileService::save_name(const SessionUser& user, std::string_view full_name) {
+    return m_context.users.set_full_name(user.id, full_name);
 }
 
-Outcome<nlohmann::json> ProfileService::save_chat_sound(const SessionUser& user,
-                                                        const nlohmann::json& body) {
-    const auto sound = body.find("sound");
-    const auto volume = body.find("volume");
-    if (sound == body.end() || !sound->is_string() ||
-        !is_message_sound(sound->get_ref<const std::string&>()))
-        return refuse(400, "Choose a message sound.");
-    if (volume == body.end() || !volume->is_number() || volume->get<double>() < 0.0 ||
-        volume->get<double>() > 1.0)
-        return refuse(400, "The volume must be between 0 and 1.");
-    ORVANE_TRY(saved, m_context.users.set_chat_sound(user.id, sound->get<std::string>(),
-                                                     volume->get<double>()));
-    return nlohmann::json{{"chatSound", *sound}, {"chatSoundVolume", *volume}};
+Outcome<void> ProfileService::save_chat_sound(const SessionUser& user,
+                                              const ChatSound& chat_sound) {
+    return m_context.users.set_chat_sound(user.id, chat_sound.sound, chat_sound.volume);
 }
 
-Outcome<nlohmann::json> ProfileService::complete_tour(const SessionUser& user,
-                                                      std::string_view tour) {
+Outcome<std::vector<std::string>> ProfileService::complete_tour(const SessionUser& user,
+                                                                std::string_view tour) {
     if (!is_plain_id(tour))
         return refuse(400, "Unknown tour.");
-    ORVANE_TRY(seen, m_context.users.complete_tour(user.id, tour));
-    return nlohmann::json{{"toursSeen", *seen}};
+    return m_context.users.complete_tour(user.id, tour);
 }
 
 } // namespace orvane::server

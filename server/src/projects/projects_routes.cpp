@@ -4,7 +4,7 @@
 #include "http/signed_in_route.h"
 #include "projects/projects_requests.h"
 
-#include <algorithm>
+#include <memory>
 
 namespace orvane::server::projects {
 
@@ -41,69 +41,65 @@ nlohmann::json task_json(const TaskRow& task) {
             {"assignee", assignee}};
 }
 
-// A route for people the Projects module is open to; anyone else gets 403.
+using Service = std::shared_ptr<ProjectsService>;
+
+// Runs `handler(service, user, route)` for people the service admits.
 template <typename Handler>
-RouteHandler projects_route(const Authenticator& auth, UserStore& users, Handler handler) {
-    return signed_in(auth, [&users, handler](const SessionUser& user, const RouteRequest& route) {
-        auto profile = users.profile(user.id);
-        if (!profile)
-            return refusal_reply(profile.error());
-        const auto& modules = profile->modules;
-        if (std::find(modules.begin(), modules.end(), "PROJECTS") == modules.end())
-            return refusal_reply(http::status::forbidden,
-                                 "Projects is not enabled for your account.");
-        return handler(user, route);
+RouteHandler projects_route(const Authenticator& auth, const Service& service, Handler handler) {
+    return signed_in(auth, [service, handler](const SessionUser& user, const RouteRequest& route) {
+        if (auto admitted = service->admit(user); !admitted)
+            return refusal_reply(admitted.error());
+        return handler(*service, user, route);
     });
 }
 
 } // namespace
 
-void add_projects_routes(Router& router, const Authenticator& auth, ProjectsStore& store,
-                         UserStore& users) {
-    auto route = [&](http::verb method, const char* pattern, auto handler) {
-        router.add(method, pattern, projects_route(auth, users, handler));
+void add_projects_routes(Router& router, const Authenticator& auth, ProjectsContext context) {
+    auto service = std::make_shared<ProjectsService>(context);
+    const auto add = [&](http::verb method, const char* pattern, auto handler) {
+        router.add(method, pattern, projects_route(auth, service, handler));
     };
-    route(http::verb::get, "/api/projects/spaces",
-          [&store](const SessionUser& user, const RouteRequest&) {
-              return list_reply(store.spaces(user.company_id), space_json);
-          });
-    route(http::verb::post, "/api/projects/spaces",
-          [&store](const SessionUser& user, const RouteRequest& request) {
-              return with_body(request, read_space_name, [&](const std::string& name) {
-                  return outcome_reply(store.create_space(user.company_id, name), space_json,
-                                       http::status::created);
-              });
-          });
-    route(http::verb::get, "/api/projects", [&store](const SessionUser& user, const RouteRequest&) {
-        return list_reply(store.projects(user.company_id), project_json);
-    });
-    route(http::verb::post, "/api/projects/spaces/{id}/projects",
-          [&store](const SessionUser& user, const RouteRequest& request) {
-              return with_body(request, read_new_project, [&](const NewProject& project) {
-                  return outcome_reply(store.create_project(user.company_id, request.param("id"),
-                                                            project.key, project.name),
-                                       project_json, http::status::created);
-              });
-          });
-    route(http::verb::get, "/api/projects/{id}/tasks",
-          [&store](const SessionUser& user, const RouteRequest& request) {
-              return list_reply(store.tasks(user.company_id, request.param("id")), task_json);
-          });
-    route(http::verb::post, "/api/projects/{id}/tasks",
-          [&store](const SessionUser& user, const RouteRequest& request) {
-              return with_body(request, read_task_title, [&](const std::string& title) {
-                  return outcome_reply(
-                      store.create_task(user.company_id, request.param("id"), title), task_json,
-                      http::status::created);
-              });
-          });
-    route(http::verb::patch, "/api/projects/tasks/{id}",
-          [&store](const SessionUser& user, const RouteRequest& request) {
-              return with_body(request, read_task_change, [&](const TaskChange& change) {
-                  return outcome_reply(
-                      store.update_task(user.company_id, request.param("id"), change), task_json);
-              });
-          });
+    add(http::verb::get, "/api/projects/spaces",
+        [](ProjectsService& projects, const SessionUser& user, const RouteRequest&) {
+            return list_reply(projects.spaces(user), space_json);
+        });
+    add(http::verb::post, "/api/projects/spaces",
+        [](ProjectsService& projects, const SessionUser& user, const RouteRequest& route) {
+            return with_body(route, read_space_name, [&](const std::string& name) {
+                return outcome_reply(projects.create_space(user, name), space_json,
+                                     http::status::created);
+            });
+        });
+    add(http::verb::get, "/api/projects",
+        [](ProjectsService& projects, const SessionUser& user, const RouteRequest&) {
+            return list_reply(projects.projects(user), project_json);
+        });
+    add(http::verb::post, "/api/projects/spaces/{id}/projects",
+        [](ProjectsService& projects, const SessionUser& user, const RouteRequest& route) {
+            return with_body(route, read_new_project, [&](const NewProject& project) {
+                return outcome_reply(projects.create_project(user, route.param("id"), project),
+                                     project_json, http::status::created);
+            });
+        });
+    add(http::verb::get, "/api/projects/{id}/tasks",
+        [](ProjectsService& projects, const SessionUser& user, const RouteRequest& route) {
+            return list_reply(projects.tasks(user, route.param("id")), task_json);
+        });
+    add(http::verb::post, "/api/projects/{id}/tasks",
+        [](ProjectsService& projects, const SessionUser& user, const RouteRequest& route) {
+            return with_body(route, read_task_title, [&](const std::string& title) {
+                return outcome_reply(projects.create_task(user, route.param("id"), title),
+                                     task_json, http::status::created);
+            });
+        });
+    add(http::verb::patch, "/api/projects/tasks/{id}",
+        [](ProjectsService& projects, const SessionUser& user, const RouteRequest& route) {
+            return with_body(route, read_task_change, [&](const TaskChange& change) {
+                return outcome_reply(projects.update_task(user, route.param("id"), change),
+                                     task_json);
+            });
+        });
 }
 
 } // namespace orvane::server::projects

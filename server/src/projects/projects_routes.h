@@ -2,14 +2,12 @@
 
 #include "http/authenticator.h"
 #include "http/router.h"
-#include "storage/projects_store.h"
-#include "storage/user_store.h"
+#include "projects/projects_service.h"
 
 namespace orvane::server::projects {
 
 // The Projects application's own surface under /api/projects, for people with the Projects
 // module: spaces, projects and project tasks.
-void add_projects_routes(Router& router, const Authenticator& auth, ProjectsStore& store,
-                         UserStore& users);
+void add_projects_routes(Router& router, const Authenticator& auth, ProjectsContext context);
 
 } // namespace orvane::server::projects

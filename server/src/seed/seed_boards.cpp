@@ -58,6 +58,11 @@ std::string calendar_date(std::chrono::system_clock::time_point now, int days) {
     return to_iso8601(now + std::chrono::days(days)).substr(0, 10) + "T00:00:00.000Z";
 }
 
+// The demo data meets every rule of the boards and projects, so a miss is the seed's own fault.
+template <typename T, typename Miss> Outcome<T> seeded(StoreAnswer<T, Miss>&& answer) {
+    return decided(std::move(answer), [](Miss) { return internal_failure(); });
+}
+
 } // namespace
 
 Outcome<void> seed_demo_boards(ScrumStore& scrum, projects::ProjectsStore& projects,
@@ -72,28 +77,29 @@ Outcome<void> seed_demo_boards(ScrumStore& scrum, projects::ProjectsStore& proje
     auto space = projects.create_space(company, "Product");
     if (!space)
         return space.error();
-    auto project = projects.create_project(company, space->id, "WEB", "Website");
+    auto project = seeded(projects.create_project(company, space->id, "WEB", "Website"));
     if (!project)
         return project.error();
     for (const char* title : {"Decide on the launch date", "Brief the support team"}) {
-        if (auto task = projects.create_task(company, project->id, title); !task)
+        if (auto task = seeded(projects.create_task(company, project->id, title)); !task)
             return task.error();
     }
-    auto board = scrum.create_board(company, "Website relaunch", project->id);
+    auto board = seeded(scrum.create_board(company, "Website relaunch", project->id));
     if (!board)
         return board.error();
 
     const std::string now = to_iso8601(clock.now());
     std::vector<std::string> sprint_ids;
     for (const char* name : {"Sprint 3", "Sprint 4", "Sprint 5"}) {
-        auto sprint = scrum.create_sprint(company, board->id, name);
+        auto sprint = seeded(scrum.create_sprint(company, board->id, name));
         if (!sprint)
             return sprint.error();
         sprint_ids.push_back(sprint->id);
     }
     // The first sprint ran and finished; the second runs now; the third is planned.
     for (auto [index, status] : {std::pair{0, "ACTIVE"}, {0, "COMPLETED"}, {1, "ACTIVE"}}) {
-        if (auto moved = scrum.set_sprint_status(company, sprint_ids[index], status, now); !moved)
+        if (auto moved = seeded(scrum.set_sprint_status(company, sprint_ids[index], status, now));
+            !moved)
             return moved.error();
     }
 
@@ -101,8 +107,8 @@ Outcome<void> seed_demo_boards(ScrumStore& scrum, projects::ProjectsStore& proje
         std::optional<std::string> sprint;
         if (task.sprint >= 0)
             sprint = sprint_ids[task.sprint];
-        auto item = scrum.create_item(company, board->id,
-                                      {std::string(task.title), std::string(task.status), sprint});
+        auto item = seeded(scrum.create_item(
+            company, board->id, {std::string(task.title), std::string(task.status), sprint}));
         if (!item)
             return item.error();
         ItemChange change;
@@ -114,7 +120,7 @@ Outcome<void> seed_demo_boards(ScrumStore& scrum, projects::ProjectsStore& proje
         if (task.due_in_days)
             change.due_date =
                 std::optional<std::string>(calendar_date(clock.now(), *task.due_in_days));
-        if (auto changed = scrum.update_item(company, item->id, change); !changed)
+        if (auto changed = seeded(scrum.update_item(company, item->id, change)); !changed)
             return changed.error();
     }
     return {};

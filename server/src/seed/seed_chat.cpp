@@ -14,7 +14,7 @@ struct DemoLine {
     int minutes_ago;
 };
 
-constexpr Millis minute = 60'000;
+constexpr Millis k_minute = 60'000;
 
 void add_history(ChatTransaction& tx, const std::string& channel_id,
                  const std::vector<Person>& people, std::span<const DemoLine> lines, Millis now) {
@@ -22,7 +22,7 @@ void add_history(ChatTransaction& tx, const std::string& channel_id,
         if (line.author >= people.size())
             continue;
         tx.insert_message(random_id("msg_"), channel_id, people[line.author].id,
-                          std::string(line.body), now - line.minutes_ago * minute);
+                          std::string(line.body), now - line.minutes_ago * k_minute);
     }
 }
 
@@ -40,7 +40,7 @@ std::string add_channel(ChatTransaction& tx, const std::string& company_id, Chan
     return channel.id;
 }
 
-constexpr std::array general_lines{
+constexpr std::array k_general_lines{
     DemoLine{0, "Welcome to Orvane Chat, everyone! This is our company-wide group.", 2 * 24 * 60},
     DemoLine{1, "Thanks Avery. Reminder: the quarterly review is on Friday at 10:00.",
              2 * 24 * 60 - 5},
@@ -51,14 +51,14 @@ constexpr std::array general_lines{
     DemoLine{4, "Looks great on my side. Nice work, Leo!", 45},
 };
 
-constexpr std::array product_lines{
+constexpr std::array k_product_lines{
     DemoLine{0, "Kicking off the product sync here.", 3 * 60},
     DemoLine{1, "Can we move the sprint review to Thursday?", 2 * 60},
     DemoLine{0, "Thursday works for me.", 2 * 60 - 3},
     DemoLine{2, "Same here, I'll update the board.", 20},
 };
 
-constexpr std::array direct_lines{
+constexpr std::array k_direct_lines{
     DemoLine{1, "Hi Priya, do you have a minute to go over the onboarding checklist?", 50},
     DemoLine{0, "Sure, give me five minutes.", 48},
     DemoLine{1, "Great, thanks!", 47},
@@ -84,18 +84,18 @@ Outcome<void> seed_demo_chat(ChatStore& store, const Clock& clock, const DemoPeo
 
         const std::string& company = demo.company.id;
         std::string general = add_channel(tx, company, ChannelType::Group, "General", chatters,
-                                          now - 3 * 24 * 60 * minute);
-        add_history(tx, general, chatters, general_lines, now);
+                                          now - 3 * 24 * 60 * k_minute);
+        add_history(tx, general, chatters, k_general_lines, now);
 
         std::vector<Person> product{chatters[1], chatters[0], chatters[2]};
         std::string team = add_channel(tx, company, ChannelType::Group, "Product Team", product,
-                                       now - 24 * 60 * minute);
-        add_history(tx, team, product, product_lines, now);
+                                       now - 24 * 60 * k_minute);
+        add_history(tx, team, product, k_product_lines, now);
 
         std::vector<Person> pair{chatters[2], chatters[1]};
         std::string direct =
-            add_channel(tx, company, ChannelType::Direct, std::nullopt, pair, now - 60 * minute);
-        add_history(tx, direct, pair, direct_lines, now);
+            add_channel(tx, company, ChannelType::Direct, std::nullopt, pair, now - 60 * k_minute);
+        add_history(tx, direct, pair, k_direct_lines, now);
         return {};
     });
 }

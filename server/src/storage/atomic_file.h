@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/atomic_file.h"
 #include "core/outcome.h"
 
 #include <filesystem>
@@ -7,15 +8,10 @@
 
 namespace orvane::server {
 
-// What to do when the file is already there.
-enum class Existing { Replace, Keep };
+using common::Existing;
+using common::Saved;
 
-// Whether the bytes were saved, or a file already there was kept.
-enum class Saved { Written, KeptExisting };
-
-// Saves `bytes` as `path` (mode 0600) so that after a crash the name holds either nothing
-// or the whole file: the bytes go to a temporary file beside it, which is flushed to disk
-// and then moved into place, and the folder is flushed so the move lasts too. Failures are
+// Saves `bytes` as `path` (mode 0600) as common::write_file_atomically does. Failures are
 // logged with their cause and refused with the internal-failure text.
 Outcome<Saved> save_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                                     Existing existing);

@@ -4,11 +4,6 @@
 #include "core/random.h"
 #include "storage/atomic_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace orvane::server {
 
 namespace {
@@ -51,16 +46,6 @@ std::string new_name(std::string_view extension) {
     return to_hex(random_bytes(k_name_hex_digits / 2)) + "." + std::string(extension);
 }
 
-// Flushes a file or folder to disk, so that what was written or moved survives a crash.
-bool flush(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool flushed = ::fsync(fd) == 0;
-    ::close(fd);
-    return flushed;
-}
-
 } // namespace
 
 Outcome<FileStore> FileStore::open(std::filesystem::path folder) {
@@ -87,10 +72,8 @@ Outcome<std::string> FileStore::adopt(const std::filesystem::path& path,
         return internal_failure();
     const std::string name = new_name(extension);
     const std::filesystem::path target = m_folder / name;
-    if (!flush(path, O_RDONLY) || ::rename(path.c_str(), target.c_str()) != 0 ||
-        !flush(m_folder, O_RDONLY | O_DIRECTORY)) {
-        log_line("cannot store " + path.string() + " as " + target.string() + ": " +
-                 std::strerror(errno));
+    if (auto moved = common::move_file_durably(path, target); !moved) {
+        log_line("cannot store " + path.string() + ": " + moved.error().text());
         return internal_failure();
     }
     return name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/outcome.h"
+#include "core/store_answer.h"
 
 #include <optional>
 #include <string>
@@ -51,6 +52,19 @@ struct TaskChange {
     std::optional<std::optional<std::string>> assignee_id;
 };
 
+// What the data did not allow. The store checks each inside the transaction that depends on
+// it; the projects service decides what a person is told.
+enum class ProjectsMiss {
+    SpaceNotFound,
+    ProjectNotFound,
+    TaskNotFound,
+    // Another project of the company has the key asked for.
+    KeyTaken,
+    AssigneeOutsideCompany,
+};
+
+template <typename T> using ProjectsAnswer = StoreAnswer<T, ProjectsMiss>;
+
 // The Projects application of a company: spaces, projects and their tasks. Every method is
 // one transaction and sees only the given company. A change to a task of a project that is
 // connected to a board reaches the board's item in the same transaction.
@@ -61,17 +75,20 @@ class ProjectsStore {
     virtual Outcome<std::vector<SpaceRow>> spaces(std::string_view company_id) = 0;
     virtual Outcome<SpaceRow> create_space(std::string_view company_id, std::string_view name) = 0;
     virtual Outcome<std::vector<ProjectRow>> projects(std::string_view company_id) = 0;
-    // 409 when the key is taken in the company.
-    virtual Outcome<ProjectRow> create_project(std::string_view company_id,
-                                               std::string_view space_id, std::string_view key,
-                                               std::string_view name) = 0;
+    // An empty `key` is chosen from the name, free in the company.
+    virtual ProjectsAnswer<ProjectRow> create_project(std::string_view company_id,
+                                                      std::string_view space_id,
+                                                      std::string_view key,
+                                                      std::string_view name) = 0;
     // Tasks by number.
-    virtual Outcome<std::vector<TaskRow>> tasks(std::string_view company_id,
-                                                std::string_view project_id) = 0;
-    virtual Outcome<TaskRow> create_task(std::string_view company_id, std::string_view project_id,
-                                         std::string_view title) = 0;
-    virtual Outcome<TaskRow> update_task(std::string_view company_id, std::string_view task_id,
-                                         const TaskChange& change) = 0;
+    virtual ProjectsAnswer<std::vector<TaskRow>> tasks(std::string_view company_id,
+                                                       std::string_view project_id) = 0;
+    virtual ProjectsAnswer<TaskRow> create_task(std::string_view company_id,
+                                                std::string_view project_id,
+                                                std::string_view title) = 0;
+    virtual ProjectsAnswer<TaskRow> update_task(std::string_view company_id,
+                                                std::string_view task_id,
+                                                const TaskChange& change) = 0;
 };
 
 } // namespace orvane::server::projects

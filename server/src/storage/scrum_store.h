@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/outcome.h"
+#include "core/store_answer.h"
 
 #include <optional>
 #include <string>
@@ -101,48 +102,74 @@ struct ProjectOptions {
     std::vector<SpaceOption> spaces;
 };
 
+// What the data did not allow. The store checks each inside the transaction that depends on
+// it; the scrum service decides what a person is told.
+enum class ScrumMiss {
+    BoardNotFound,
+    SprintNotFound,
+    ItemNotFound,
+    ProjectNotFound,
+    SpaceNotFound,
+    // The project is connected to another board.
+    ProjectTaken,
+    // The board is connected to another project.
+    BoardConnected,
+    // Another sprint of the board is active.
+    SprintActive,
+    // Only PLANNED moves to ACTIVE and only ACTIVE to COMPLETED.
+    SprintStepRefused,
+    SprintOfAnotherBoard,
+    AssigneeOutsideCompany,
+};
+
+template <typename T> using ScrumAnswer = StoreAnswer<T, ScrumMiss>;
+
 // A company's boards, sprints and items. Every method is one transaction and sees only the
-// given company: a record of another company is "not found". While a board is connected to
-// a project, every change here reaches the project's tasks in the same transaction.
+// given company: a record of another company is missing. While a board is connected to a
+// project, every change here reaches the project's tasks in the same transaction.
 class ScrumStore {
   public:
     virtual ~ScrumStore() = default;
 
     virtual Outcome<std::vector<BoardRow>> boards(std::string_view company_id) = 0;
-    // 404 for an unknown project, 409 for one already connected to a board.
-    virtual Outcome<BoardRow> create_board(std::string_view company_id, std::string_view name,
-                                           const std::optional<std::string>& project_id) = 0;
+    // ProjectNotFound, or ProjectTaken for a project connected to another board.
+    virtual ScrumAnswer<BoardRow> create_board(std::string_view company_id, std::string_view name,
+                                               const std::optional<std::string>& project_id) = 0;
     // Deletes the board with its sprints and items.
-    virtual Outcome<void> delete_board(std::string_view company_id, std::string_view board_id) = 0;
+    virtual ScrumAnswer<void> delete_board(std::string_view company_id,
+                                           std::string_view board_id) = 0;
     // Links the board to an existing project or to a new one made from the board; the
     // unlinked tasks and items of each side are copied to the other.
-    virtual Outcome<BoardRow> connect(std::string_view company_id, std::string_view board_id,
-                                      const ProjectChoice& choice) = 0;
+    virtual ScrumAnswer<BoardRow> connect(std::string_view company_id, std::string_view board_id,
+                                          const ProjectChoice& choice) = 0;
     // Ends the sync; both sides keep every record.
-    virtual Outcome<BoardRow> disconnect(std::string_view company_id,
-                                         std::string_view board_id) = 0;
+    virtual ScrumAnswer<BoardRow> disconnect(std::string_view company_id,
+                                             std::string_view board_id) = 0;
     virtual Outcome<ProjectOptions> project_options(std::string_view company_id) = 0;
 
-    virtual Outcome<std::vector<SprintRow>> sprints(std::string_view company_id,
-                                                    std::string_view board_id) = 0;
-    virtual Outcome<SprintRow> create_sprint(std::string_view company_id, std::string_view board_id,
-                                             std::string_view name) = 0;
+    virtual ScrumAnswer<std::vector<SprintRow>> sprints(std::string_view company_id,
+                                                        std::string_view board_id) = 0;
+    virtual ScrumAnswer<SprintRow> create_sprint(std::string_view company_id,
+                                                 std::string_view board_id,
+                                                 std::string_view name) = 0;
     // Moves a sprint on: PLANNED to ACTIVE (one active sprint per board) and ACTIVE to
-    // COMPLETED, stamping the start or the end with `now`.
-    virtual Outcome<SprintRow> set_sprint_status(std::string_view company_id,
-                                                 std::string_view sprint_id,
-                                                 std::string_view status, std::string_view now) = 0;
+    // COMPLETED, stamping the start or the end with `now`; a move to its own status changes
+    // nothing.
+    virtual ScrumAnswer<SprintRow> set_sprint_status(std::string_view company_id,
+                                                     std::string_view sprint_id,
+                                                     std::string_view status,
+                                                     std::string_view now) = 0;
 
-    // Items by `sortOrder`.
-    virtual Outcome<std::vector<ItemRow>>
+    // Items by `sortOrder`; a sprint of another board is SprintNotFound.
+    virtual ScrumAnswer<std::vector<ItemRow>>
     items(std::string_view company_id, std::string_view board_id, const ItemFilter& filter) = 0;
     // Added after the last item of its status in its sprint or the backlog.
-    virtual Outcome<ItemRow> create_item(std::string_view company_id, std::string_view board_id,
-                                         const NewItem& item) = 0;
-    // 400 for an assignee outside the company or a sprint of another board.
-    virtual Outcome<ItemRow> update_item(std::string_view company_id, std::string_view item_id,
-                                         const ItemChange& change) = 0;
-    virtual Outcome<void> delete_item(std::string_view company_id, std::string_view item_id) = 0;
+    virtual ScrumAnswer<ItemRow> create_item(std::string_view company_id, std::string_view board_id,
+                                             const NewItem& item) = 0;
+    virtual ScrumAnswer<ItemRow> update_item(std::string_view company_id, std::string_view item_id,
+                                             const ItemChange& change) = 0;
+    virtual ScrumAnswer<void> delete_item(std::string_view company_id,
+                                          std::string_view item_id) = 0;
 };
 
 } // namespace orvane::server::scrum

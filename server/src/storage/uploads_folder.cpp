@@ -20,26 +20,10 @@ constexpr std::string_view k_lock_suffix = ".lock";
 // was made; a fresh id succeeds the next time.
 constexpr int k_claim_attempts = 5;
 
-class OpenFile {
-  public:
-    explicit OpenFile(int fd) : m_fd(fd) {}
-    ~OpenFile() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-  private:
-    int m_fd;
-};
-
 // Removes the folder of a process that no longer runs, and then its lock file, while
 // holding that lock; a lock somebody holds is left alone.
 void clear_if_stopped(const std::filesystem::path& lock_path) {
-    OpenFile lock(::open(lock_path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    common::UniqueFd lock(::open(lock_path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
         return;
     std::filesystem::path folder = lock_path;
@@ -84,7 +68,7 @@ Outcome<UploadsFolder> UploadsFolder::claim(const std::filesystem::path& parent)
     for (int attempt = 0; attempt < k_claim_attempts; ++attempt) {
         const std::string id = random_id("");
         const std::filesystem::path lock_path = parent / (id + std::string(k_lock_suffix));
-        OpenFile lock(
+        common::UniqueFd lock(
             ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX) != 0)
             return refuse(500, "cannot lock the uploads folder " + lock_path.string() + ": " +
@@ -102,22 +86,21 @@ Outcome<UploadsFolder> UploadsFolder::claim(const std::filesystem::path& parent)
             return refuse(500, "cannot create the uploads folder " + folder.string() + ": " +
                                    error.message());
         }
-        return UploadsFolder(folder, lock_path, lock.release());
+        return UploadsFolder(folder, lock_path, std::move(lock));
     }
     return refuse(500, "cannot claim an uploads folder in " + parent.string());
 }
 
 UploadsFolder::UploadsFolder(UploadsFolder&& other) noexcept
     : m_path(std::move(other.m_path)), m_lock_path(std::move(other.m_lock_path)),
-      m_lock(std::exchange(other.m_lock, -1)) {}
+      m_lock(std::move(other.m_lock)) {}
 
 UploadsFolder::~UploadsFolder() {
-    if (m_lock < 0)
+    if (!m_lock)
         return;
     std::error_code error;
     std::filesystem::remove_all(m_path, error);
     ::unlink(m_lock_path.c_str());
-    ::close(m_lock);
 }
 
 } // namespace orvane::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/unique_fd.h"
 #include "core/outcome.h"
 
 #include <filesystem>
@@ -26,12 +27,13 @@ class UploadsFolder {
     const std::filesystem::path& path() const { return m_path; }
 
   private:
-    UploadsFolder(std::filesystem::path path, std::filesystem::path lock_path, int lock)
-        : m_path(std::move(path)), m_lock_path(std::move(lock_path)), m_lock(lock) {}
+    UploadsFolder(std::filesystem::path path, std::filesystem::path lock_path,
+                  common::UniqueFd lock)
+        : m_path(std::move(path)), m_lock_path(std::move(lock_path)), m_lock(std::move(lock)) {}
 
     std::filesystem::path m_path;
     std::filesystem::path m_lock_path;
-    int m_lock = -1;
+    common::UniqueFd m_lock;
 };
 
 } // namespace orvane::server

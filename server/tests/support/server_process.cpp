@@ -39,28 +39,29 @@ ServerProcess::ServerProcess(const std::filesystem::path& data_dir,
     // one's output open; the dup below gives the child its standard output all the same.
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    m_stdout.reset(pipe_fds[0]);
+    common::UniqueFd write_end(pipe_fds[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, write_end.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, m_stdout.get());
     const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    m_stdout = pipe_fds[0];
+    write_end.reset();
     if (spawned != 0)
         throw std::runtime_error("cannot start " + args[0]);
 
-    pollfd readable{m_stdout, POLLIN, 0};
+    pollfd readable{m_stdout.get(), POLLIN, 0};
     while (::poll(&readable, 1, k_start_timeout_ms) > 0) {
         char chunk[4096];
-        const ssize_t n = ::read(m_stdout, chunk, sizeof chunk);
+        const ssize_t n = ::read(m_stdout.get(), chunk, sizeof chunk);
         if (n <= 0)
             break;
         m_banner.append(chunk, static_cast<std::size_t>(n));
         const auto at = m_banner.find(k_ready);
         if (at != std::string::npos && m_banner.find('\n', at) != std::string::npos) {
             m_port = static_cast<unsigned short>(std::stoi(m_banner.substr(at + k_ready.size())));
-            m_drain = std::thread([fd = m_stdout] {
+            m_drain = std::thread([fd = m_stdout.get()] {
                 char rest[4096];
                 while (::read(fd, rest, sizeof rest) > 0) {
                 }
@@ -80,8 +81,6 @@ ServerProcess::~ServerProcess() {
     // The program has ended, so the drain sees the end of its output.
     if (m_drain.joinable())
         m_drain.join();
-    if (m_stdout >= 0)
-        ::close(m_stdout);
 }
 
 void ServerProcess::kill_hard() {

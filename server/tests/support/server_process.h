@@ -2,6 +2,8 @@
 
 // The real orvane-devserver program, started on a free port over a given data folder.
 
+#include "common/unique_fd.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -33,7 +35,7 @@ class ServerProcess {
 
   private:
     pid_t m_pid = -1;
-    int m_stdout = -1;
+    common::UniqueFd m_stdout;
     unsigned short m_port = 0;
     std::string m_banner;
     std::thread m_drain;

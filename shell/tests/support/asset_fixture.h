@@ -3,7 +3,7 @@
 // A small hand-made asset table for page server tests: files given as plain text are
 // Brotli-compressed here, so each test states the bytes it serves.
 
-#include "core/asset_table.h"
+#include "core/pages/asset_table.h"
 
 #include <deque>
 #include <string>

@@ -1,37 +1,10 @@
-import { execFile } from 'node:child_process';
 import { rmSync } from 'node:fs';
-import { promisify } from 'node:util';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { waitFor } from '../harness/processes';
 import { DesktopSession } from './harness/session';
 import { ShellRun } from './harness/shell';
+import { activateTray, BUBBLE, PANEL, trayCall } from './harness/tray';
 
-const run = promisify(execFile);
-const BUBBLE = 'Orvane Chat Bubble';
-const PANEL = 'Orvane Chat';
-// The bubble's first-run place on the 1920 × 1080 screen and its centre.
-
-/** Calls the tray item on the session bus the way a tray host does. */
-async function trayCall(shell: ShellRun, path: string, method: string, ...args: string[]) {
-  await run(
-    'gdbus',
-    [
-      'call',
-      '--session',
-      '--dest',
-      `org.kde.StatusNotifierItem-${shell.pid}-1`,
-      '--object-path',
-      path,
-      '--method',
-      method,
-      ...args,
-    ],
-    { env: shell.session.environment(), timeout: 10_000 },
-  );
-}
-
-const activate = (shell: ShellRun) =>
-  trayCall(shell, '/StatusNotifierItem', 'org.kde.StatusNotifierItem.Activate', '0', '0');
 // Menu entries have the ids 1 to 6 in menu order; 3 is "Show Chat Bubble".
 const clickMenuEntry = (shell: ShellRun, id: number) =>
   trayCall(shell, '/MenuBar', 'com.canonical.dbusmenu.Event', String(id), 'clicked', '<0>', '0');
@@ -78,7 +51,7 @@ describe('the bubble, the panel and the tray in the real shell', () => {
     // page, however long loading takes; close it once it has finished opening.
     await started.waitForMapped([PANEL]);
     expect(await settledTitles(started)).toEqual([PANEL]);
-    await activate(started);
+    await activateTray(started);
     expect(await settledTitles(started)).toEqual([BUBBLE]);
     return started;
   }
@@ -100,7 +73,7 @@ describe('the bubble, the panel and the tray in the real shell', () => {
     const [shown] = await started.waitForMapped([BUBBLE]);
     const centre = { x: shown!.x + shown!.width / 2, y: shown!.y + shown!.height / 2 };
 
-    await activate(started);
+    await activateTray(started);
     const panel = await waitFor('the panel on screen', async () =>
       (await started.mappedWindows()).find((w) => w.title === PANEL),
     );
@@ -109,7 +82,7 @@ describe('the bubble, the panel and the tray in the real shell', () => {
     expect(panel).toMatchObject({ width: 424, height: 700 });
 
     // A second click asks the page to close; it animates, then hides the panel.
-    await activate(started);
+    await activateTray(started);
     const [bubble] = await started.waitForMapped([BUBBLE]);
     expect(bubble).toMatchObject({ x: shown!.x, y: shown!.y });
   });
@@ -117,9 +90,9 @@ describe('the bubble, the panel and the tray in the real shell', () => {
   it('keeps the bubble above other windows on every workspace after the panel opened and closed twice', async () => {
     const started = await startWithOnlyTheBubble();
     for (let round = 0; round < 2; round++) {
-      await activate(started);
+      await activateTray(started);
       await started.waitForMapped([PANEL]);
-      await activate(started);
+      await activateTray(started);
       await started.waitForMapped([BUBBLE]);
     }
 

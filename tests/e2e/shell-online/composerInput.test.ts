@@ -2,8 +2,6 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO } from '../browser/harness/stack';
-import { createGroup, signIn } from '../harness/people';
 import { spawnSync } from 'node:child_process';
 import { start, waitFor } from '../harness/processes';
 import { mappedWindowTitled, xdotool } from '../desktop/harness/x11';
@@ -46,12 +44,7 @@ describe('the composer in the real shell', () => {
 
   beforeAll(async () => {
     desktop = await OnlineDesktop.start();
-    shell = await desktop.startShell();
-    await shell.signIn(DEMO.user);
-    const [admin, user] = await Promise.all(
-      [DEMO.companyAdmin, DEMO.user].map((email) => signIn(desktop.service, email)),
-    );
-    await createGroup(desktop.service, admin!, GROUP, [user!]);
+    ({ shell } = await desktop.startSignedIn([GROUP]));
     folder = mkdtempSync(join(tmpdir(), 'orvane-composer-'));
     await waitFor('the conversation to open', () =>
       execute<boolean>(

@@ -1,8 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO } from '../browser/harness/stack';
 import { NotificationService } from '../desktop/harness/notificationService';
 import { mappedWindows, xdotool } from '../desktop/harness/x11';
-import { createGroup, postMessage, signIn, type Person } from '../harness/people';
+import { postMessage, type Person } from '../harness/people';
 import { waitFor } from '../harness/processes';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
@@ -26,12 +25,9 @@ describe('clicking a message notification in the real shell', () => {
     desktop = await OnlineDesktop.start();
     notifications = await NotificationService.listen(desktop.session);
     await notifications.startDaemon();
-    const user = await signIn(desktop.service, DEMO.user);
-    admin = await signIn(desktop.service, DEMO.companyAdmin);
-    group = await createGroup(desktop.service, admin, GROUP, [user]);
-    await createGroup(desktop.service, admin, OTHER, [user]);
-    shell = await desktop.startShell();
-    await shell.signIn(DEMO.user);
+    const started = await desktop.startSignedIn([GROUP, OTHER]);
+    ({ shell, admin } = started);
+    group = started.groupIds[0]!;
   });
   afterAll(async () => {
     await shell?.stop();

@@ -1,7 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO } from '../browser/harness/stack';
 import { NotificationService } from '../desktop/harness/notificationService';
-import { createGroup, postMessage, signIn, type Person } from '../harness/people';
+import { postMessage, type Person } from '../harness/people';
 import { waitFor } from '../harness/processes';
 import { OnlineDesktop, PANEL_PAGE, type OnlineShell } from './harness/onlineShell';
 
@@ -46,13 +45,9 @@ describe('message notifications in the real shell', () => {
     desktop = await OnlineDesktop.start();
     notifications = await NotificationService.listen(desktop.session);
     await notifications.startDaemon();
-    const user = await signIn(desktop.service, DEMO.user);
-    admin = await signIn(desktop.service, DEMO.companyAdmin);
-    // The group exists before the person signs in, so the page's first conversation list
-    // already names it when its first message arrives.
-    group = await createGroup(desktop.service, admin, GROUP, [user]);
-    shell = await desktop.startShell();
-    await shell.signIn(DEMO.user);
+    const started = await desktop.startSignedIn([GROUP]);
+    ({ shell, admin } = started);
+    group = started.groupIds[0]!;
     await waitFor('the group in the list', async () =>
       (await page<boolean>(
         `return [...document.querySelectorAll('.chat-row-name')].some((n) => n.textContent === ${JSON.stringify(GROUP)});`,

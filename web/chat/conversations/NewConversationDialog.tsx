@@ -1,11 +1,9 @@
-import { useState } from 'react';
 import { Avatar } from '../../core/ui/Avatar';
 import { Spinner } from '../../core/ui/Spinner';
-import { ChatModal, failureText } from '../ChatModal';
-import { chatApi } from '../chatApi';
+import { ChatModal } from '../ChatModal';
 import { PeopleLoading } from '../people/PeopleLoading';
 import { usePeople } from '../people/usePeople';
-import type { ChannelType } from '../types';
+import { useNewConversation } from './useNewConversation';
 
 interface Props {
   onClose: () => void;
@@ -14,42 +12,8 @@ interface Props {
 
 export function NewConversationDialog({ onClose, onCreated }: Props) {
   const { people: users, failure, retry } = usePeople();
-  const [kind, setKind] = useState<ChannelType>('DIRECT');
-  const [name, setName] = useState('');
-  const [picks, setPicks] = useState<string[]>([]);
-  const [error, setError] = useState('');
-  const [creating, setCreating] = useState(false);
-
-  const chooseKind = (next: ChannelType) => {
-    setKind(next);
-    setPicks([]);
-  };
-
-  const toggle = (id: string) => {
-    if (kind === 'DIRECT') setPicks([id]);
-    else
-      setPicks((current) =>
-        current.includes(id) ? current.filter((p) => p !== id) : [...current, id],
-      );
-  };
-
-  const start = async () => {
-    if (picks.length === 0) return;
-    if (kind === 'GROUP' && name.trim() === '') {
-      setError('Give the group a name.');
-      return;
-    }
-    setError('');
-    setCreating(true);
-    try {
-      const channel = await chatApi.channels.create({ type: kind, name, memberIds: picks });
-      onCreated(channel.id);
-    } catch (failure) {
-      setError(failureText(failure, 'Failed to create conversation.'));
-    } finally {
-      setCreating(false);
-    }
-  };
+  const { kind, chooseKind, name, setName, picks, toggle, error, creating, start } =
+    useNewConversation(onCreated);
 
   return (
     <ChatModal title="New conversation" onClose={onClose}>

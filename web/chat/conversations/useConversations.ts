@@ -1,59 +1,54 @@
-import { useCallback, useState } from 'react';
+import { useCallback, useEffect, useState, useSyncExternalStore } from 'react';
 import { chatApi } from '../chatApi';
-import { createConversationLoader } from './conversationLoader';
-import type { Channel } from '../types';
+import { channelStore } from '../channels/channels';
+import { createSelectionFollower } from './selectionFollower';
+
+const { reload: reloadConversations, clearUnread } = channelStore;
 
 /**
- * The conversation list of the chat page, which conversation is selected, and the drawer
- * that holds the list in the compact layout.
+ * The chat page's view of the channel store: the shown list (normal or archived), which
+ * conversation is selected, and the drawer that holds the list in the compact layout.
  */
 export function useConversations() {
-  const [conversations, setConversations] = useState<Channel[] | undefined>(undefined);
-  const [archived, setArchivedState] = useState(false);
+  const view = useSyncExternalStore(channelStore.subscribe, channelStore.shownView);
+  const conversations = useSyncExternalStore(channelStore.subscribe, channelStore.shownList);
   const [selectedId, setSelectedId] = useState<string | undefined>(undefined);
   const [drawerOpen, setDrawerOpen] = useState(true);
-  const [loader] = useState(() =>
-    createConversationLoader({ setConversations, setSelectedId, setDrawerOpen }),
-  );
-  const reloadConversations = loader.reload;
 
-  const setArchived = useCallback(
-    (next: boolean) => {
-      loader.showArchived(next);
-      setArchivedState(next);
-      setSelectedId(undefined);
-      void reloadConversations();
-    },
-    [loader, reloadConversations],
-  );
+  useEffect(() => {
+    const stop = channelStore.onListShown(
+      createSelectionFollower({ shownView: channelStore.shownView, setSelectedId, setDrawerOpen }),
+    );
+    // The page opens on the normal list and stops the archived groups' fetches when it goes.
+    return () => {
+      stop();
+      channelStore.showArchived(false);
+    };
+  }, []);
+
+  const setArchived = useCallback((next: boolean) => {
+    channelStore.showArchived(next);
+    setSelectedId(undefined);
+    void reloadConversations();
+  }, []);
 
   // A restored group leaves the archived view; the normal list then shows it selected.
-  const restoreGroup = useCallback(
-    async (id: string) => {
-      await chatApi.channels.update(id, { archived: false });
-      loader.showArchived(false);
-      setArchivedState(false);
-      await reloadConversations(id);
-    },
-    [loader, reloadConversations],
-  );
+  const restoreGroup = useCallback(async (id: string) => {
+    await chatApi.channels.update(id, { archived: false });
+    channelStore.showArchived(false);
+    await reloadConversations(id);
+  }, []);
 
   const select = useCallback((id: string) => {
     setSelectedId(id);
     setDrawerOpen(false);
   }, []);
 
-  const clearUnread = useCallback((id: string) => {
-    setConversations((list) =>
-      list?.map((channel) => (channel.id === id ? { ...channel, unreadCount: 0 } : channel)),
-    );
-  }, []);
-
   const selected = conversations?.find((channel) => channel.id === selectedId);
 
   return {
     conversations,
-    archived,
+    archived: view === 'archived',
     setArchived,
     restoreGroup,
     selectedId,

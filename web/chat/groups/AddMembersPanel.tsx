@@ -1,10 +1,8 @@
-import { useState } from 'react';
 import { Avatar } from '../../core/ui/Avatar';
-import { failureText } from '../ChatModal';
-import { chatApi } from '../chatApi';
 import { PeopleLoading } from '../people/PeopleLoading';
 import { usePeople } from '../people/usePeople';
 import type { Channel } from '../types';
+import { useAddMembers } from './useAddMembers';
 
 interface Props {
   group: Channel;
@@ -15,31 +13,13 @@ interface Props {
 
 export function AddMembersPanel({ group, onClose, onAdded, onError }: Props) {
   const { people, failure, retry } = usePeople();
-  const [picks, setPicks] = useState<string[]>([]);
-  const [adding, setAdding] = useState(false);
-
+  const { picks, toggle, adding, add, cancel } = useAddMembers(group, {
+    onClose,
+    onAdded,
+    onError,
+  });
   const memberIds = new Set(group.members.map((member) => member.id));
   const candidates = people?.filter((person) => !memberIds.has(person.id));
-
-  const toggle = (id: string) =>
-    setPicks((current) =>
-      current.includes(id) ? current.filter((p) => p !== id) : [...current, id],
-    );
-
-  const add = async () => {
-    onError('');
-    setAdding(true);
-    try {
-      await chatApi.channels.addMembers(group.id, picks);
-      setPicks([]);
-      onClose();
-      await onAdded();
-    } catch (failure) {
-      onError(failureText(failure, 'Failed to add members.'));
-    } finally {
-      setAdding(false);
-    }
-  };
 
   if (candidates === undefined) {
     return (
@@ -70,14 +50,7 @@ export function AddMembersPanel({ group, onClose, onAdded, onError }: Props) {
         </ul>
       )}
       <div className="chat-add-buttons">
-        <button
-          type="button"
-          className="chat-secondary"
-          onClick={() => {
-            setPicks([]);
-            onClose();
-          }}
-        >
+        <button type="button" className="chat-secondary" onClick={cancel}>
           Cancel
         </button>
         <button

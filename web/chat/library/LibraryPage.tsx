@@ -1,104 +1,46 @@
-import { FolderOpen } from 'lucide-react';
-import { useEffect, useMemo, useRef, useState } from 'react';
-import { useDialogs } from '../../core/dialogs/dialogContext';
-import { useLiveEvents } from '../../core/live/useLiveEvents';
+import { useMemo, useState } from 'react';
 import { useSession } from '../../core/session/sessionContext';
 import { Spinner } from '../../core/ui/Spinner';
-import { failureText } from '../ChatModal';
 import { UploadProgressList } from '../attachments/UploadProgressList';
 import { libraryUploadTracker } from '../attachments/uploadTracker';
 import { useAttachmentDownloader } from '../attachments/useAttachmentDownloader';
-import { chatApi } from '../chatApi';
-import type { Channel, LibraryItem, Message } from '../types';
+import { useActiveChannels } from '../channels/channels';
+import type { Channel, LibraryItem } from '../types';
 import { FileViewers } from '../viewers/FileViewers';
+import { useSettledValue } from '../viewers/useSettledValue';
 import { LibraryCard } from './LibraryCard';
+import { LibraryItems } from './LibraryItems';
+import { LibraryToolbar } from './LibraryToolbar';
 import { ShareDialog } from './ShareDialog';
-import { deleteQuestion, kindWord, libraryImages } from './libraryItems';
-import { useLibraryUploadCount } from './libraryUploads';
+import { libraryImages } from './libraryItems';
 import { useLibrary, type LibraryFilter } from './useLibrary';
+import { useLibraryDelete } from './useLibraryDelete';
+import { useLibraryReloads } from './useLibraryReloads';
 import './library.css';
 
 const SEARCH_PAUSE_MS = 300;
-
-const FILTERS: { label: string; value: LibraryFilter }[] = [
-  { label: 'All', value: undefined },
-  { label: 'Images', value: 'image' },
-  { label: 'Files', value: 'file' },
-];
-
-/** Live events after which the first page is loaded again. */
-function reloadsLibrary(type: string, data: unknown): boolean {
-  if (type === 'message') return ((data as Message | null)?.attachments?.length ?? 0) > 0;
-  return type === 'message_edited' || type === 'message_deleted' || type === 'reconnected';
-}
+const NO_CHANNELS: Channel[] = [];
 
 /** Every image and file the person can see, newest first, to view, share, download or delete. */
 export function LibraryPage() {
   const { user } = useSession();
   const myId = user?.id ?? '';
-  const dialogs = useDialogs();
   const downloader = useAttachmentDownloader();
   const [filter, setFilter] = useState<LibraryFilter>(undefined);
   const [searchText, setSearchText] = useState('');
-  const [search, setSearch] = useState('');
+  const search = useSettledValue(searchText, SEARCH_PAUSE_MS).trim();
   const library = useLibrary(filter, search);
-  const [channels, setChannels] = useState<Channel[]>([]);
+  // Only to name where files were shared; until it is fetched cards show their owner alone.
+  const channels = useActiveChannels() ?? NO_CHANNELS;
   const [sharing, setSharing] = useState<LibraryItem | null>(null);
   const [viewerIndex, setViewerIndex] = useState<number | undefined>(undefined);
-  const [deletingId, setDeletingId] = useState<string | null>(null);
   const [document, setDocument] = useState<LibraryItem | undefined>(undefined);
-
-  useEffect(() => {
-    const timer = setTimeout(() => setSearch(searchText.trim()), SEARCH_PAUSE_MS);
-    return () => clearTimeout(timer);
-  }, [searchText]);
-
-  // Only to name where files were shared; without it cards show their owner alone.
-  useEffect(() => {
-    let open = true;
-    chatApi.channels.list().then(
-      (list) => open && setChannels(list),
-      (failure: unknown) =>
-        console.error('Loading the conversations for the Library failed', failure),
-    );
-    return () => {
-      open = false;
-    };
-  }, []);
-
-  // A drop batch that settled may have added files: the first page again, replacing the list.
-  const uploadCount = useLibraryUploadCount();
-  const reloadedAtCount = useRef(uploadCount);
-  const { reload } = library;
-  useEffect(() => {
-    if (reloadedAtCount.current === uploadCount) return;
-    reloadedAtCount.current = uploadCount;
-    reload();
-  }, [uploadCount, reload]);
-
-  useLiveEvents((event) => {
-    if (reloadsLibrary(event.type, event.data)) library.reload();
-  });
-
+  useLibraryReloads(library.reload);
   const images = useMemo(() => libraryImages(library.items ?? []), [library.items]);
-
-  const remove = async (item: LibraryItem) => {
-    const confirmed = await dialogs.confirm(deleteQuestion(item, myId));
-    if (!confirmed) return;
-    setDeletingId(item.id);
-    try {
-      await chatApi.attachments.remove(item.id);
-      library.removeFile(item.fileUrl);
-      setViewerIndex(undefined);
-    } catch (failure) {
-      await dialogs.alert({
-        title: `Couldn't delete the ${kindWord(item)}`,
-        message: failureText(failure, 'Please try again.'),
-      });
-    } finally {
-      setDeletingId(null);
-    }
-  };
+  const { deletingId, remove } = useLibraryDelete(myId, (item) => {
+    library.removeFile(item.fileUrl);
+    setViewerIndex(undefined);
+  });
 
   const { items, error } = library;
   return (
@@ -110,70 +52,39 @@ export function LibraryPage() {
           them.
         </p>
       </header>
-      <div className="library-toolbar">
-        <div className="library-tabs" role="tablist" aria-label="Filter library">
-          {FILTERS.map((tab) => (
-            <button
-              key={tab.label}
-              type="button"
-              role="tab"
-              aria-selected={filter === tab.value}
-              onClick={() => setFilter(tab.value)}
-            >
-              {tab.label}
-            </button>
-          ))}
-        </div>
-        <input
-          className="library-search"
-          type="search"
-          placeholder="Search by file name…"
-          aria-label="Search by file name"
-          value={searchText}
-          onChange={(event) => setSearchText(event.target.value)}
-        />
-      </div>
+      <LibraryToolbar
+        filter={filter}
+        onFilter={setFilter}
+        searchText={searchText}
+        onSearchText={setSearchText}
+      />
       <UploadProgressList tracker={libraryUploadTracker} />
       {error !== null && (
         <p className="chat-error" role="alert">
           {error}
         </p>
       )}
-      {items === undefined ? (
-        error === null && (
-          <div className="library-empty">
-            <Spinner />
-          </div>
-        )
-      ) : items.length === 0 ? (
-        <div className="library-empty">
-          <FolderOpen size={40} aria-hidden />
-          <p>
-            {search !== ''
-              ? `Nothing matches "${search}".`
-              : 'Nothing here yet — drag images or files anywhere in the app, or send them in a chat.'}
-          </p>
-        </div>
-      ) : (
-        <ul className="library-grid">
-          {items.map((item) => (
-            <LibraryCard
-              key={item.id}
-              item={item}
-              myId={myId}
-              role={user?.role ?? ''}
-              channels={channels}
-              downloadProgress={downloader.progress.get(item.id)}
-              deleting={deletingId === item.id}
-              onView={() => setViewerIndex(images.findIndex((image) => image.id === item.id))}
-              onOpen={() => setDocument(item)}
-              onShare={() => setSharing(item)}
-              onDownload={() => void downloader.download(item)}
-              onDelete={() => void remove(item)}
-            />
-          ))}
-        </ul>
-      )}
+      <LibraryItems
+        items={items}
+        error={error}
+        search={search}
+        card={(item) => (
+          <LibraryCard
+            key={item.id}
+            item={item}
+            myId={myId}
+            role={user?.role ?? ''}
+            channels={channels}
+            downloadProgress={downloader.progress.get(item.id)}
+            deleting={deletingId === item.id}
+            onView={() => setViewerIndex(images.findIndex((image) => image.id === item.id))}
+            onOpen={() => setDocument(item)}
+            onShare={() => setSharing(item)}
+            onDownload={() => void downloader.download(item)}
+            onDelete={() => void remove(item)}
+          />
+        )}
+      />
       {library.hasMore && items !== undefined && (
         <button
           type="button"

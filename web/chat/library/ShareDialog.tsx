@@ -1,21 +1,16 @@
-import { CheckCircle2, Send, Users } from 'lucide-react';
+import { CheckCircle2, Send } from 'lucide-react';
 import { useEffect, useState } from 'react';
-import { Avatar } from '../../core/ui/Avatar';
 import { Spinner } from '../../core/ui/Spinner';
 import { ChatModal, failureText } from '../ChatModal';
 import { chatApi } from '../chatApi';
-import { conversationAvatarUrl, conversationName } from '../naming';
 import type { Channel, LibraryItem } from '../types';
+import { SharePickList } from './SharePickList';
 import { MAX_SHARE_MESSAGE, togglePick } from './sharePicks';
 
 interface Props {
   item: LibraryItem;
   myId: string;
   onClose: () => void;
-}
-
-function memberLine(channel: Channel): string {
-  return channel.type === 'GROUP' ? `Group · ${channel.members.length} members` : 'Direct message';
 }
 
 /** Sends one file to up to twenty conversations, with an optional message. */
@@ -39,11 +34,6 @@ export function ShareDialog({ item, myId, onClose }: Props) {
     };
   }, []);
 
-  const needle = search.trim().toLowerCase();
-  const shown = (channels ?? []).filter((channel) =>
-    conversationName(channel, myId).toLowerCase().includes(needle),
-  );
-
   const send = async () => {
     if (picks.length === 0 || sending) return;
     setError('');
@@ -61,15 +51,7 @@ export function ShareDialog({ item, myId, onClose }: Props) {
   return (
     <ChatModal title="Share" label={`Share ${item.fileName}`} onClose={onClose}>
       {reached !== null ? (
-        <div className="library-share-done">
-          <CheckCircle2 size={40} className="library-share-check" aria-hidden />
-          <p>
-            Shared to {reached} conversation{reached === 1 ? '' : 's'}.
-          </p>
-          <button type="button" className="chat-primary" onClick={onClose}>
-            Done
-          </button>
-        </div>
+        <ShareDone reached={reached} onClose={onClose} />
       ) : (
         <>
           <p className="library-share-file" title={item.fileName}>
@@ -84,39 +66,14 @@ export function ShareDialog({ item, myId, onClose }: Props) {
             autoFocus
             onChange={(event) => setSearch(event.target.value)}
           />
-          {channels === undefined ? (
-            error === '' && (
-              <div className="chat-list-empty">
-                <Spinner />
-              </div>
-            )
-          ) : shown.length === 0 ? (
-            <p className="chat-list-empty">
-              <Users size={20} aria-hidden /> No conversations found.
-            </p>
-          ) : (
-            <ul className="chat-pick-list" style={{ maxHeight: 260 }}>
-              {shown.map((channel) => {
-                const name = conversationName(channel, myId);
-                return (
-                  <li key={channel.id}>
-                    <label className="chat-pick-row">
-                      <input
-                        type="checkbox"
-                        checked={picks.includes(channel.id)}
-                        onChange={() => setPicks((current) => togglePick(current, channel.id))}
-                      />
-                      <Avatar name={name} url={conversationAvatarUrl(channel, myId)} size={28} />
-                      <span className="chat-pick-text">
-                        <span>{name}</span>
-                        <small>{memberLine(channel)}</small>
-                      </span>
-                    </label>
-                  </li>
-                );
-              })}
-            </ul>
-          )}
+          <SharePickList
+            channels={channels}
+            failed={error !== ''}
+            search={search}
+            myId={myId}
+            picks={picks}
+            onToggle={(channelId) => setPicks((current) => togglePick(current, channelId))}
+          />
           <textarea
             className="library-share-message"
             placeholder="Add a message (optional)"
@@ -142,5 +99,19 @@ export function ShareDialog({ item, myId, onClose }: Props) {
         </>
       )}
     </ChatModal>
+  );
+}
+
+function ShareDone({ reached, onClose }: { reached: number; onClose: () => void }) {
+  return (
+    <div className="library-share-done">
+      <CheckCircle2 size={40} className="library-share-check" aria-hidden />
+      <p>
+        Shared to {reached} conversation{reached === 1 ? '' : 's'}.
+      </p>
+      <button type="button" className="chat-primary" onClick={onClose}>
+        Done
+      </button>
+    </div>
   );
 }

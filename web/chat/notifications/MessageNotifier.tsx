@@ -1,6 +1,6 @@
 import { useEffect, useMemo } from 'react';
 import { useLiveEvents } from '../../core/live/useLiveEvents';
-import { channelById } from '../unread/unreadTotal';
+import { channelById } from '../channels/channels';
 import { ensureNotificationPermission, showMessageNotification } from './desktopNotifications';
 import { isLookingAt } from './lookingAt';
 import { createMessageNotifier } from './messageNotifier';

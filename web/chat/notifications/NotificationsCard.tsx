@@ -17,13 +17,9 @@ export function blockedText(userAgent: string): string {
     : `${BLOCKED} Turn them on in your system’s notification settings.`;
 }
 
-/** The Settings page's Notifications card: the desktop switch, its test and the sound. */
-export function NotificationsCard() {
-  const on = useDesktopNotificationsOn();
+/** Whether the system keeps notifications away, asked while the switch is on. */
+function useBlocked(on: boolean): boolean {
   const [blocked, setBlocked] = useState(false);
-  const hintId = useId();
-
-  // While the switch is on, say so when the system keeps notifications away.
   useEffect(() => {
     if (!on) return;
     let current = true;
@@ -34,6 +30,13 @@ export function NotificationsCard() {
       current = false;
     };
   }, [on]);
+  return blocked;
+}
+
+/** The Settings page's Notifications card: the desktop switch, its test and the sound. */
+export function NotificationsCard() {
+  const on = useDesktopNotificationsOn();
+  const blocked = useBlocked(on);
 
   const sendTest = async () => {
     if ((await ensureNotificationPermission()) !== 'granted') return;
@@ -52,25 +55,7 @@ export function NotificationsCard() {
         New messages show as a badge on the chat bubble and as a system notification, while Orvane
         Chat is running (it starts when you log in).
       </p>
-      <div className="notify-switch-row">
-        <div>
-          <span className="notify-switch-label">Show desktop notifications</span>
-          <p className="notify-hint" id={hintId}>
-            A pop-up with the sender and message when you’re not looking at that chat.
-          </p>
-        </div>
-        <button
-          type="button"
-          role="switch"
-          className="notify-switch"
-          aria-checked={on}
-          aria-label="Show desktop notifications"
-          aria-describedby={hintId}
-          onClick={() => setDesktopNotifications(!on)}
-        >
-          <span className="notify-switch-knob" />
-        </button>
-      </div>
+      <DesktopSwitch on={on} />
       {on && blocked && (
         <p className="notify-blocked" role="status">
           {blockedText(navigator.userAgent)}
@@ -84,5 +69,30 @@ export function NotificationsCard() {
       )}
       <SoundSettings />
     </section>
+  );
+}
+
+function DesktopSwitch({ on }: { on: boolean }) {
+  const hintId = useId();
+  return (
+    <div className="notify-switch-row">
+      <div>
+        <span className="notify-switch-label">Show desktop notifications</span>
+        <p className="notify-hint" id={hintId}>
+          A pop-up with the sender and message when you’re not looking at that chat.
+        </p>
+      </div>
+      <button
+        type="button"
+        role="switch"
+        className="notify-switch"
+        aria-checked={on}
+        aria-label="Show desktop notifications"
+        aria-describedby={hintId}
+        onClick={() => setDesktopNotifications(!on)}
+      >
+        <span className="notify-switch-knob" />
+      </button>
+    </div>
   );
 }

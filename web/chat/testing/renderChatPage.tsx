@@ -4,6 +4,7 @@ import { SessionContext, type SessionState } from '../../core/session/sessionCon
 import type { User } from '../../core/session/user';
 import { testUser } from '../../core/testing/users';
 import { ChatPage } from '../ChatPage';
+import { ChannelUpdates } from '../channels/ChannelUpdates';
 import { ME } from './fixtures';
 
 export const signedInUser: User = testUser({
@@ -12,6 +13,7 @@ export const signedInUser: User = testUser({
   email: 'me@example.com',
 });
 
+/** The chat page with the channel store following live events, as the signed-in layout has it. */
 export function renderChatPage() {
   const session: SessionState = {
     user: signedInUser,
@@ -23,6 +25,7 @@ export function renderChatPage() {
   return render(
     <SessionContext.Provider value={session}>
       <DialogProvider>
+        <ChannelUpdates />
         <ChatPage />
       </DialogProvider>
     </SessionContext.Provider>,

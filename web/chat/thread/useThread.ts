@@ -1,19 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { reportFailure } from '../../core/reportFailure';
-import { chatApi } from '../chatApi';
-import { refreshChannelStore } from '../unread/unreadTotal';
+import { markRead } from '../channels/channels';
 import { useHistory } from './history/useHistory';
-
-/**
- * Marks a conversation read; the answer brings the unread total up to date. Settles once
- * the service has answered, either way: a failure leaves the count as the service has it,
- * which the list shows, so it is only logged.
- */
-export function markRead(channelId: string): Promise<void> {
-  return chatApi.channels
-    .markRead(channelId)
-    .then(refreshChannelStore, reportFailure('Marking the conversation read'));
-}
 
 /**
  * The open thread: its loaded history, the one message being edited and the selection mode.

@@ -1,6 +1,7 @@
-import { ChevronLeft, ChevronRight, Download, X, ZoomIn, ZoomOut } from 'lucide-react';
+import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useEffect, useEffectEvent, useRef, useState } from 'react';
 import { Spinner } from '../../core/ui/Spinner';
+import { DocumentHeader, KEY_ZOOM } from './DocumentHeader';
 import type { DocumentViewerProps } from './DocumentViewer';
 import { clampPage, documentKey, movePage, pageWord, type PageMove } from './documentPages';
 import { useFocusReturn } from './useFocusReturn';
@@ -10,7 +11,6 @@ import { useSettledValue } from './useSettledValue';
 import { useStageSize } from './useStageSize';
 import { useZoomPan } from './useZoomPan';
 
-const KEY_ZOOM = 1.25;
 // The canvas is redrawn sharper only once the zoom has stayed put this long.
 const REDRAW_PAUSE_MS = 150;
 
@@ -21,7 +21,6 @@ function loadingText(fraction: number, word: 'Page' | 'Slide'): string {
 
 export function OpenDocumentViewer({ attachment, onClose, downloader }: DocumentViewerProps) {
   const { document, fraction, error } = usePdfDocument(attachment.id);
-  const downloading = downloader.progress.has(attachment.id);
   const onDownload = () => void downloader.download(attachment);
   const word = pageWord(attachment.mimeType);
   const count = document?.pageCount;
@@ -56,8 +55,6 @@ export function OpenDocumentViewer({ attachment, onClose, downloader }: Document
   }, []);
 
   const shown = clampPage(page, count);
-  const lower = word.toLowerCase();
-  const percent = Math.round(zoom.view.scale * 100);
   return (
     <div
       className="viewer-backdrop"
@@ -65,69 +62,15 @@ export function OpenDocumentViewer({ attachment, onClose, downloader }: Document
       aria-modal="true"
       aria-label={`${attachment.fileName} viewer`}
     >
-      <div className="viewer-header">
-        <span className="viewer-title" title={attachment.fileName}>
-          {attachment.fileName}
-        </span>
-        {count !== undefined && (
-          <span className="viewer-counter-fixed" aria-live="polite">
-            {word} {shown} / {count}
-          </span>
-        )}
-        {document && (
-          <div className="viewer-zoom" role="group" aria-label="Zoom">
-            <button
-              type="button"
-              className="viewer-button"
-              title="Zoom out (−)"
-              aria-label="Zoom out"
-              disabled={!zoom.isZoomed}
-              onClick={() => zoom.zoomBy(1 / KEY_ZOOM)}
-            >
-              <ZoomOut size={18} aria-hidden />
-            </button>
-            <button
-              type="button"
-              className="viewer-button"
-              title="Fit to screen (0)"
-              aria-label={`Zoom ${percent}%, fit to screen`}
-              onClick={zoom.reset}
-            >
-              {zoom.isZoomed ? `${percent}%` : 'Fit'}
-            </button>
-            <button
-              type="button"
-              className="viewer-button"
-              title="Zoom in (+)"
-              aria-label="Zoom in"
-              disabled={!zoom.canZoomIn}
-              onClick={() => zoom.zoomBy(KEY_ZOOM)}
-            >
-              <ZoomIn size={18} aria-hidden />
-            </button>
-          </div>
-        )}
-        <button
-          type="button"
-          className="viewer-button"
-          title="Download"
-          aria-label={`Download ${attachment.fileName}`}
-          disabled={downloading}
-          onClick={onDownload}
-        >
-          {downloading ? <Spinner label="Downloading" /> : <Download size={18} aria-hidden />}
-        </button>
-        <button
-          ref={closeButton}
-          type="button"
-          className="viewer-button"
-          title="Close (Esc)"
-          aria-label="Close viewer"
-          onClick={onClose}
-        >
-          <X size={18} aria-hidden />
-        </button>
-      </div>
+      <DocumentHeader
+        fileName={attachment.fileName}
+        counter={count !== undefined ? `${word} ${shown} / ${count}` : undefined}
+        zoom={document ? zoom : undefined}
+        downloading={downloader.progress.has(attachment.id)}
+        onDownload={onDownload}
+        onClose={onClose}
+        closeButton={closeButton}
+      />
       <div ref={stageRef} className="viewer-stage" {...(document ? zoom.handlers : {})}>
         {error !== null ? (
           <div className="viewer-message">
@@ -153,27 +96,42 @@ export function OpenDocumentViewer({ attachment, onClose, downloader }: Document
         )}
       </div>
       {count !== undefined && count > 1 && (
-        <>
-          <button
-            type="button"
-            className="viewer-side viewer-side-prev"
-            aria-label={`Previous ${lower}`}
-            disabled={shown <= 1}
-            onClick={() => go('prev')}
-          >
-            <ChevronLeft size={28} aria-hidden />
-          </button>
-          <button
-            type="button"
-            className="viewer-side viewer-side-next"
-            aria-label={`Next ${lower}`}
-            disabled={shown >= count}
-            onClick={() => go('next')}
-          >
-            <ChevronRight size={28} aria-hidden />
-          </button>
-        </>
+        <PageButtons word={word} shown={shown} count={count} onMove={go} />
       )}
     </div>
+  );
+}
+
+interface PageButtonsProps {
+  word: 'Page' | 'Slide';
+  shown: number;
+  count: number;
+  onMove: (move: 'prev' | 'next') => void;
+}
+
+/** The previous and next buttons beside a document of more than one page. */
+function PageButtons({ word, shown, count, onMove }: PageButtonsProps) {
+  const lower = word.toLowerCase();
+  return (
+    <>
+      <button
+        type="button"
+        className="viewer-side viewer-side-prev"
+        aria-label={`Previous ${lower}`}
+        disabled={shown <= 1}
+        onClick={() => onMove('prev')}
+      >
+        <ChevronLeft size={28} aria-hidden />
+      </button>
+      <button
+        type="button"
+        className="viewer-side viewer-side-next"
+        aria-label={`Next ${lower}`}
+        disabled={shown >= count}
+        onClick={() => onMove('next')}
+      >
+        <ChevronRight size={28} aria-hidden />
+      </button>
+    </>
   );
 }

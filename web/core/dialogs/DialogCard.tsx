@@ -1,10 +1,25 @@
 import { Info, TriangleAlert } from 'lucide-react';
 import { useEffect, useId, useState, type FormEvent } from 'react';
+import { dialogLabels } from './dialogLabels';
 import type { QueuedDialog } from './dialogTypes';
 
 interface Props {
   dialog: QueuedDialog;
   onSettled: (id: number) => void;
+}
+
+/** Escape cancels the dialog shown. */
+function useEscape(cancel: () => void): void {
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      cancel();
+    };
+    // Heard before the page's own Escape handlers, which see it handled and leave it.
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+  });
 }
 
 export function DialogCard({ dialog, onSettled }: Props) {
@@ -23,16 +38,7 @@ export function DialogCard({ dialog, onSettled }: Props) {
   };
   const cancel = () => settle(false);
 
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      cancel();
-    };
-    // Heard before the page's own Escape handlers, which see it handled and leave it.
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  });
+  useEscape(cancel);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -40,14 +46,8 @@ export function DialogCard({ dialog, onSettled }: Props) {
   };
 
   const { options } = dialog;
-  const danger = dialog.kind === 'confirm' && dialog.options.danger === true;
+  const { danger, confirmLabel, cancelLabel } = dialogLabels(dialog);
   const Icon = danger ? TriangleAlert : Info;
-  const confirmLabel =
-    dialog.kind === 'alert'
-      ? 'OK'
-      : (dialog.options.confirmLabel ?? (dialog.kind === 'prompt' ? 'Save' : 'Confirm'));
-  const cancelLabel =
-    dialog.kind === 'confirm' ? (dialog.options.cancelLabel ?? 'Cancel') : 'Cancel';
 
   return (
     <div className="dialog-backdrop" onMouseDown={(e) => e.target === e.currentTarget && cancel()}>

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { storeToken } from '../session/token';
-import type { LiveEvent } from './liveConnection';
+import type { LiveEvent, LiveListener } from './liveConnection';
 
 /** A socket the test opens, feeds and drops by hand. */
 class FakeSocket {
@@ -36,7 +36,12 @@ const latest = () => FakeSocket.all[FakeSocket.all.length - 1]!;
 
 async function freshConnection() {
   vi.resetModules();
-  return import('./liveConnection');
+  const connection = await import('./liveConnection');
+  const { subscribeLive } = await import('./liveDispatcher');
+  return {
+    ...connection,
+    subscribeLive: (listener: LiveListener) => subscribeLive('view', listener),
+  };
 }
 
 describe('live connection', () => {
@@ -174,5 +179,20 @@ describe('live connection', () => {
     expect(sockets()).toHaveLength(2);
     latest().open();
     expect(events.map((event) => event.type)).toEqual(['a']);
+  });
+
+  it('hands each event to the data handlers before the views, whatever the order they came in', async () => {
+    vi.resetModules();
+    const { subscribeLive } = await import('./liveDispatcher');
+    const seen: string[] = [];
+    unsubscribers.push(subscribeLive('view', (event) => seen.push(`view ${event.type}`)));
+    const stopData = subscribeLive('data', (event) => seen.push(`data ${event.type}`));
+    latest().open();
+    latest().receive('{"type":"message","data":null}');
+    expect(seen).toEqual(['data message', 'view message']);
+    expect(sockets()).toHaveLength(1);
+    // The connection stays while a handler of either stage is left.
+    stopData();
+    expect(latest().readyState).toBe(FakeSocket.OPEN);
   });
 });

@@ -16,23 +16,12 @@ export function liveAddress(apiBase: string, token: string | null): string {
   return `${apiBase.replace(/^http/, 'ws')}/ws/chat?token=${encodeURIComponent(token ?? '')}`;
 }
 
-// One receive-only socket per page, kept open while anyone listens.
-const listeners = new Set<LiveListener>();
+// One receive-only socket per page, handing every event to one receiver.
+let receive: LiveListener = () => undefined;
 let socket: WebSocket | null = null;
 let retryTimer: number | null = null;
 let wanted = false;
 let openedBefore = false;
-
-function deliver(event: LiveEvent): void {
-  // Each listener gets the event even when one before it fails.
-  for (const listener of listeners) {
-    try {
-      listener(event);
-    } catch (error) {
-      console.error(`A live ${event.type} event listener failed`, error);
-    }
-  }
-}
 
 function cancelRetry(): void {
   if (retryTimer !== null) window.clearTimeout(retryTimer);
@@ -45,7 +34,7 @@ function connect(): void {
   socket = current;
   current.onopen = () => {
     setLiveDown(false);
-    if (openedBefore) deliver({ type: 'reconnected', data: null });
+    if (openedBefore) receive({ type: 'reconnected', data: null });
     openedBefore = true;
   };
   current.onmessage = (message: MessageEvent) => {
@@ -56,7 +45,7 @@ function connect(): void {
       // A frame that is not JSON is dropped; the connection stays open.
       return;
     }
-    deliver(event);
+    receive(event);
   };
   current.onclose = () => {
     if (!wanted || socket !== current) return;
@@ -98,14 +87,9 @@ function stop(): void {
   closing?.close();
 }
 
-/** Listens to every live event; the returned function stops listening. */
-export function subscribeLive(listener: LiveListener): () => void {
-  // A wrapper per call, so one function subscribed twice counts twice.
-  const entry: LiveListener = (event) => listener(event);
-  listeners.add(entry);
-  if (listeners.size === 1) start();
-  return () => {
-    if (!listeners.delete(entry)) return;
-    if (listeners.size === 0) stop();
-  };
+/** Opens the live connection, handing each event to `receiver`; the returned function closes it. */
+export function openLiveConnection(receiver: LiveListener): () => void {
+  receive = receiver;
+  start();
+  return stop;
 }

@@ -1,10 +1,10 @@
 import { Camera, Trash2 } from 'lucide-react';
-import { useRef, useState, type ChangeEvent } from 'react';
+import { useRef, type ChangeEvent } from 'react';
 import type { ProgressCallback } from '../api/transfer';
-import { useDialogs } from '../dialogs/dialogContext';
 import { Avatar } from '../ui/Avatar';
 import { Spinner } from '../ui/Spinner';
-import { PHOTO_TYPES, photoProblem } from './photoChecks';
+import { PHOTO_TYPES } from './photoChecks';
+import { usePhotoChange } from './usePhotoChange';
 import './photoControl.css';
 
 interface Props {
@@ -20,12 +20,6 @@ interface Props {
   removeMessage: string;
 }
 
-type Busy = { kind: 'idle' } | { kind: 'uploading'; percent: number } | { kind: 'removing' };
-
-function failureMessage(failure: unknown): string {
-  return failure instanceof Error && failure.message !== '' ? failure.message : 'Please try again.';
-}
-
 /** A photo with its upload and remove buttons; the file is checked here before it is sent. */
 export function PhotoControl({
   name,
@@ -37,51 +31,15 @@ export function PhotoControl({
   remove,
   removeMessage,
 }: Props) {
-  const dialogs = useDialogs();
   const chooser = useRef<HTMLInputElement>(null);
-  const [busy, setBusy] = useState<Busy>({ kind: 'idle' });
+  const { busy, change, removePhoto } = usePhotoChange({ upload, remove, removeMessage });
   const hasPhoto = Boolean(photoUrl);
 
-  const onChosen = async (event: ChangeEvent<HTMLInputElement>) => {
+  const onChosen = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     // Reset, so choosing the same file again is a new choice.
     event.target.value = '';
-    if (file === undefined) return;
-    const problem = photoProblem(file);
-    if (problem !== null) {
-      await dialogs.alert({ title: "Can't use that photo", message: problem });
-      return;
-    }
-    setBusy({ kind: 'uploading', percent: 0 });
-    try {
-      await upload(file, (fraction) =>
-        setBusy({ kind: 'uploading', percent: Math.round(fraction * 100) }),
-      );
-    } catch (failure) {
-      setBusy({ kind: 'idle' });
-      await dialogs.alert({ title: 'Photo not updated', message: failureMessage(failure) });
-      return;
-    }
-    setBusy({ kind: 'idle' });
-  };
-
-  const onRemove = async () => {
-    const confirmed = await dialogs.confirm({
-      title: 'Remove the photo?',
-      message: removeMessage,
-      confirmLabel: 'Remove',
-      danger: true,
-    });
-    if (!confirmed) return;
-    setBusy({ kind: 'removing' });
-    try {
-      await remove();
-    } catch (failure) {
-      setBusy({ kind: 'idle' });
-      await dialogs.alert({ title: 'Photo not removed', message: failureMessage(failure) });
-      return;
-    }
-    setBusy({ kind: 'idle' });
+    if (file !== undefined) void change(file);
   };
 
   const working = busy.kind !== 'idle';
@@ -89,23 +47,7 @@ export function PhotoControl({
     <div className="photo-control">
       <span className="photo-control-picture">
         <Avatar name={name} url={photoUrl} size={size} />
-        {busy.kind === 'uploading' && (
-          <span className="photo-control-overlay">
-            {busy.percent < 100 ? (
-              <span
-                role="progressbar"
-                aria-label="Uploading photo"
-                aria-valuemin={0}
-                aria-valuemax={100}
-                aria-valuenow={busy.percent}
-              >
-                {busy.percent}%
-              </span>
-            ) : (
-              <Spinner label="Processing photo" />
-            )}
-          </span>
-        )}
+        {busy.kind === 'uploading' && <UploadProgress percent={busy.percent} />}
       </span>
       <div className="photo-control-text">
         <strong>{name}</strong>
@@ -126,7 +68,7 @@ export function PhotoControl({
                 type="button"
                 className="btn btn-secondary"
                 disabled={working}
-                onClick={() => void onRemove()}
+                onClick={() => void removePhoto()}
               >
                 {busy.kind === 'removing' ? (
                   <Spinner label="Removing photo" />
@@ -142,11 +84,32 @@ export function PhotoControl({
               hidden
               accept={PHOTO_TYPES.join(',')}
               aria-label="Photo file"
-              onChange={(event) => void onChosen(event)}
+              onChange={onChosen}
             />
           </div>
         )}
       </div>
     </div>
+  );
+}
+
+/** Over the photo while it uploads: the percentage, then a spinner while the service works. */
+function UploadProgress({ percent }: { percent: number }) {
+  return (
+    <span className="photo-control-overlay">
+      {percent < 100 ? (
+        <span
+          role="progressbar"
+          aria-label="Uploading photo"
+          aria-valuemin={0}
+          aria-valuemax={100}
+          aria-valuenow={percent}
+        >
+          {percent}%
+        </span>
+      ) : (
+        <Spinner label="Processing photo" />
+      )}
+    </span>
   );
 }

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { centerCard, highlightBox, placeCard, type Box } from './placement';
 import type { Placement } from './tourTypes';
 
-const wide = { width: 1200, height: 800 };
+const WIDE = { width: 1200, height: 800 };
 const box = (left: number, top: number, width = 100, height = 40): Box => ({
   left,
   top,
@@ -25,7 +25,7 @@ describe('placeCard', () => {
     ['right at the bottom-left corner', box(0, 760), 'right', { left: 108, top: 760 }],
     ['left at the bottom-right corner', box(1100, 760), 'left', { left: 772, top: 760 }],
   ])('%s', (_name, target, placement, expected) => {
-    expect(placeCard(target, placement, wide)).toMatchObject({ width: 320, ...expected });
+    expect(placeCard(target, placement, WIDE)).toMatchObject({ width: 320, ...expected });
   });
 
   it.each<[string, Box, Placement, object]>([
@@ -40,8 +40,8 @@ describe('placeCard', () => {
   });
 
   it('keeps a measured card inside the viewport at its lower and upper edges', () => {
-    expect(placeCard(box(100, 700), 'bottom', wide, 200)).toMatchObject({ top: 588 });
-    expect(placeCard(box(100, 30), 'top', wide, 200)).toMatchObject({ bottom: 588 });
+    expect(placeCard(box(100, 700), 'bottom', WIDE, 200)).toMatchObject({ top: 588 });
+    expect(placeCard(box(100, 30), 'top', WIDE, 200)).toMatchObject({ bottom: 588 });
     // Taller than the viewport: it is cut to the viewport and scrolls inside.
     expect(placeCard(box(100, 30), 'bottom', { width: 400, height: 300 }, 900)).toEqual({
       left: 68,
@@ -62,7 +62,7 @@ it('lights 8 px around the target', () => {
 });
 
 it('stands a card with nothing to point at in the middle, inside the margins', () => {
-  expect(centerCard(wide, 200)).toEqual({ left: 440, top: 300, width: 320, maxHeight: 776 });
+  expect(centerCard(WIDE, 200)).toEqual({ left: 440, top: 300, width: 320, maxHeight: 776 });
   expect(centerCard({ width: 300, height: 200 }, 900)).toEqual({
     left: 12,
     top: 12,

@@ -13,7 +13,7 @@ namespace {
 using sql::Connection;
 using sql::Statement;
 
-constexpr std::string_view person_columns =
+constexpr std::string_view k_person_columns =
     "SELECT u.id, u.company_id, u.full_name, u.email, u.role, u.avatar_file,"
     " u.removed_at IS NULL AND EXISTS (SELECT 1 FROM company_modules m"
     "  WHERE m.company_id = u.company_id AND m.module = ?1"
@@ -27,20 +27,20 @@ constexpr std::string_view k_current_member =
     "JOIN users mu ON mu.id = m.user_id AND mu.company_id = c.company_id AND mu.removed_at IS "
     "NULL ";
 
-constexpr std::string_view listing_columns =
+constexpr std::string_view k_listing_columns =
     "SELECT c.id, c.company_id, c.type, c.name, c.avatar_file, c.archived_at, c.created_at, "
     "m.is_admin,"
     " (SELECT COUNT(*) FROM chat_messages x WHERE x.channel_id = c.id AND x.seq > m.last_read_seq"
     "  AND x.author_id <> m.user_id)"
     " FROM chat_members m JOIN chat_channels c ON c.id = m.channel_id ";
 
-constexpr std::string_view message_fields =
+constexpr std::string_view k_message_fields =
     "SELECT msg.seq, msg.id, msg.channel_id, msg.author_id, u.full_name, u.avatar_file, msg.body,"
     " msg.created_at, msg.edited_at ";
-constexpr std::string_view message_tables =
+constexpr std::string_view k_message_tables =
     "FROM chat_messages msg JOIN users u ON u.id = msg.author_id ";
 
-constexpr std::string_view attachment_columns =
+constexpr std::string_view k_attachment_columns =
     "SELECT a.id, f.id, f.company_id, f.owner_id, f.file_name, f.mime_type, f.size_bytes, "
     "f.stored_name,"
     " f.created_at, a.place, a.message_id, a.channel_id, a.shared_by, u.full_name, a.created_at"
@@ -75,7 +75,7 @@ struct MatchSource {
 // first and stops at the page; PostgreSQL reads its GIN index.
 MatchSource words_source(sql::Dialect dialect) {
     if (dialect == sql::Dialect::Postgres)
-        return {std::string(message_tables),
+        return {std::string(k_message_tables),
                 "msg.words @@ to_tsquery('simple', unaccent(?4)) AND msg.seq < ?3", "msg.seq"};
     return {"FROM chat_message_words w CROSS JOIN chat_messages msg ON msg.seq = w.rowid"
             " JOIN users u ON u.id = msg.author_id ",
@@ -119,7 +119,7 @@ std::string sql(std::string_view columns, std::string_view rest) {
 }
 
 std::string message_sql(std::string_view rest) {
-    return std::string(message_fields) + std::string(message_tables) + std::string(rest);
+    return std::string(k_message_fields) + std::string(k_message_tables) + std::string(rest);
 }
 
 // Above every `seq`: "before nothing" as a bound the indexes can range over.
@@ -127,7 +127,7 @@ constexpr std::int64_t k_no_seq = std::numeric_limits<std::int64_t>::max();
 
 // A conversation as its current member `m.user_id` lists it.
 std::string listing_sql(std::string_view rest) {
-    return std::string(listing_columns) + std::string(k_current_member) + std::string(rest);
+    return std::string(k_listing_columns) + std::string(k_current_member) + std::string(rest);
 }
 
 Person read_person(const Statement& row) {
@@ -204,14 +204,14 @@ class SqlChatTransaction final : public ChatTransaction {
     explicit SqlChatTransaction(Connection& connection) : m_db(connection) {}
 
     std::optional<Person> person(std::string_view user_id) override {
-        Statement row = m_db.prepare(sql(person_columns, "WHERE u.id = ?4"));
+        Statement row = m_db.prepare(sql(k_person_columns, "WHERE u.id = ?4"));
         row.bind_all(k_team_chat, k_super_admin, k_company_admin, user_id);
         return first_row(row, read_person);
     }
 
     std::vector<Person> company_people(std::string_view company_id) override {
         Statement rows = m_db.prepare(
-            sql(person_columns, "WHERE u.company_id = ?4 ORDER BY lower(u.full_name), u.id"));
+            sql(k_person_columns, "WHERE u.company_id = ?4 ORDER BY lower(u.full_name), u.id"));
         rows.bind_all(k_team_chat, k_super_admin, k_company_admin, company_id);
         return all_rows<Person>(rows, read_person);
     }
@@ -433,7 +433,7 @@ class SqlChatTransaction final : public ChatTransaction {
     }
 
     std::optional<AttachmentRow> attachment(std::string_view attachment_id) override {
-        Statement row = m_db.prepare(sql(attachment_columns, "WHERE a.id = ?"));
+        Statement row = m_db.prepare(sql(k_attachment_columns, "WHERE a.id = ?"));
         row.bind_all(attachment_id);
         return first_row(row, read_attachment);
     }
@@ -448,14 +448,14 @@ class SqlChatTransaction final : public ChatTransaction {
 
     std::vector<AttachmentRow> message_attachments(std::string_view message_id) override {
         Statement rows = m_db.prepare(
-            sql(attachment_columns, "WHERE a.message_id = ? ORDER BY a.position, a.seq"));
+            sql(k_attachment_columns, "WHERE a.message_id = ? ORDER BY a.position, a.seq"));
         rows.bind_all(message_id);
         return all_rows<AttachmentRow>(rows, read_attachment);
     }
 
     std::vector<AttachmentRow> file_attachments(std::string_view file_id) override {
         Statement rows =
-            m_db.prepare(sql(attachment_columns, "WHERE a.file_id = ? ORDER BY a.seq"));
+            m_db.prepare(sql(k_attachment_columns, "WHERE a.file_id = ? ORDER BY a.seq"));
         rows.bind_all(file_id);
         return all_rows<AttachmentRow>(rows, read_attachment);
     }
@@ -498,16 +498,16 @@ class SqlChatTransaction final : public ChatTransaction {
     std::vector<AttachmentRow> library(std::string_view user_id,
                                        const LibraryQuery& query) override {
         Statement rows = m_db.prepare(
-            sql(attachment_columns, "WHERE f.company_id = (SELECT company_id FROM users"
-                                    "  WHERE id = ?1 AND removed_at IS NULL)"
-                                    " AND ((a.place = 'MESSAGE' AND a.channel_id IN (SELECT "
-                                    "m.channel_id FROM chat_members m JOIN chat_channels c"
-                                    " ON c.id = m.channel_id " +
-                                        std::string(k_current_member) +
-                                        "WHERE m.user_id = ?1))"
-                                        "  OR (a.place = 'LIBRARY' AND a.shared_by = ?1))"
-                                        " AND (?2 = 0 OR (?2 = 1) = (f.mime_type LIKE 'image/%'))"
-                                        " AND (?3 = '' OR ") +
+            sql(k_attachment_columns, "WHERE f.company_id = (SELECT company_id FROM users"
+                                      "  WHERE id = ?1 AND removed_at IS NULL)"
+                                      " AND ((a.place = 'MESSAGE' AND a.channel_id IN (SELECT "
+                                      "m.channel_id FROM chat_members m JOIN chat_channels c"
+                                      " ON c.id = m.channel_id " +
+                                          std::string(k_current_member) +
+                                          "WHERE m.user_id = ?1))"
+                                          "  OR (a.place = 'LIBRARY' AND a.shared_by = ?1))"
+                                          " AND (?2 = 0 OR (?2 = 1) = (f.mime_type LIKE 'image/%'))"
+                                          " AND (?3 = '' OR ") +
             name_match(m_db.dialect(), 3, 6) +
             ") AND (CAST(?4 AS BIGINT) IS NULL OR a.created_at < ?4)"
             " ORDER BY a.created_at DESC, a.seq DESC LIMIT ?5");
@@ -525,7 +525,7 @@ class SqlChatTransaction final : public ChatTransaction {
     std::vector<MessageRow> visible_matches(std::string_view user_id, const MessageSearch& search,
                                             const MatchSource& source, const std::string& match) {
         Statement rows =
-            m_db.prepare(std::string(message_fields) + source.tables +
+            m_db.prepare(std::string(k_message_fields) + source.tables +
                          "JOIN chat_channels c ON c.id = msg.channel_id"
                          " JOIN chat_members m ON m.channel_id = c.id AND m.user_id = ?1 " +
                          std::string(k_current_member) + "WHERE " + source.condition +

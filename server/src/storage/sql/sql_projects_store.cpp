@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "storage/sql/board_sync.h"
+#include "storage/sql/checked_transaction.h"
 #include "storage/sql/column_update.h"
 
 namespace orvane::server::sql {
@@ -10,7 +11,7 @@ using namespace projects;
 
 namespace {
 
-constexpr const char* k_project_not_found = "Project not found.";
+template <typename T> using Checked = common::Result<T, ProjectsMiss>;
 
 constexpr std::string_view k_task_columns =
     "SELECT t.id, t.project_id, p.key || '-' || t.number, t.title, t.description, t.status,"
@@ -76,29 +77,31 @@ Outcome<std::vector<ProjectRow>> SqlProjectsStore::projects(std::string_view com
     });
 }
 
-Outcome<ProjectRow> SqlProjectsStore::create_project(std::string_view company_id,
-                                                     std::string_view space_id,
-                                                     std::string_view key, std::string_view name) {
-    return m_database.write("create project", [&](Connection& connection) -> Outcome<ProjectRow> {
-        if (!owned_by_company(connection, "project_spaces", company_id, space_id))
-            return refuse(404, "Space not found.");
-        const std::string chosen =
-            key.empty() ? free_project_key(connection, company_id, name) : std::string(key);
-        Statement taken =
-            connection.prepare("SELECT 1 FROM projects WHERE company_id = ? AND key = ?");
-        taken.bind_all(company_id, chosen);
-        if (taken.step())
-            return refuse(409, "A project with the key " + chosen + " already exists.");
-        return insert_project(connection, company_id, space_id, chosen, name);
-    });
+ProjectsAnswer<ProjectRow> SqlProjectsStore::create_project(std::string_view company_id,
+                                                            std::string_view space_id,
+                                                            std::string_view key,
+                                                            std::string_view name) {
+    return m_database.write(
+        "create project", answering([&](Connection& connection) -> Checked<ProjectRow> {
+            if (!owned_by_company(connection, "project_spaces", company_id, space_id))
+                return ProjectsMiss::SpaceNotFound;
+            const std::string chosen =
+                key.empty() ? free_project_key(connection, company_id, name) : std::string(key);
+            Statement taken =
+                connection.prepare("SELECT 1 FROM projects WHERE company_id = ? AND key = ?");
+            taken.bind_all(company_id, chosen);
+            if (taken.step())
+                return ProjectsMiss::KeyTaken;
+            return insert_project(connection, company_id, space_id, chosen, name);
+        }));
 }
 
-Outcome<std::vector<TaskRow>> SqlProjectsStore::tasks(std::string_view company_id,
-                                                      std::string_view project_id) {
+ProjectsAnswer<std::vector<TaskRow>> SqlProjectsStore::tasks(std::string_view company_id,
+                                                             std::string_view project_id) {
     return m_database.read(
-        "project tasks", [&](Connection& connection) -> Outcome<std::vector<TaskRow>> {
+        "project tasks", answering([&](Connection& connection) -> Checked<std::vector<TaskRow>> {
             if (!owned_by_company(connection, "projects", company_id, project_id))
-                return refuse(404, k_project_not_found);
+                return ProjectsMiss::ProjectNotFound;
             std::vector<TaskRow> tasks;
             Statement rows = connection.prepare(std::string(k_task_columns) +
                                                 "WHERE t.project_id = ? ORDER BY t.number");
@@ -106,38 +109,41 @@ Outcome<std::vector<TaskRow>> SqlProjectsStore::tasks(std::string_view company_i
             while (rows.step())
                 tasks.push_back(read_task(rows));
             return tasks;
-        });
+        }));
 }
 
-Outcome<TaskRow> SqlProjectsStore::create_task(std::string_view company_id,
-                                               std::string_view project_id,
-                                               std::string_view title) {
-    return m_database.write("create task", [&](Connection& connection) -> Outcome<TaskRow> {
-        if (!owned_by_company(connection, "projects", company_id, project_id))
-            return refuse(404, k_project_not_found);
-        const std::string task_id = insert_task(connection, project_id, title);
-        if (auto board = connected_board(connection, project_id))
-            import_task(connection, task_id, *board);
-        return *find_task(connection, company_id, task_id);
-    });
+ProjectsAnswer<TaskRow> SqlProjectsStore::create_task(std::string_view company_id,
+                                                      std::string_view project_id,
+                                                      std::string_view title) {
+    return m_database.write(
+        "create task", answering([&](Connection& connection) -> Checked<TaskRow> {
+            if (!owned_by_company(connection, "projects", company_id, project_id))
+                return ProjectsMiss::ProjectNotFound;
+            const std::string task_id = insert_task(connection, project_id, title);
+            if (auto board = connected_board(connection, project_id))
+                import_task(connection, task_id, *board);
+            return *find_task(connection, company_id, task_id);
+        }));
 }
 
-Outcome<TaskRow> SqlProjectsStore::update_task(std::string_view company_id,
-                                               std::string_view task_id, const TaskChange& change) {
-    return m_database.write("update task", [&](Connection& connection) -> Outcome<TaskRow> {
-        if (!find_task(connection, company_id, task_id))
-            return refuse(404, "Task not found.");
-        if (change.assignee_id && *change.assignee_id &&
-            !owned_by_company(connection, "users", company_id, **change.assignee_id))
-            return refuse(400, "That person is not in your company.");
-        ColumnUpdate update;
-        set_shared_columns(update, change);
-        if (change.status)
-            update.set("status", *change.status);
-        update.run(connection, "project_tasks", task_id);
-        push_task_change(connection, task_id, change);
-        return *find_task(connection, company_id, task_id);
-    });
+ProjectsAnswer<TaskRow> SqlProjectsStore::update_task(std::string_view company_id,
+                                                      std::string_view task_id,
+                                                      const TaskChange& change) {
+    return m_database.write(
+        "update task", answering([&](Connection& connection) -> Checked<TaskRow> {
+            if (!find_task(connection, company_id, task_id))
+                return ProjectsMiss::TaskNotFound;
+            if (change.assignee_id && *change.assignee_id &&
+                !owned_by_company(connection, "users", company_id, **change.assignee_id))
+                return ProjectsMiss::AssigneeOutsideCompany;
+            ColumnUpdate update;
+            set_shared_columns(update, change);
+            if (change.status)
+                update.set("status", *change.status);
+            update.run(connection, "project_tasks", task_id);
+            push_task_change(connection, task_id, change);
+            return *find_task(connection, company_id, task_id);
+        }));
 }
 
 } // namespace orvane::server::sql

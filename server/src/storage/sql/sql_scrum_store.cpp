@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "storage/sql/board_sync.h"
+#include "storage/sql/checked_transaction.h"
 #include "storage/sql/column_update.h"
 
 namespace orvane::server::sql {
@@ -10,10 +11,7 @@ using namespace scrum;
 
 namespace {
 
-constexpr const char* k_board_not_found = "Board not found.";
-constexpr const char* k_sprint_not_found = "Sprint not found.";
-constexpr const char* k_item_not_found = "Task not found.";
-constexpr const char* k_project_not_found = "Project not found.";
+template <typename T> using Checked = common::Result<T, ScrumMiss>;
 
 constexpr std::string_view k_board_columns =
     "SELECT b.id, b.name, p.id, p.key, p.name FROM scrum_boards b"
@@ -87,13 +85,13 @@ std::optional<ItemRow> find_item(Connection& connection, std::string_view compan
 }
 
 // A project of the company that no other board is connected to.
-Outcome<void> connectable(Connection& connection, std::string_view company_id,
+Checked<void> connectable(Connection& connection, std::string_view company_id,
                           std::string_view project_id, std::string_view board_id) {
     if (!owned_by_company(connection, "projects", company_id, project_id))
-        return refuse(404, k_project_not_found);
+        return ScrumMiss::ProjectNotFound;
     auto board = connected_board(connection, project_id);
     if (board && *board != board_id)
-        return refuse(409, "That project is already connected to another board.");
+        return ScrumMiss::ProjectTaken;
     return {};
 }
 
@@ -111,68 +109,75 @@ Outcome<std::vector<BoardRow>> SqlScrumStore::boards(std::string_view company_id
     });
 }
 
-Outcome<BoardRow> SqlScrumStore::create_board(std::string_view company_id, std::string_view name,
-                                              const std::optional<std::string>& project_id) {
-    return m_database.write("create board", [&](Connection& connection) -> Outcome<BoardRow> {
-        const std::string board_id = random_id("sb_");
-        if (project_id) {
-            if (auto allowed = connectable(connection, company_id, *project_id, board_id); !allowed)
-                return allowed.error();
-        }
-        connection.execute("INSERT INTO scrum_boards (id, company_id, name) VALUES (?, ?, ?)",
-                           board_id, company_id, name);
-        if (project_id)
-            link_board(connection, board_id, *project_id);
-        return *find_board(connection, company_id, board_id);
-    });
+ScrumAnswer<BoardRow> SqlScrumStore::create_board(std::string_view company_id,
+                                                  std::string_view name,
+                                                  const std::optional<std::string>& project_id) {
+    return m_database.write(
+        "create board", answering([&](Connection& connection) -> Checked<BoardRow> {
+            const std::string board_id = random_id("sb_");
+            if (project_id) {
+                if (auto allowed = connectable(connection, company_id, *project_id, board_id);
+                    !allowed)
+                    return allowed.error();
+            }
+            connection.execute("INSERT INTO scrum_boards (id, company_id, name) VALUES (?, ?, ?)",
+                               board_id, company_id, name);
+            if (project_id)
+                link_board(connection, board_id, *project_id);
+            return *find_board(connection, company_id, board_id);
+        }));
 }
 
-Outcome<void> SqlScrumStore::delete_board(std::string_view company_id, std::string_view board_id) {
-    return m_database.write("delete board", [&](Connection& connection) -> Outcome<void> {
-        if (!find_board(connection, company_id, board_id))
-            return refuse(404, k_board_not_found);
-        connection.execute("DELETE FROM scrum_items WHERE board_id = ?", board_id);
-        connection.execute("DELETE FROM scrum_sprints WHERE board_id = ?", board_id);
-        connection.execute("DELETE FROM scrum_boards WHERE id = ?", board_id);
-        return {};
-    });
+ScrumAnswer<void> SqlScrumStore::delete_board(std::string_view company_id,
+                                              std::string_view board_id) {
+    return m_database.write(
+        "delete board", answering([&](Connection& connection) -> Checked<void> {
+            if (!find_board(connection, company_id, board_id))
+                return ScrumMiss::BoardNotFound;
+            connection.execute("DELETE FROM scrum_items WHERE board_id = ?", board_id);
+            connection.execute("DELETE FROM scrum_sprints WHERE board_id = ?", board_id);
+            connection.execute("DELETE FROM scrum_boards WHERE id = ?", board_id);
+            return {};
+        }));
 }
 
-Outcome<BoardRow> SqlScrumStore::connect(std::string_view company_id, std::string_view board_id,
-                                         const ProjectChoice& choice) {
-    return m_database.write("connect board", [&](Connection& connection) -> Outcome<BoardRow> {
-        auto board = find_board(connection, company_id, board_id);
-        if (!board)
-            return refuse(404, k_board_not_found);
-        if (board->project && board->project->id != choice.project_id)
-            return refuse(409,
-                          "This board is already connected to a project. Disconnect it first.");
-        std::string project_id;
-        if (choice.project_id) {
-            if (auto allowed = connectable(connection, company_id, *choice.project_id, board_id);
-                !allowed)
-                return allowed.error();
-            project_id = *choice.project_id;
-        } else {
-            const std::string& space_id = *choice.new_project_space_id;
-            if (!owned_by_company(connection, "project_spaces", company_id, space_id))
-                return refuse(404, "Space not found.");
-            const std::string key = free_project_key(connection, company_id, board->name);
-            project_id = insert_project(connection, company_id, space_id, key, board->name).id;
-        }
-        link_board(connection, board_id, project_id);
-        return *find_board(connection, company_id, board_id);
-    });
+ScrumAnswer<BoardRow> SqlScrumStore::connect(std::string_view company_id, std::string_view board_id,
+                                             const ProjectChoice& choice) {
+    return m_database.write(
+        "connect board", answering([&](Connection& connection) -> Checked<BoardRow> {
+            auto board = find_board(connection, company_id, board_id);
+            if (!board)
+                return ScrumMiss::BoardNotFound;
+            if (board->project && board->project->id != choice.project_id)
+                return ScrumMiss::BoardConnected;
+            std::string project_id;
+            if (choice.project_id) {
+                if (auto allowed =
+                        connectable(connection, company_id, *choice.project_id, board_id);
+                    !allowed)
+                    return allowed.error();
+                project_id = *choice.project_id;
+            } else {
+                const std::string& space_id = *choice.new_project_space_id;
+                if (!owned_by_company(connection, "project_spaces", company_id, space_id))
+                    return ScrumMiss::SpaceNotFound;
+                const std::string key = free_project_key(connection, company_id, board->name);
+                project_id = insert_project(connection, company_id, space_id, key, board->name).id;
+            }
+            link_board(connection, board_id, project_id);
+            return *find_board(connection, company_id, board_id);
+        }));
 }
 
-Outcome<BoardRow> SqlScrumStore::disconnect(std::string_view company_id,
-                                            std::string_view board_id) {
-    return m_database.write("disconnect board", [&](Connection& connection) -> Outcome<BoardRow> {
-        if (!find_board(connection, company_id, board_id))
-            return refuse(404, k_board_not_found);
-        connection.execute("UPDATE scrum_boards SET project_id = NULL WHERE id = ?", board_id);
-        return *find_board(connection, company_id, board_id);
-    });
+ScrumAnswer<BoardRow> SqlScrumStore::disconnect(std::string_view company_id,
+                                                std::string_view board_id) {
+    return m_database.write(
+        "disconnect board", answering([&](Connection& connection) -> Checked<BoardRow> {
+            if (!find_board(connection, company_id, board_id))
+                return ScrumMiss::BoardNotFound;
+            connection.execute("UPDATE scrum_boards SET project_id = NULL WHERE id = ?", board_id);
+            return *find_board(connection, company_id, board_id);
+        }));
 }
 
 Outcome<ProjectOptions> SqlScrumStore::project_options(std::string_view company_id) {
@@ -195,12 +200,12 @@ Outcome<ProjectOptions> SqlScrumStore::project_options(std::string_view company_
     });
 }
 
-Outcome<std::vector<SprintRow>> SqlScrumStore::sprints(std::string_view company_id,
-                                                       std::string_view board_id) {
+ScrumAnswer<std::vector<SprintRow>> SqlScrumStore::sprints(std::string_view company_id,
+                                                           std::string_view board_id) {
     return m_database.read(
-        "sprints", [&](Connection& connection) -> Outcome<std::vector<SprintRow>> {
+        "sprints", answering([&](Connection& connection) -> Checked<std::vector<SprintRow>> {
             if (!find_board(connection, company_id, board_id))
-                return refuse(404, k_board_not_found);
+                return ScrumMiss::BoardNotFound;
             std::vector<SprintRow> sprints;
             Statement rows =
                 connection.prepare(sql(k_sprint_columns, "WHERE s.board_id = ? ORDER BY s.seq"));
@@ -208,147 +213,156 @@ Outcome<std::vector<SprintRow>> SqlScrumStore::sprints(std::string_view company_
             while (rows.step())
                 sprints.push_back(read_sprint(rows));
             return sprints;
-        });
+        }));
 }
 
-Outcome<SprintRow> SqlScrumStore::create_sprint(std::string_view company_id,
-                                                std::string_view board_id, std::string_view name) {
-    return m_database.write("create sprint", [&](Connection& connection) -> Outcome<SprintRow> {
-        if (!find_board(connection, company_id, board_id))
-            return refuse(404, k_board_not_found);
-        SprintRow sprint{random_id("ss_"), std::string(board_id), std::string(name),
-                         "PLANNED",        std::nullopt,          std::nullopt};
-        connection.execute(
-            "INSERT INTO scrum_sprints (id, board_id, name, status) VALUES (?, ?, ?, ?)", sprint.id,
-            board_id, name, sprint.status);
-        return sprint;
-    });
+ScrumAnswer<SprintRow> SqlScrumStore::create_sprint(std::string_view company_id,
+                                                    std::string_view board_id,
+                                                    std::string_view name) {
+    return m_database.write(
+        "create sprint", answering([&](Connection& connection) -> Checked<SprintRow> {
+            if (!find_board(connection, company_id, board_id))
+                return ScrumMiss::BoardNotFound;
+            SprintRow sprint{random_id("ss_"), std::string(board_id), std::string(name),
+                             "PLANNED",        std::nullopt,          std::nullopt};
+            connection.execute(
+                "INSERT INTO scrum_sprints (id, board_id, name, status) VALUES (?, ?, ?, ?)",
+                sprint.id, board_id, name, sprint.status);
+            return sprint;
+        }));
 }
 
-Outcome<SprintRow> SqlScrumStore::set_sprint_status(std::string_view company_id,
-                                                    std::string_view sprint_id,
-                                                    std::string_view status, std::string_view now) {
-    return m_database.write("sprint status", [&](Connection& connection) -> Outcome<SprintRow> {
-        auto sprint = find_sprint(connection, company_id, sprint_id);
-        if (!sprint)
-            return refuse(404, k_sprint_not_found);
-        if (sprint->status == status)
-            return *sprint;
-        if (status == "ACTIVE" && sprint->status == "PLANNED") {
-            Statement active = connection.prepare(
-                "SELECT 1 FROM scrum_sprints WHERE board_id = ? AND status = 'ACTIVE'");
-            active.bind_all(sprint->board_id);
-            if (active.step())
-                return refuse(409, "Another sprint is already active on this board. Complete it "
-                                   "first.");
-            connection.execute("UPDATE scrum_sprints SET status = 'ACTIVE',"
-                               " start_date = COALESCE(start_date, ?) WHERE id = ?",
-                               now, sprint_id);
-        } else if (status == "COMPLETED" && sprint->status == "ACTIVE") {
-            connection.execute("UPDATE scrum_sprints SET status = 'COMPLETED',"
-                               " end_date = COALESCE(end_date, ?) WHERE id = ?",
-                               now, sprint_id);
-        } else {
-            return refuse(409, "A sprint is started when planned and completed when active.");
-        }
-        return *find_sprint(connection, company_id, sprint_id);
-    });
+ScrumAnswer<SprintRow> SqlScrumStore::set_sprint_status(std::string_view company_id,
+                                                        std::string_view sprint_id,
+                                                        std::string_view status,
+                                                        std::string_view now) {
+    return m_database.write(
+        "sprint status", answering([&](Connection& connection) -> Checked<SprintRow> {
+            auto sprint = find_sprint(connection, company_id, sprint_id);
+            if (!sprint)
+                return ScrumMiss::SprintNotFound;
+            if (sprint->status == status)
+                return *sprint;
+            if (status == "ACTIVE" && sprint->status == "PLANNED") {
+                Statement active = connection.prepare(
+                    "SELECT 1 FROM scrum_sprints WHERE board_id = ? AND status = 'ACTIVE'");
+                active.bind_all(sprint->board_id);
+                if (active.step())
+                    return ScrumMiss::SprintActive;
+                connection.execute("UPDATE scrum_sprints SET status = 'ACTIVE',"
+                                   " start_date = COALESCE(start_date, ?) WHERE id = ?",
+                                   now, sprint_id);
+            } else if (status == "COMPLETED" && sprint->status == "ACTIVE") {
+                connection.execute("UPDATE scrum_sprints SET status = 'COMPLETED',"
+                                   " end_date = COALESCE(end_date, ?) WHERE id = ?",
+                                   now, sprint_id);
+            } else {
+                return ScrumMiss::SprintStepRefused;
+            }
+            return *find_sprint(connection, company_id, sprint_id);
+        }));
 }
 
-Outcome<std::vector<ItemRow>> SqlScrumStore::items(std::string_view company_id,
-                                                   std::string_view board_id,
-                                                   const ItemFilter& filter) {
-    return m_database.read("items", [&](Connection& connection) -> Outcome<std::vector<ItemRow>> {
-        if (!find_board(connection, company_id, board_id))
-            return refuse(404, k_board_not_found);
-        std::string where = "WHERE i.board_id = ?1";
-        if (filter.kind == ItemFilter::Kind::Backlog)
-            where += " AND i.sprint_id IS NULL";
-        if (filter.kind == ItemFilter::Kind::Sprint) {
-            auto sprint = find_sprint(connection, company_id, filter.sprint_id);
-            if (!sprint || sprint->board_id != board_id)
-                return refuse(404, k_sprint_not_found);
-            where += " AND i.sprint_id = ?2";
-        }
-        Statement rows =
-            connection.prepare(sql(k_item_columns, where + " ORDER BY i.sort_order, i.seq"));
-        rows.bind(1, board_id);
-        if (filter.kind == ItemFilter::Kind::Sprint)
-            rows.bind(2, filter.sprint_id);
-        std::vector<ItemRow> items;
-        while (rows.step())
-            items.push_back(read_item(rows));
-        return items;
-    });
+ScrumAnswer<std::vector<ItemRow>> SqlScrumStore::items(std::string_view company_id,
+                                                       std::string_view board_id,
+                                                       const ItemFilter& filter) {
+    return m_database.read(
+        "items", answering([&](Connection& connection) -> Checked<std::vector<ItemRow>> {
+            if (!find_board(connection, company_id, board_id))
+                return ScrumMiss::BoardNotFound;
+            std::string where = "WHERE i.board_id = ?1";
+            if (filter.kind == ItemFilter::Kind::Backlog)
+                where += " AND i.sprint_id IS NULL";
+            if (filter.kind == ItemFilter::Kind::Sprint) {
+                auto sprint = find_sprint(connection, company_id, filter.sprint_id);
+                if (!sprint || sprint->board_id != board_id)
+                    return ScrumMiss::SprintNotFound;
+                where += " AND i.sprint_id = ?2";
+            }
+            Statement rows =
+                connection.prepare(sql(k_item_columns, where + " ORDER BY i.sort_order, i.seq"));
+            rows.bind(1, board_id);
+            if (filter.kind == ItemFilter::Kind::Sprint)
+                rows.bind(2, filter.sprint_id);
+            std::vector<ItemRow> items;
+            while (rows.step())
+                items.push_back(read_item(rows));
+            return items;
+        }));
 }
 
-Outcome<ItemRow> SqlScrumStore::create_item(std::string_view company_id, std::string_view board_id,
-                                            const NewItem& item) {
-    return m_database.write("create item", [&](Connection& connection) -> Outcome<ItemRow> {
-        auto board = find_board(connection, company_id, board_id);
-        if (!board)
-            return refuse(404, k_board_not_found);
-        if (item.sprint_id) {
-            auto sprint = find_sprint(connection, company_id, *item.sprint_id);
-            if (!sprint || sprint->board_id != board_id)
-                return refuse(400, "That sprint is not on this board.");
-        }
-        const std::string item_id = random_id("si_");
-        connection.execute("INSERT INTO scrum_items (id, board_id, sprint_id, title, status,"
-                           " sort_order) VALUES (?, ?, ?, ?, ?, ?)",
-                           item_id, board_id, item.sprint_id, item.title, item.status,
-                           next_sort_order(connection, board_id, item.sprint_id, item.status));
-        if (board->project)
-            export_item(connection, item_id, board->project->id);
-        return *find_item(connection, company_id, item_id);
-    });
+ScrumAnswer<ItemRow> SqlScrumStore::create_item(std::string_view company_id,
+                                                std::string_view board_id, const NewItem& item) {
+    return m_database.write(
+        "create item", answering([&](Connection& connection) -> Checked<ItemRow> {
+            auto board = find_board(connection, company_id, board_id);
+            if (!board)
+                return ScrumMiss::BoardNotFound;
+            if (item.sprint_id) {
+                auto sprint = find_sprint(connection, company_id, *item.sprint_id);
+                if (!sprint || sprint->board_id != board_id)
+                    return ScrumMiss::SprintOfAnotherBoard;
+            }
+            const std::string item_id = random_id("si_");
+            connection.execute("INSERT INTO scrum_items (id, board_id, sprint_id, title, status,"
+                               " sort_order) VALUES (?, ?, ?, ?, ?, ?)",
+                               item_id, board_id, item.sprint_id, item.title, item.status,
+                               next_sort_order(connection, board_id, item.sprint_id, item.status));
+            if (board->project)
+                export_item(connection, item_id, board->project->id);
+            return *find_item(connection, company_id, item_id);
+        }));
 }
 
-Outcome<ItemRow> SqlScrumStore::update_item(std::string_view company_id, std::string_view item_id,
-                                            const ItemChange& change) {
-    return m_database.write("update item", [&](Connection& connection) -> Outcome<ItemRow> {
-        auto item = find_item(connection, company_id, item_id);
-        if (!item)
-            return refuse(404, k_item_not_found);
-        if (change.sprint_id && *change.sprint_id) {
-            auto sprint = find_sprint(connection, company_id, **change.sprint_id);
-            if (!sprint || sprint->board_id != item->board_id)
-                return refuse(400, "That sprint is not on this board.");
-        }
-        if (change.assignee_id && *change.assignee_id &&
-            !owned_by_company(connection, "users", company_id, **change.assignee_id))
-            return refuse(400, "That person is not in your company.");
+ScrumAnswer<ItemRow> SqlScrumStore::update_item(std::string_view company_id,
+                                                std::string_view item_id,
+                                                const ItemChange& change) {
+    return m_database.write(
+        "update item", answering([&](Connection& connection) -> Checked<ItemRow> {
+            auto item = find_item(connection, company_id, item_id);
+            if (!item)
+                return ScrumMiss::ItemNotFound;
+            if (change.sprint_id && *change.sprint_id) {
+                auto sprint = find_sprint(connection, company_id, **change.sprint_id);
+                if (!sprint || sprint->board_id != item->board_id)
+                    return ScrumMiss::SprintOfAnotherBoard;
+            }
+            if (change.assignee_id && *change.assignee_id &&
+                !owned_by_company(connection, "users", company_id, **change.assignee_id))
+                return ScrumMiss::AssigneeOutsideCompany;
 
-        ColumnUpdate update;
-        set_shared_columns(update, change);
-        if (change.status)
-            update.set("status", *change.status);
-        if (change.story_points)
-            update.set("story_points", *change.story_points);
-        if (change.sprint_id)
-            update.set("sprint_id", *change.sprint_id);
-        if (change.sort_order)
-            update.set("sort_order", *change.sort_order);
-        update.run(connection, "scrum_items", item_id);
-        push_item_change(connection, item_id, change);
-        return *find_item(connection, company_id, item_id);
-    });
+            ColumnUpdate update;
+            set_shared_columns(update, change);
+            if (change.status)
+                update.set("status", *change.status);
+            if (change.story_points)
+                update.set("story_points", *change.story_points);
+            if (change.sprint_id)
+                update.set("sprint_id", *change.sprint_id);
+            if (change.sort_order)
+                update.set("sort_order", *change.sort_order);
+            update.run(connection, "scrum_items", item_id);
+            push_item_change(connection, item_id, change);
+            return *find_item(connection, company_id, item_id);
+        }));
 }
 
-Outcome<void> SqlScrumStore::delete_item(std::string_view company_id, std::string_view item_id) {
-    return m_database.write("delete item", [&](Connection& connection) -> Outcome<void> {
-        if (!find_item(connection, company_id, item_id))
-            return refuse(404, k_item_not_found);
-        // While connected, the project loses the task too.
-        connection.execute(
-            "DELETE FROM project_tasks WHERE id = (SELECT t.id FROM scrum_items i"
-            " JOIN scrum_boards b ON b.id = i.board_id"
-            " JOIN project_tasks t ON t.id = i.task_id AND t.project_id = b.project_id"
-            " WHERE i.id = ?)",
-            item_id);
-        connection.execute("DELETE FROM scrum_items WHERE id = ?", item_id);
-        return {};
-    });
+ScrumAnswer<void> SqlScrumStore::delete_item(std::string_view company_id,
+                                             std::string_view item_id) {
+    return m_database.write(
+        "delete item", answering([&](Connection& connection) -> Checked<void> {
+            if (!find_item(connection, company_id, item_id))
+                return ScrumMiss::ItemNotFound;
+            // While connected, the project loses the task too.
+            connection.execute(
+                "DELETE FROM project_tasks WHERE id = (SELECT t.id FROM scrum_items i"
+                " JOIN scrum_boards b ON b.id = i.board_id"
+                " JOIN project_tasks t ON t.id = i.task_id AND t.project_id = b.project_id"
+                " WHERE i.id = ?)",
+                item_id);
+            connection.execute("DELETE FROM scrum_items WHERE id = ?", item_id);
+            return {};
+        }));
 }
 
 } // namespace orvane::server::sql

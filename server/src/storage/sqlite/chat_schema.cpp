@@ -7,7 +7,7 @@ namespace {
 
 // Times are milliseconds since the epoch. `seq` columns give a total order that does not
 // depend on clocks.
-constexpr std::string_view create_tables = R"sql(
+constexpr std::string_view k_create_tables = R"sql(
 CREATE TABLE chat_channels (
     seq INTEGER PRIMARY KEY AUTOINCREMENT,
     id TEXT NOT NULL UNIQUE,
@@ -82,7 +82,7 @@ CREATE INDEX chat_attachments_created ON chat_attachments (created_at);
 
 // Library search finds a name by any part of it. A trigram index answers that for searches of
 // three characters or more without reading every file name; shorter ones are left to a scan.
-constexpr std::string_view index_file_names = R"sql(
+constexpr std::string_view k_index_file_names = R"sql(
 CREATE VIRTUAL TABLE chat_file_names USING fts5(
     file_name, content = 'chat_files', content_rowid = 'rowid', tokenize = 'trigram'
 );
@@ -103,7 +103,7 @@ END;
 
 // Conversations whose activity falls on the same millisecond are ordered by which came
 // last: every activity takes the next number of a store-wide count.
-constexpr std::string_view order_equal_activity = R"sql(
+constexpr std::string_view k_order_equal_activity = R"sql(
 ALTER TABLE chat_channels ADD COLUMN activity_seq INTEGER NOT NULL DEFAULT 0;
 UPDATE chat_channels SET activity_seq = seq;
 DROP INDEX chat_channels_activity;
@@ -113,7 +113,7 @@ CREATE INDEX chat_channels_activity_seq ON chat_channels (activity_seq);
 
 // Message search: an external-content full-text index of the message texts, folding case
 // and accents, kept in step by triggers inside each message's own transaction.
-constexpr std::string_view index_message_words = R"sql(
+constexpr std::string_view k_index_message_words = R"sql(
 CREATE VIRTUAL TABLE chat_message_words USING fts5(
     body, content = 'chat_messages', content_rowid = 'seq',
     tokenize = 'unicode61 remove_diacritics 2'
@@ -133,17 +133,17 @@ CREATE TRIGGER chat_messages_reworded AFTER UPDATE OF body ON chat_messages BEGI
 END;
 )sql";
 
-constexpr std::array migrations{
-    sqlite::Migration{"chat", 1, create_tables},
-    sqlite::Migration{"chat", 2, index_file_names},
-    sqlite::Migration{"chat", 3, order_equal_activity},
-    sqlite::Migration{"chat", 4, index_message_words},
+constexpr std::array k_migrations{
+    sqlite::Migration{"chat", 1, k_create_tables},
+    sqlite::Migration{"chat", 2, k_index_file_names},
+    sqlite::Migration{"chat", 3, k_order_equal_activity},
+    sqlite::Migration{"chat", 4, k_index_message_words},
 };
 
 } // namespace
 
 std::span<const sqlite::Migration> chat_migrations() {
-    return migrations;
+    return k_migrations;
 }
 
 } // namespace orvane::server::chat

@@ -27,7 +27,7 @@ CREATE INDEX company_invites_by_email ON company_invites(email, expires_at);
 // The name an invitation may carry becomes the new member's name.
 constexpr std::string_view k_invite_names = "ALTER TABLE company_invites ADD COLUMN full_name TEXT";
 
-constexpr std::array migrations{
+constexpr std::array k_migrations{
     Migration{"company", 1, k_administration},
     Migration{"company", 2, k_invite_names},
 };
@@ -35,7 +35,7 @@ constexpr std::array migrations{
 } // namespace
 
 std::span<const Migration> company_migrations() {
-    return migrations;
+    return k_migrations;
 }
 
 } // namespace orvane::server::sqlite

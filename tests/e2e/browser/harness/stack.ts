@@ -2,10 +2,9 @@ import type { Browser, Page } from 'playwright-core';
 import type { PreviewServer } from 'vite';
 import { inject } from 'vitest';
 import { launchBrowser } from './browser.mjs';
-import { mailCount, waitForCode } from './outbox';
 import { servePages } from './pages';
 import { freePort } from './ports';
-import { markToursSeen } from '../../harness/people';
+import { signInThroughPage } from './signIn';
 import { Service } from '../../harness/service';
 
 /** The service, the built pages on their own port, and Chromium: one per test file. */
@@ -43,27 +42,8 @@ export async function startStack(): Promise<Stack> {
 
   const newPage = async () => (await openBrowser.newContext()).newPage();
 
-  const signIn = async (page: Page, email: string, tours: 'seen' | 'unseen' = 'seen') => {
-    const verify = `${service.url}/auth/otp/verify`;
-    if (tours === 'seen') {
-      // The service's own reply goes through once the new session has seen every tour.
-      await page.route(verify, async (route) => {
-        const response = await route.fetch();
-        const { token } = (await response.json()) as { token: string };
-        await markToursSeen(service, token);
-        await route.fulfill({ response });
-      });
-    }
-    const before = mailCount(service.outbox);
-    await page.goto(`${web}/login`);
-    await page.getByLabel('Email').fill(email);
-    await page.getByRole('button', { name: 'Send code' }).click();
-    const code = await waitForCode(service.outbox, email, before);
-    await page.getByLabel('Sign-in code').fill(code);
-    await page.getByRole('button', { name: 'Sign in' }).click();
-    await page.waitForURL(`${web}/`);
-    if (tours === 'seen') await page.unroute(verify);
-  };
+  const signIn = (page: Page, email: string, tours: 'seen' | 'unseen' = 'seen') =>
+    signInThroughPage(page, service, web, email, tours);
 
   return {
     service,

@@ -1,5 +1,6 @@
-// Records every live event the page's connection hands to its subscribers.
-import { subscribeLive, type LiveEvent } from '../../../../web/core/live/liveConnection';
+// Records every live event the page's dispatcher hands to its views.
+import type { LiveEvent } from '../../../../web/core/live/liveConnection';
+import { subscribeLive } from '../../../../web/core/live/liveDispatcher';
 
 declare global {
   interface Window {
@@ -8,4 +9,4 @@ declare global {
 }
 
 window.liveEvents = [];
-subscribeLive((event) => window.liveEvents.push(event));
+subscribeLive('view', (event) => window.liveEvents.push(event));

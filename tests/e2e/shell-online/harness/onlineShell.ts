@@ -3,7 +3,13 @@ import { mailCount, waitForCode } from '../../browser/harness/outbox';
 import { DesktopSession } from '../../desktop/harness/session';
 import { ShellDriver } from '../../desktop/harness/webdriver';
 import { windowPid } from '../../desktop/harness/x11';
-import { markToursSeen, signIn as signInByCode } from '../../harness/people';
+import { DEMO } from '../../browser/harness/stack';
+import {
+  createGroup,
+  markToursSeen,
+  signIn as signInByCode,
+  type Person,
+} from '../../harness/people';
 import { waitFor } from '../../harness/processes';
 import { Service, type ServiceEndpoint } from '../../harness/service';
 
@@ -54,10 +60,39 @@ export class OnlineDesktop {
     }
   }
 
+  /**
+   * Where a test of the signed-in shell begins: the company admin makes `groups` with the
+   * demo user in them, then the demo user signs in to a fresh shell. The groups come first,
+   * so the page's first conversation list already names them.
+   */
+  async startSignedIn(groups: string[]): Promise<SignedIn> {
+    const [admin, user] = await Promise.all(
+      [DEMO.companyAdmin, DEMO.user].map((email) => signInByCode(this.service, email)),
+    );
+    const groupIds: string[] = [];
+    for (const name of groups)
+      groupIds.push(await createGroup(this.service, admin!, name, [user!]));
+    const shell = await this.startShell();
+    try {
+      await shell.signIn(DEMO.user);
+    } catch (failure) {
+      await shell.stop();
+      throw failure;
+    }
+    return { shell, admin: admin!, groupIds };
+  }
+
   async dispose(): Promise<void> {
     await this.session.dispose();
     await this.ownService?.dispose();
   }
+}
+
+/** The demo user's shell signed in, the company admin, and the ids of the groups made. */
+export interface SignedIn {
+  shell: OnlineShell;
+  admin: Person;
+  groupIds: string[];
 }
 
 /** One run of the real shell, talking to the desktop's service. */
