@@ -34,6 +34,13 @@ function listState(list: Channel[]): ConversationsState {
 function threadState(messages: Message[]): ThreadState {
   return {
     messages,
+    bounds: { hasOlder: false, hasNewer: false },
+    loading: undefined,
+    focus: undefined,
+    newerArrived: false,
+    loadOlder: noop,
+    loadNewer: noop,
+    openAt: noop,
     applyEvent: noop,
     reloadLatest: noop,
     removeMessages: noop,
@@ -76,7 +83,9 @@ function listRender(count: number): number {
   for (let round = 0; round < ROUNDS; round++) {
     const root = fresh();
     samples.push(
-      timed(() => root.render(<ConversationList state={state} myId={ME} onNew={noop} />)),
+      timed(() =>
+        root.render(<ConversationList state={state} myId={ME} onNew={noop} search={null} />),
+      ),
     );
     root.unmount();
   }

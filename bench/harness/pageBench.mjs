@@ -1,7 +1,8 @@
 /* global window */
 // Builds a bench page folder with Vite, serves it and opens it in Chromium (a fresh profile
 // of its own); resolves with what the page leaves in `window.benchResults`. Files in
-// `publicDir`, when given, are served beside the page.
+// `publicDir`, when given, are served beside the page; `inspect`, when given, then looks at
+// the open page and browser, and what it gives joins the results.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -9,7 +10,7 @@ import react from '@vitejs/plugin-react';
 import { launchBrowser } from '../../tests/e2e/browser/harness/browser.mjs';
 import { build, preview } from 'vite';
 
-export async function runPageBench(root, { name, timeoutMs, publicDir }) {
+export async function runPageBench(root, { name, timeoutMs, publicDir, inspect }) {
   const outDir = mkdtempSync(join(tmpdir(), `orvane-bench-${name}-`));
   let server;
   let browser;
@@ -36,7 +37,8 @@ export async function runPageBench(root, { name, timeoutMs, publicDir }) {
     const results = await page.waitForFunction(() => window.benchResults, null, {
       timeout: timeoutMs,
     });
-    return await results.jsonValue();
+    const measured = await results.jsonValue();
+    return inspect ? { ...measured, ...(await inspect(page, browser)) } : measured;
   } finally {
     await browser?.close();
     if (server) await new Promise((done) => server.httpServer.close(done));

@@ -228,6 +228,9 @@ void run(const char* engine, int messages, int conversations) {
     Figures back = time_us(
         [&] { app.call_with_token(http::verb::get, history + "?before=" + back_cursor, token); });
     print(engine, "history, 10,000 back vs latest", back, latest);
+    Figures forward = time_us(
+        [&] { app.call_with_token(http::verb::get, history + "?after=" + back_cursor, token); });
+    print(engine, "history after, 10,000 back vs latest", forward, latest);
 }
 
 } // namespace

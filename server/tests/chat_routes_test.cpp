@@ -376,6 +376,41 @@ TEST_F(ChatRoutes, HistoryPagesBackToTheFirstMessageExactlyOnceEach) {
     EXPECT_EQ(start.json["meta"]["hasMore"], false);
 }
 
+TEST_F(ChatRoutes, HistoryPagesForwardFromAMessageToTheLatestExactlyOnceEach) {
+    std::string channel = app.group("Priya", {"Leo"});
+    std::vector<std::string> ids;
+    for (int i = 0; i < 120; ++i)
+        ids.push_back(app.say(channel, "Leo", "f" + std::to_string(i))["id"]);
+    const std::string base = "/api/chat/channels/" + channel + "/messages";
+    std::vector<std::string> oldest_first;
+    std::string cursor = ids[5];
+    for (bool more = true; more;) {
+        std::string target = base + "?after=";
+        target += cursor;
+        Reply page = app.call(verb::get, target, "Priya");
+        ASSERT_EQ(page.status, 200) << page.body;
+        const json& messages = page.json["data"];
+        ASSERT_FALSE(messages.empty());
+        for (const json& message : messages)
+            oldest_first.push_back(message["body"]);
+        more = page.json["meta"]["hasMore"];
+        cursor = messages.back()["id"];
+        ASSERT_LE(oldest_first.size(), 114u);
+    }
+    ASSERT_EQ(oldest_first.size(), 114u);
+    for (std::size_t i = 0; i < oldest_first.size(); ++i)
+        EXPECT_EQ(oldest_first[i], "f" + std::to_string(i + 6));
+    Reply end = app.call(verb::get, base + "?after=" + ids.back(), "Priya");
+    EXPECT_TRUE(end.json["data"].empty());
+    EXPECT_EQ(end.json["meta"]["hasMore"], false);
+
+    std::string other = app.group("Leo", {"Priya"});
+    const std::string elsewhere = app.say(other, "Leo", "elsewhere")["id"];
+    for (const std::string& query : {std::string("?after=msg_unknown"), "?after=" + elsewhere,
+                                     "?before=" + ids[9] + "&after=" + ids[1]})
+        EXPECT_EQ(app.call(verb::get, base + query, "Priya").status, 400) << query;
+}
+
 TEST_F(ChatRoutes, OnlyAdminsRunAGroupButAnyoneMayLeave) {
     std::string channel = app.group("Priya", {"Leo", "Mina"});
     const std::string base = "/api/chat/channels/" + channel;

@@ -11,6 +11,7 @@ import { useConversations } from './conversations/useConversations';
 import { setCurrentConversation } from './currentConversation';
 import { GroupSettingsDialog } from './groups/GroupSettingsDialog';
 import { NewConversationDialog } from './conversations/NewConversationDialog';
+import { MessageSearch } from './search/MessageSearch';
 import { useAttachmentDownloader } from './attachments/useAttachmentDownloader';
 import { Thread } from './thread/Thread';
 import { ThreadFilesContext, type ThreadFiles } from './thread/threadFiles';
@@ -19,7 +20,7 @@ import { useThreadUploads } from './thread/useThreadUploads';
 import { useThread } from './thread/useThread';
 import { markRead } from './channels/channels';
 import { followConversationRequests } from './conversations/conversationRequests';
-import type { Attachment } from './types';
+import type { Attachment, Message } from './types';
 import { FileViewers } from './viewers/FileViewers';
 import './chat.css';
 
@@ -89,6 +90,16 @@ export function ChatPage() {
     return () => element.removeEventListener(TOUR_REVEAL_EVENT, reveal);
   }, [setDrawerOpen]);
 
+  const summonList = useCallback(() => setDrawerOpen(true), [setDrawerOpen]);
+  const { openAt } = thread;
+  const openMessage = useCallback(
+    (message: Message) => {
+      openAt(message);
+      select(message.channelId);
+    },
+    [openAt, select],
+  );
+
   const openNew = useCallback(() => {
     conversations.setDrawerOpen(false);
     setNewOpen(true);
@@ -99,7 +110,19 @@ export function ChatPage() {
     <HeldWhileHidden>
       <ThreadFilesContext value={files}>
         <div ref={page} className="chat-page">
-          <ConversationList state={conversations} myId={myId} onNew={openNew} />
+          <ConversationList
+            state={conversations}
+            myId={myId}
+            onNew={openNew}
+            search={
+              <MessageSearch
+                conversations={conversations.conversations}
+                myId={myId}
+                onSummon={summonList}
+                onOpen={openMessage}
+              />
+            }
+          />
           <Thread
             conversation={conversations.selected}
             myId={myId}

@@ -94,7 +94,7 @@ describe('ChatApi requests', () => {
     ],
     [
       'a cursor is encoded, the channel id is not',
-      (api) => api.messages.list('c/1?x', '2026-01-01T00:00:00+01:00 &a=b'),
+      (api) => api.messages.page('c/1?x', { before: '2026-01-01T00:00:00+01:00 &a=b' }),
       {
         method: 'GET',
         path: '/api/chat/channels/c/1?x/messages?before=2026-01-01T00%3A00%3A00%2B01%3A00%20%26a%3Db',
@@ -102,8 +102,21 @@ describe('ChatApi requests', () => {
     ],
     [
       'latest messages',
-      (api) => api.messages.list('c1'),
+      (api) => api.messages.page('c1'),
       { method: 'GET', path: '/api/chat/channels/c1/messages' },
+    ],
+    [
+      'newer messages',
+      (api) => api.messages.page('c1', { after: 'm 9' }),
+      { method: 'GET', path: '/api/chat/channels/c1/messages?after=m%209' },
+    ],
+    [
+      'search in one conversation from a cursor',
+      (api) => api.search.messages({ q: '"status report" & co', channelId: 'c1', before: 'm1' }),
+      {
+        method: 'GET',
+        path: '/api/chat/search?q=%22status%20report%22%20%26%20co&channelId=c1&before=m1',
+      },
     ],
     [
       'text only sends no attachments',

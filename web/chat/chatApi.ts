@@ -1,6 +1,14 @@
 import { api } from '../core/api/client';
 import { download, upload } from '../core/api/transfer';
-import type { Attachment, Channel, ChannelType, ChatUser, LibraryItem, Message } from './types';
+import type {
+  Attachment,
+  Channel,
+  ChannelType,
+  ChatUser,
+  LibraryItem,
+  Message,
+  SearchResult,
+} from './types';
 
 type Progress = (fraction: number) => void;
 
@@ -22,6 +30,28 @@ export interface LibraryQuery {
 
 export interface LibraryPage {
   items: LibraryItem[];
+  hasMore: boolean;
+}
+
+/** Where a page of history starts: before a message (or the latest page), or after one. */
+export type HistoryCursor =
+  { before?: string; after?: undefined } | { after: string; before?: undefined };
+
+/** A page of history, oldest first; more messages exist beyond it (older or newer). */
+export interface MessagePage {
+  messages: Message[];
+  hasMore: boolean;
+}
+
+export interface SearchQuery {
+  q: string;
+  channelId?: string;
+  /** The id of the last result held. */
+  before?: string;
+}
+
+export interface SearchPage {
+  results: SearchResult[];
   hasMore: boolean;
 }
 
@@ -48,8 +78,9 @@ export const chatPaths = {
   channelMembers: (id: string) => `/api/chat/channels/${id}/members`,
   channelMember: (id: string, userId: string) => `/api/chat/channels/${id}/members/${userId}`,
   channelAvatar: (id: string) => `/api/chat/channels/${id}/avatar`,
-  channelMessages: (id: string, before?: string) =>
-    `/api/chat/channels/${id}/messages${queryString({ before })}`,
+  channelMessages: (id: string, cursor: HistoryCursor = {}) =>
+    `/api/chat/channels/${id}/messages${queryString({ ...cursor })}`,
+  search: (query: SearchQuery) => `/api/chat/search${queryString({ ...query })}`,
   message: (id: string) => `/api/chat/messages/${id}`,
   attachmentUpload: () => '/api/chat/attachments/upload',
   attachment: (id: string) => `/api/chat/attachments/${id}`,
@@ -76,6 +107,10 @@ export type ChannelChanges = { name: string } | { archived: boolean };
 export function createChatApi(transport: ChatTransport) {
   const data = async <T>(reply: Promise<unknown>): Promise<T> =>
     ((await reply) as Envelope<T>).data;
+  const page = async <T>(reply: Promise<unknown>) => {
+    const envelope = (await reply) as Envelope<T[]>;
+    return { items: envelope.data, hasMore: envelope.meta?.hasMore === true };
+  };
   const done = async (reply: Promise<unknown>): Promise<void> => {
     await reply;
   };
@@ -109,8 +144,12 @@ export function createChatApi(transport: ChatTransport) {
       removeAvatar: (id: string) => done(transport.delete(chatPaths.channelAvatar(id))),
     },
     messages: {
-      list: (channelId: string, before?: string) =>
-        data<Message[]>(transport.get(chatPaths.channelMessages(channelId, before))),
+      page: async (channelId: string, cursor: HistoryCursor = {}): Promise<MessagePage> => {
+        const { items, hasMore } = await page<Message>(
+          transport.get(chatPaths.channelMessages(channelId, cursor)),
+        );
+        return { messages: items, hasMore };
+      },
       send: (channelId: string, input: OutgoingMessage) => {
         const body = input.body?.trim() ?? '';
         const attachments = input.attachments ?? [];
@@ -146,9 +185,13 @@ export function createChatApi(transport: ChatTransport) {
     library: {
       upload: (file: File, onProgress?: Progress) =>
         data<LibraryItem>(transport.upload(chatPaths.libraryUpload(), file, onProgress)),
-      list: async (query: LibraryQuery): Promise<LibraryPage> => {
-        const reply = (await transport.get(chatPaths.library(query))) as Envelope<LibraryItem[]>;
-        return { items: reply.data, hasMore: reply.meta?.hasMore === true };
+      list: (query: LibraryQuery): Promise<LibraryPage> =>
+        page<LibraryItem>(transport.get(chatPaths.library(query))),
+    },
+    search: {
+      messages: async (query: SearchQuery): Promise<SearchPage> => {
+        const { items, hasMore } = await page<SearchResult>(transport.get(chatPaths.search(query)));
+        return { results: items, hasMore };
       },
     },
   };

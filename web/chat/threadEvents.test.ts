@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { applyThreadEvent, THREAD_LIMIT, threadFromReply } from './threadEvents';
+import { applyThreadEvent, threadFromReply } from './threadEvents';
 import { message } from './testing/fixtures';
 import type { Message } from './types';
 
@@ -66,13 +66,13 @@ describe('live events on the thread', () => {
     expect(applyThreadEvent(before, event, selected)).toEqual(after);
   });
 
-  it('holds the newest messages only, however many arrive while the conversation stays open', () => {
+  it('keeps every message that arrives while the conversation stays open', () => {
     let thread: Message[] | undefined = [m1];
-    for (let n = 0; n < THREAD_LIMIT * 3; n++)
+    for (let n = 0; n < 300; n++)
       thread = applyThreadEvent(thread, { type: 'message', data: message(`live-${n}`, t) }, 'c-1');
-    expect(thread).toHaveLength(THREAD_LIMIT);
-    expect(thread![0]!.id).toBe(`live-${THREAD_LIMIT * 2}`);
-    expect(thread!.at(-1)!.id).toBe(`live-${THREAD_LIMIT * 3 - 1}`);
+    expect(thread).toHaveLength(301);
+    expect(thread![0]).toBe(m1);
+    expect(thread!.at(-1)!.id).toBe('live-299');
   });
 
   it('keeps the same array when an edit or deletion concerns no loaded message', () => {

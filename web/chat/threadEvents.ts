@@ -4,16 +4,9 @@ import type { LiveEvent, Message } from './types';
 export type ThreadMessages = Message[] | undefined;
 
 /**
- * The most messages a thread holds: two of the service's pages. Live messages would
- * otherwise pile up for as long as a conversation stays selected (all day behind a hidden
- * panel), and every one of them is drawn.
- */
-export const THREAD_LIMIT = 100;
-
-/**
  * What a live event does to the open thread. A new message is appended unless the thread
- * already holds it (a list reply and its event can cross), and the oldest beyond the limit
- * go; edits replace and deletions remove by id.
+ * already holds it (a list reply and its event can cross); edits replace and deletions remove
+ * by id. The thread keeps all it holds: only the rows near the view are drawn.
  */
 export function applyThreadEvent(
   messages: ThreadMessages,
@@ -25,7 +18,7 @@ export function applyThreadEvent(
       const message = event.data as Message;
       if (selectedId === undefined || message.channelId !== selectedId) return messages;
       if (messages?.some((shown) => shown.id === message.id)) return messages;
-      return [...(messages ?? []), message].slice(-THREAD_LIMIT);
+      return [...(messages ?? []), message];
     }
     case 'message_edited': {
       const edited = event.data as Message;

@@ -65,6 +65,18 @@ export interface LibraryItem extends Attachment {
   sharedBy?: { id: string; fullName: string } | null;
 }
 
+/** A part of a message's text, in UTF-16 code units as a string counts them. */
+export interface TextRange {
+  start: number;
+  end: number;
+}
+
+/** A message found by search and the parts of its text that matched. */
+export interface SearchResult {
+  message: Message;
+  ranges: TextRange[];
+}
+
 /** One frame of the live connection. */
 export interface LiveEvent {
   type: string;

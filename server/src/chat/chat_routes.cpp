@@ -216,7 +216,9 @@ void add_message_routes(Router& router, const Routes& routes) {
     router.add(
         verb::get, "/api/chat/channels/{id}/messages",
         with_actor(routes, [](ChatRoutes& chat, const Actor& actor, const RouteRequest& route) {
-            auto page = chat.messages.list(actor, route.param("id"), route.query_value("before"));
+            auto page = chat.messages.list(
+                actor, route.param("id"),
+                MessageCursor{route.query_value("before"), route.query_value("after")});
             if (!page)
                 return refusal_reply(page.error());
             return page_reply(page->messages, page->has_more, [&](const MessageView& message) {

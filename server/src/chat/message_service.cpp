@@ -25,22 +25,33 @@ visible_message(ChatTransaction& tx, std::string_view message_id, const Actor& a
 } // namespace
 
 Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view channel_id,
-                                          std::optional<std::string_view> before) {
+                                          const MessageCursor& cursor) {
+    if (cursor.before && cursor.after)
+        return refuse(400, "Ask for messages either before or after one, not both.");
     std::optional<MessagePage> page;
     auto done = m_context.store.read("list messages", [&](ChatTransaction& tx) -> Outcome<void> {
         ORVANE_TRY(channel, member_channel(tx, channel_id, actor));
-        std::optional<std::int64_t> before_seq;
-        if (before) {
-            auto cursor = tx.message(*before);
-            if (!cursor || cursor->channel_id != channel_id)
+        std::optional<std::int64_t> cursor_seq;
+        if (auto id = cursor.before ? cursor.before : cursor.after) {
+            auto message = tx.message(*id);
+            if (!message || message->channel_id != channel_id)
                 return refuse(400, "Unknown message cursor.");
-            before_seq = cursor->seq;
+            cursor_seq = message->seq;
         }
-        // One more than a page tells whether older messages exist.
-        auto rows = tx.latest_messages(channel_id, before_seq, k_message_page + 1);
-        bool has_more = rows.size() > k_message_page;
-        if (has_more)
-            rows.erase(rows.begin());
+        // One more than a page tells whether more messages exist beyond it.
+        std::vector<MessageRow> rows;
+        bool has_more = false;
+        if (cursor.after) {
+            rows = tx.messages_after(channel_id, *cursor_seq, k_message_page + 1);
+            has_more = rows.size() > k_message_page;
+            if (has_more)
+                rows.pop_back();
+        } else {
+            rows = tx.latest_messages(channel_id, cursor_seq, k_message_page + 1);
+            has_more = rows.size() > k_message_page;
+            if (has_more)
+                rows.erase(rows.begin());
+        }
         std::vector<MessageView> messages;
         for (MessageRow& row : rows)
             messages.push_back(message_view(tx, std::move(row)));

@@ -19,7 +19,14 @@ inline constexpr std::size_t k_message_page = 50;
 inline constexpr std::size_t k_message_max_length = 10'000;
 inline constexpr const char* k_message_too_long = "The message can be at most 10,000 characters.";
 
-// A page of messages and whether older ones exist.
+// Where a page of history starts: before a message (or the newest page), or after one.
+struct MessageCursor {
+    std::optional<std::string_view> before;
+    std::optional<std::string_view> after;
+};
+
+// A page of messages and whether more exist beyond it: older ones for a page before a
+// message, newer ones for a page after one.
 struct MessagePage {
     std::vector<MessageView> messages;
     bool has_more = false;
@@ -30,9 +37,9 @@ class MessageService {
   public:
     explicit MessageService(ChatContext& context) : m_context(context) {}
 
-    // The newest page, oldest first; `before` is the id of a message of the conversation.
+    // A page, oldest first; the cursor's ids are of messages of the conversation.
     Outcome<MessagePage> list(const Actor& actor, std::string_view channel_id,
-                              std::optional<std::string_view> before);
+                              const MessageCursor& cursor);
     Outcome<MessageView> send(const Actor& actor, std::string_view channel_id,
                               const MessageDraft& draft);
     Outcome<MessageView> edit(const Actor& actor, std::string_view message_id,

@@ -99,6 +99,9 @@ class ChatTransaction {
     virtual std::vector<MessageRow> latest_messages(std::string_view channel_id,
                                                     std::optional<std::int64_t> before_seq,
                                                     std::size_t limit) = 0;
+    // Up to `limit` messages after `after_seq`, oldest first.
+    virtual std::vector<MessageRow> messages_after(std::string_view channel_id,
+                                                   std::int64_t after_seq, std::size_t limit) = 0;
     // Messages of the conversations the user is a current member of that match, newest
     // first; only ever of the company the user is in now.
     virtual std::vector<MessageRow> search_messages(std::string_view user_id,

@@ -1,5 +1,5 @@
 import { Archive, ArchiveRestore, Plus, Users, X } from 'lucide-react';
-import { useRef } from 'react';
+import { useRef, type ReactNode } from 'react';
 import { PageTourButton } from '../../core/tours/TourButtons';
 import { CHAT_PAGE_TOUR } from '../../core/tours/tours';
 import { Spinner } from '../../core/ui/Spinner';
@@ -13,10 +13,12 @@ interface Props {
   state: ConversationsState;
   myId: string;
   onNew: () => void;
+  /** The message search, shown in the head. */
+  search: ReactNode;
 }
 
 /** The list column; in the compact layout a drawer over the thread. */
-export function ConversationList({ state, myId, onNew }: Props) {
+export function ConversationList({ state, myId, onNew, search }: Props) {
   const { archived, drawerOpen, setDrawerOpen } = state;
   return (
     <>
@@ -39,6 +41,7 @@ export function ConversationList({ state, myId, onNew }: Props) {
             className="chat-drawer-close"
             onClick={() => setDrawerOpen(false)}
           />
+          {search}
         </div>
         <button
           type="button"

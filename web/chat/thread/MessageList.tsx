@@ -1,9 +1,13 @@
-import { Fragment, useEffect, useMemo, useRef } from 'react';
+import { useMemo, useRef } from 'react';
+import './history/history.css';
 import { Spinner } from '../../core/ui/Spinner';
 import { layoutThread } from '../threadLayout';
 import { dividerLabel } from '../timeLabels';
+import { HistoryEnd, HistoryStart } from './history/HistoryEdge';
+import { NewMessagesPill } from './history/NewMessagesPill';
+import { useBriefHighlight } from './history/useBriefHighlight';
+import { useThreadWindow } from './history/useThreadWindow';
 import { MessageRow } from './MessageRow';
-import { useEndAnchor } from './useEndAnchor';
 import type { ThreadState } from './useThread';
 
 interface Props {
@@ -14,16 +18,17 @@ interface Props {
 }
 
 export function MessageList({ thread, myId, readOnly }: Props) {
-  const { messages } = thread;
-  const end = useRef<HTMLDivElement>(null);
+  const { messages, bounds, loading } = thread;
   const scroller = useRef<HTMLDivElement>(null);
   const rows = useMemo(() => layoutThread(messages ?? []), [messages]);
+  const ids = useMemo(() => rows.map((row) => row.message.id), [rows]);
   const picked = useMemo(() => new Set(thread.picked), [thread.picked]);
-
-  useEffect(() => {
-    end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
-  }, [messages]);
-  useEndAnchor(scroller, end, messages !== undefined && messages.length > 0);
+  const window = useThreadWindow(scroller, ids, {
+    endIsLatest: !bounds.hasNewer,
+    onNearTop: thread.loadOlder,
+    onNearBottom: thread.loadNewer,
+  });
+  const highlighted = useBriefHighlight(thread.focus, ids, window);
 
   if (messages === undefined) {
     return (
@@ -41,30 +46,51 @@ export function MessageList({ thread, myId, readOnly }: Props) {
   }
   const now = new Date();
   return (
-    <div ref={scroller} className="chat-messages">
-      {rows.map((row) => (
-        <Fragment key={row.message.id}>
-          {row.startsBlock && (
-            <div className="chat-divider" role="separator">
-              <span>{dividerLabel(new Date(row.message.createdAt), now)}</span>
-            </div>
-          )}
-          <MessageRow
-            message={row.message}
-            firstOfRun={row.firstOfRun}
-            lastOfRun={row.lastOfRun}
-            own={row.message.author.id === myId}
-            editable={!readOnly && row.message.author.id === myId}
-            deletable={row.message.author.id === myId}
-            editing={thread.editingId === row.message.id}
-            selecting={thread.selecting}
-            picked={picked.has(row.message.id)}
-            onEdit={thread.setEditingId}
-            onTogglePick={thread.togglePick}
-          />
-        </Fragment>
-      ))}
-      <div ref={end} className="chat-end" />
+    <div className="chat-messages-frame">
+      <div ref={scroller} className="chat-messages">
+        <HistoryStart loading={loading === 'older'} atStart={!bounds.hasOlder} />
+        <div style={{ height: window.padTop }} />
+        {rows.slice(window.first, window.last).map((row) => (
+          <div
+            key={row.message.id}
+            ref={window.measure}
+            data-row-id={row.message.id}
+            className={
+              row.message.id === highlighted ? 'chat-thread-row highlighted' : 'chat-thread-row'
+            }
+          >
+            {row.startsBlock && (
+              <div className="chat-divider" role="separator">
+                <span>{dividerLabel(new Date(row.message.createdAt), now)}</span>
+              </div>
+            )}
+            <MessageRow
+              message={row.message}
+              firstOfRun={row.firstOfRun}
+              lastOfRun={row.lastOfRun}
+              own={row.message.author.id === myId}
+              editable={!readOnly && row.message.author.id === myId}
+              deletable={row.message.author.id === myId}
+              editing={thread.editingId === row.message.id}
+              selecting={thread.selecting}
+              picked={picked.has(row.message.id)}
+              onEdit={thread.setEditingId}
+              onTogglePick={thread.togglePick}
+            />
+          </div>
+        ))}
+        <div style={{ height: window.padBottom }} />
+        {bounds.hasNewer && <HistoryEnd loading={loading === 'newer'} />}
+      </div>
+      {(window.unseenNewer || (bounds.hasNewer && thread.newerArrived)) && (
+        <NewMessagesPill
+          onClick={() => {
+            // A thread opened at an older message goes to the latest page.
+            if (bounds.hasNewer) thread.reloadLatest();
+            window.scrollToEnd();
+          }}
+        />
+      )}
     </div>
   );
 }

@@ -69,7 +69,7 @@ export function Thread({
         onOpenSettings={onOpenSettings}
       />
       {thread.selecting && <SelectionBar thread={thread} />}
-      <MessageList thread={thread} myId={myId} readOnly={archived} />
+      <MessageList key={conversation.id} thread={thread} myId={myId} readOnly={archived} />
       {archived ? (
         <ArchivedNotice group={conversation} onRestore={onRestore} />
       ) : (

@@ -1,45 +1,23 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { reportFailure } from '../../core/reportFailure';
 import { markRead } from '../channels/channels';
-import { chatApi } from '../chatApi';
-import { applyThreadEvent, threadFromReply, type ThreadMessages } from '../threadEvents';
-import type { LiveEvent } from '../types';
+import { useHistory } from './history/useHistory';
 
 /**
- * The open thread: its messages, the one message being edited and the selection mode.
- * A reply for a conversation that is no longer selected is dropped.
+ * The open thread: its loaded history, the one message being edited and the selection mode.
  */
 export function useThread(
   selectedId: string | undefined,
   myId: string,
   clearUnread: (id: string) => void,
 ) {
-  const [messages, setMessages] = useState<ThreadMessages>(undefined);
+  const selectedRef = useRef(selectedId);
+  const history = useHistory(selectedRef);
+  const { messages, setMessages, open, applyEvent } = history;
   const [editingId, setEditingId] = useState<string | undefined>(undefined);
   const [selecting, setSelecting] = useState(false);
   const [rawPicked, setRawPicked] = useState<string[]>([]);
   // The position in the thread's image list of the picture the image viewer shows.
   const [viewerIndex, setViewerIndex] = useState<number | undefined>(undefined);
-  const selectedRef = useRef(selectedId);
-  // The live events seen by each thread request still in flight.
-  const missedByLoads = useRef(new Set<LiveEvent[]>());
-
-  const loadLatest = useCallback((channelId: string) => {
-    const missed: LiveEvent[] = [];
-    missedByLoads.current.add(missed);
-    chatApi.messages.list(channelId).then(
-      (reply) => {
-        missedByLoads.current.delete(missed);
-        if (selectedRef.current === channelId)
-          setMessages(threadFromReply(reply, missed, channelId));
-      },
-      // A failed load leaves what the thread showed; nothing is retried.
-      (error: unknown) => {
-        missedByLoads.current.delete(missed);
-        reportFailure('Loading the thread')(error);
-      },
-    );
-  }, []);
 
   // A change of conversation leaves selection mode at once, before the thread loads.
   const [shownFor, setShownFor] = useState(selectedId);
@@ -54,10 +32,10 @@ export function useThread(
   useEffect(() => {
     selectedRef.current = selectedId;
     if (selectedId === undefined) return;
-    loadLatest(selectedId);
+    open(selectedId);
     void markRead(selectedId);
     clearUnread(selectedId);
-  }, [selectedId, loadLatest, clearUnread]);
+  }, [selectedId, open, clearUnread]);
 
   const selectable = useMemo(
     () =>
@@ -71,19 +49,17 @@ export function useThread(
     [rawPicked, selectable],
   );
 
-  const applyEvent = useCallback((event: LiveEvent) => {
-    for (const missed of missedByLoads.current) missed.push(event);
-    setMessages((current) => applyThreadEvent(current, event, selectedRef.current));
-  }, []);
-
   const reloadLatest = useCallback(() => {
-    if (selectedRef.current !== undefined) loadLatest(selectedRef.current);
-  }, [loadLatest]);
+    if (selectedRef.current !== undefined) open(selectedRef.current);
+  }, [open]);
 
-  const removeMessages = useCallback((ids: readonly string[]) => {
-    const gone = new Set(ids);
-    setMessages((current) => current?.filter((message) => !gone.has(message.id)));
-  }, []);
+  const removeMessages = useCallback(
+    (ids: readonly string[]) => {
+      const gone = new Set(ids);
+      setMessages((current) => current?.filter((message) => !gone.has(message.id)));
+    },
+    [setMessages],
+  );
 
   const startSelecting = useCallback(() => {
     setEditingId(undefined);
@@ -109,6 +85,13 @@ export function useThread(
 
   return {
     messages,
+    bounds: history.bounds,
+    loading: history.loading,
+    focus: history.focus,
+    newerArrived: history.newerArrived,
+    loadOlder: history.loadOlder,
+    loadNewer: history.loadNewer,
+    openAt: history.openAt,
     applyEvent,
     reloadLatest,
     removeMessages,

@@ -364,6 +364,14 @@ class SqlChatTransaction final : public ChatTransaction {
         return newest_first;
     }
 
+    std::vector<MessageRow> messages_after(std::string_view channel_id, std::int64_t after_seq,
+                                           std::size_t limit) override {
+        Statement rows = m_db.prepare(message_sql(
+            "WHERE msg.channel_id = ?1 AND msg.seq > ?2 ORDER BY msg.seq ASC LIMIT ?3"));
+        rows.bind_all(channel_id, after_seq, static_cast<std::int64_t>(limit));
+        return all_rows<MessageRow>(rows, read_message);
+    }
+
     std::vector<MessageRow> search_messages(std::string_view user_id,
                                             const MessageSearch& search) override {
         // Found by words and found by attachment names apart, each an index walk that stops
