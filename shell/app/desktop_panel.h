@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/tray/tray_menu.h"
 #include "core/windows/panel_size_store.h"
 #include "core/windows/panel_state.h"
 #include "core/windows/pass_through.h"
-#include "core/tray/tray_menu.h"
 #include "core/windows/window_manager.h"
 #include "gtk/gtk_platform.h"
 #include "gtk/tray.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/dispatch/command_dispatcher.h"
 #include "core/base/worker_pool.h"
+#include "core/dispatch/command_dispatcher.h"
 #include "platform/platform.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/worker_pool.h"
 #include "core/dispatch/command_dispatcher.h"
 #include "core/windows/window_manager.h"
-#include "core/base/worker_pool.h"
 #include "platform/platform.h"
 
 namespace orvane {

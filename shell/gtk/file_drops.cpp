@@ -1,7 +1,7 @@
 #include "gtk/file_drops.h"
 
-#include "core/downloads/dropped_files.h"
 #include "core/base/error_line.h"
+#include "core/downloads/dropped_files.h"
 #include "gtk/file_payload.h"
 
 #include <gtk/gtk.h>

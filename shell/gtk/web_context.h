@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/dispatch/command_channel.h"
 #include "core/channel/ipc_protocol.h"
 #include "core/channel/scheme_response.h"
+#include "core/dispatch/command_channel.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/web_window.h"
 

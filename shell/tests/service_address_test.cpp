@@ -1,5 +1,5 @@
-#include "core/pages/csp.h"
 #include "core/lifecycle/service_address.h"
+#include "core/pages/csp.h"
 
 #include <gtest/gtest.h>
 

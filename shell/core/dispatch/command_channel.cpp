@@ -1,7 +1,7 @@
 #include "core/dispatch/command_channel.h"
 
-#include "core/dispatch/builtin_operations.h"
 #include "core/channel/channel_check.h"
+#include "core/dispatch/builtin_operations.h"
 #include "core/dispatch/page_permissions.h"
 
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/dispatch/command_dispatcher.h"
 #include "core/channel/ipc_protocol.h"
 #include "core/channel/scheme_response.h"
+#include "core/dispatch/command_dispatcher.h"
 #include "platform/platform.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/monitoring/activity_record.h"
 #include "core/channel/ipc_protocol.h"
+#include "core/monitoring/activity_record.h"
 #include "core/tray/tray_menu.h"
 #include "platform/result.h"
 

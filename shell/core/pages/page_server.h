@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/channel/scheme_response.h"
 #include "core/lifecycle/app_config.h"
 #include "core/pages/asset_table.h"
-#include "core/channel/scheme_response.h"
 
 #include <string_view>
 
