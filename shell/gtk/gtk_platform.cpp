@@ -234,6 +234,15 @@ void GtkPlatform::tell_panel_of_click(std::uint32_t notification_id) {
         panel->emit("notification:click", {{"id", notification_id}});
 }
 
+void GtkPlatform::follow_desktop(DesktopChange change) {
+    for (auto& window : m_windows) {
+        if (change.stacking)
+            window->follow_stacking();
+        if (change.screen_saver && m_window_events)
+            m_window_events(window->label(), WindowEvent::sight_changed);
+    }
+}
+
 void GtkPlatform::set_notification_click_handler(std::function<void()> handler) {
     m_notification_click = std::move(handler);
 }
@@ -282,7 +291,8 @@ std::string GtkPlatform::host_name() const {
 }
 
 void GtkPlatform::read_activity(const std::function<void(ActivitySource&)>& read) {
-    read_x11_activity(gdk_display_get_default(), host_name(), read);
+    read_x11_activity(gdk_display_get_default(), host_name(),
+                      m_lock_watch.active() ? ScreenLock::shown : ScreenLock::not_shown, read);
 }
 
 } // namespace orvane::gtk

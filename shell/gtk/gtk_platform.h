@@ -2,8 +2,10 @@
 
 #include "gtk/desktop_notifications.h"
 #include "gtk/launcher_badge.h"
+#include "gtk/screen_lock_watch.h"
 #include "gtk/web_context.h"
 #include "gtk/web_window.h"
+#include "gtk/x11_desktop_watch.h"
 #include "platform/platform.h"
 
 #include <functional>
@@ -68,6 +70,9 @@ class GtkPlatform final : public Platform {
   private:
     // The panel's page opens the conversation of the notification clicked.
     void tell_panel_of_click(std::uint32_t notification_id);
+    // Windows came and went, or the screen saver or lock screen changed: which of ours are
+    // in sight may have changed.
+    void follow_desktop(DesktopChange change);
 
     std::vector<std::unique_ptr<WebWindow>> m_windows;
     WindowEventHandler m_window_events;
@@ -83,6 +88,10 @@ class GtkPlatform final : public Platform {
     // Read and written on the main thread only; queued tasks hold it past the platform.
     std::shared_ptr<bool> m_loop_running = std::make_shared<bool>(false);
     std::thread::id m_main_thread = std::this_thread::get_id();
+    // After the windows, so they go first: their reports reach the windows.
+    X11DesktopWatch m_desktop_watch{gdk_display_get_default(),
+                                    [this](DesktopChange change) { follow_desktop(change); }};
+    ScreenLockWatch m_lock_watch{[this] { follow_desktop({.screen_saver = true}); }};
 };
 
 } // namespace orvane::gtk

@@ -5,6 +5,7 @@
 #include "core/pages/page_navigation.h"
 #include "gtk/monitors.h"
 #include "gtk/product_icon.h"
+#include "gtk/x11_window_cover.h"
 
 #include <cairo.h>
 
@@ -112,8 +113,6 @@ WebWindow::WebWindow(const WindowRecord& record, const WebViewSetup& setup,
     g_signal_connect(m_window.get(), "configure-event", G_CALLBACK(on_configure), this);
     g_signal_connect(m_window.get(), "map-event", G_CALLBACK(on_map), this);
     g_signal_connect(m_window.get(), "unmap-event", G_CALLBACK(on_unmap), this);
-    gtk_widget_add_events(m_window.get(), GDK_VISIBILITY_NOTIFY_MASK);
-    g_signal_connect(m_window.get(), "visibility-notify-event", G_CALLBACK(on_visibility), this);
     g_signal_connect(m_web_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_web_view, "load-changed", G_CALLBACK(on_load_changed), this);
 
@@ -290,13 +289,21 @@ Result<std::optional<Monitor>> WebWindow::current_monitor() const {
 }
 
 Result<bool> WebWindow::is_seen() const {
-    return gtk_widget_get_mapped(m_window.get()) && !m_obscured && m_on_output;
+    return gtk_widget_get_mapped(m_window.get()) && !m_covered && m_on_output;
 }
 
-void WebWindow::follow_sight(bool obscured, bool on_output) {
-    if (obscured == m_obscured && on_output == m_on_output)
+void WebWindow::follow_stacking() {
+    GdkWindow* native = gtk_widget_get_window(m_window.get());
+    if (native == nullptr || !gtk_widget_get_mapped(m_window.get()))
         return;
-    m_obscured = obscured;
+    // A stacking that cannot be read counts as uncovered, as a window that cannot tell.
+    follow_sight(x11_window_covered(native).value_or(false), m_on_output);
+}
+
+void WebWindow::follow_sight(bool covered, bool on_output) {
+    if (covered == m_covered && on_output == m_on_output)
+        return;
+    m_covered = covered;
     m_on_output = on_output;
     if (m_events)
         m_events(label(), WindowEvent::sight_changed);
@@ -422,23 +429,17 @@ gboolean WebWindow::on_map(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean WebWindow::on_unmap(GtkWidget*, GdkEvent*, gpointer data) {
     auto* self = static_cast<WebWindow*>(data);
-    // Mapped again, the window is in sight until the X server says otherwise.
-    self->m_obscured = false;
+    // Mapped again, the window is in sight until the stacking says otherwise.
+    self->m_covered = false;
     if (self->m_events)
         self->m_events(self->label(), WindowEvent::sight_changed);
-    return FALSE;
-}
-
-gboolean WebWindow::on_visibility(GtkWidget*, GdkEventVisibility* event, gpointer data) {
-    auto* self = static_cast<WebWindow*>(data);
-    self->follow_sight(event->state == GDK_VISIBILITY_FULLY_OBSCURED, self->m_on_output);
     return FALSE;
 }
 
 gboolean WebWindow::on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
     auto* self = static_cast<WebWindow*>(data);
     const GdkRectangle rect{event->x, event->y, event->width, event->height};
-    self->follow_sight(self->m_obscured, on_some_output(gtk_widget_get_display(widget), rect));
+    self->follow_sight(self->m_covered, on_some_output(gtk_widget_get_display(widget), rect));
     // GDK gives a toplevel's configure events in root coordinates.
     if (self->m_on_screen)
         self->m_on_screen = GdkRectangle{event->x, event->y, event->width, event->height};

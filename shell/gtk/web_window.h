@@ -66,6 +66,8 @@ class WebWindow final : public Window {
 
     // Loads the catalogue page; shows the window when the catalogue says so.
     void start();
+    // Reads again whether the windows stacked above this one cover it, while it is mapped.
+    void follow_stacking();
 
     WebKitWebView* web_view() const { return m_web_view; }
     // The window whose webview this is, or nullptr.
@@ -83,8 +85,7 @@ class WebWindow final : public Window {
     void apply_cursor_shape();
     static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
     static gboolean on_unmap(GtkWidget* widget, GdkEvent* event, gpointer self);
-    static gboolean on_visibility(GtkWidget* widget, GdkEventVisibility* event, gpointer self);
-    void follow_sight(bool obscured, bool on_output);
+    void follow_sight(bool covered, bool on_output);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
@@ -107,8 +108,8 @@ class WebWindow final : public Window {
     bool m_ignores_cursor = false;
     // Where the window goes when it is shown again after being hidden.
     std::optional<GdkPoint> m_place_on_show;
-    // What the X server and the outputs last said about the window's sight.
-    bool m_obscured = false;
+    // What the stacking order and the outputs last said about the window's sight.
+    bool m_covered = false;
     bool m_on_output = true;
 };
 

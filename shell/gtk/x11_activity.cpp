@@ -40,9 +40,10 @@ struct Property {
 
 class X11ActivitySource final : public ActivitySource {
   public:
-    X11ActivitySource(GdkDisplay* display, double scale, std::string host_name)
+    X11ActivitySource(GdkDisplay* display, double scale, std::string host_name, ScreenLock lock)
         : m_gdk_display(display), m_display(gdk_x11_display_get_xdisplay(display)),
-          m_root(DefaultRootWindow(m_display)), m_scale(scale), m_host_name(std::move(host_name)) {}
+          m_root(DefaultRootWindow(m_display)), m_scale(scale), m_host_name(std::move(host_name)),
+          m_lock(lock) {}
 
     std::optional<std::uint64_t> idle_milliseconds() override {
         const auto info = saver_info();
@@ -52,6 +53,8 @@ class X11ActivitySource final : public ActivitySource {
     }
 
     bool screen_saver_active() override {
+        if (m_lock == ScreenLock::shown)
+            return true;
         const auto info = saver_info();
         return info && info->state == ScreenSaverOn;
     }
@@ -239,6 +242,7 @@ class X11ActivitySource final : public ActivitySource {
     ::Window m_root;
     double m_scale;
     std::string m_host_name;
+    ScreenLock m_lock;
 };
 
 // Stands in when the display is not X: nothing can be read.
@@ -257,7 +261,7 @@ class NoActivitySource final : public ActivitySource {
 
 } // namespace
 
-void read_x11_activity(GdkDisplay* display, const std::string& host_name,
+void read_x11_activity(GdkDisplay* display, const std::string& host_name, ScreenLock lock,
                        const std::function<void(ActivitySource&)>& read) {
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
         NoActivitySource nothing;
@@ -266,7 +270,7 @@ void read_x11_activity(GdkDisplay* display, const std::string& host_name,
     }
     GdkMonitor* primary = gdk_display_get_primary_monitor(display);
     const double scale = primary ? std::max(1, gdk_monitor_get_scale_factor(primary)) : 1;
-    X11ActivitySource source(display, scale, host_name);
+    X11ActivitySource source(display, scale, host_name, lock);
     gdk_x11_display_error_trap_push(display);
     read(source);
     gdk_x11_display_error_trap_pop_ignored(display);

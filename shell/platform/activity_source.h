@@ -21,7 +21,7 @@ class ActivitySource {
 
     // Milliseconds since the last keyboard or pointer input.
     virtual std::optional<std::uint64_t> idle_milliseconds() = 0;
-    // Whether the screen saver is running now.
+    // Whether the screen saver is running or the desktop's lock screen shows now.
     virtual bool screen_saver_active() = 0;
     // The window the window manager reports active.
     virtual std::optional<DesktopWindowId> active_window() = 0;

@@ -63,14 +63,23 @@ TEST_F(BubbleMotionTest, StopsOnceThePersonIsAwayAndResumesWithinAPollOfTheirRet
     EXPECT_EQ(m_platform.timer_delays(), (Delays{milliseconds{59'960}}));
 }
 
-TEST_F(BubbleMotionTest, StopsWhileTheScreenSaverRuns) {
+TEST_F(BubbleMotionTest, StopsWhileTheScreenSaverRunsAndWaitsForItsEndToBeTold) {
+    m_motion.check();
+    // Away as well: still no read is planned, the saver's end is an event.
+    m_platform.desktop.idle = 600'000;
     m_platform.desktop.screen_saver = true;
     m_motion.check();
-    EXPECT_EQ(told(), std::vector<bool>{false});
-    EXPECT_EQ(m_platform.timer_delays(), (Delays{k_away_poll}));
-    m_platform.desktop.screen_saver = false;
+    EXPECT_EQ(told(), (std::vector<bool>{true, false}));
+    // Only the read planned before the saver, which is dropped.
     ASSERT_TRUE(m_platform.run_timer());
-    EXPECT_EQ(told(), (std::vector<bool>{false, true}));
+    EXPECT_FALSE(m_platform.run_timer());
+    EXPECT_EQ(told(), (std::vector<bool>{true, false}));
+
+    m_platform.desktop.idle = 30;
+    m_platform.desktop.screen_saver = false;
+    m_motion.check();
+    EXPECT_EQ(told(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(m_platform.timer_delays(), (Delays{milliseconds{59'970}}));
 }
 
 TEST_F(BubbleMotionTest, StopsWhileTheWindowIsCoveredOrHiddenWithoutReadingOnMeanwhile) {

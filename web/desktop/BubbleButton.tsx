@@ -30,6 +30,11 @@ export function badgeText(unread: number): string {
 export function BubbleButton({ open, unread, accent, onActivate, onDragStart }: BubbleButtonProps) {
   const reducedMotion = useReducedMotion() ?? false;
   const pointer = useClickOrDrag({ activate: onActivate, dragStart: onDragStart });
+  const icon = open ? (
+    <X size={26} strokeWidth={2.4} />
+  ) : (
+    <MessageCircle size={28} strokeWidth={2.2} />
+  );
 
   return (
     <motion.button
@@ -55,7 +60,8 @@ export function BubbleButton({ open, unread, accent, onActivate, onDragStart }: 
           exit={{ rotate: 90, scale: 0.4, opacity: 0 }}
           transition={ICON_SPRING}
         >
-          {open ? <X size={26} strokeWidth={2.4} /> : <MessageCircle size={28} strokeWidth={2.2} />}
+          <span className="bubble-icon-shadow">{icon}</span>
+          {icon}
         </motion.span>
       </AnimatePresence>
       <AnimatePresence>

@@ -20,9 +20,10 @@ bool bubble_motion_wanted(const BubbleSight& sight) {
 }
 
 std::optional<std::chrono::milliseconds> next_sight_check(const BubbleSight& sight) {
-    if (!sight.window_seen)
+    // The window's events and the screen saver's tell of their changes themselves.
+    if (!sight.window_seen || sight.screen_saver)
         return std::nullopt;
-    if (sight.screen_saver || away(sight))
+    if (away(sight))
         return k_away_poll;
     // Without an idle time only the screen saver can be followed.
     if (!sight.idle_milliseconds)

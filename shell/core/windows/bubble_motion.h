@@ -24,7 +24,8 @@ struct BubbleSight {
 
 bool bubble_motion_wanted(const BubbleSight& sight);
 
-// When to read the desktop again, or nothing when only a window event can change the answer.
+// When to read the desktop again, or nothing when only a window event (which includes the
+// screen saver or lock screen ending) can change the answer.
 std::optional<std::chrono::milliseconds> next_sight_check(const BubbleSight& sight);
 
 // Tells the bubble page ("bubble:motion", true or false) whether anyone can see its effects,

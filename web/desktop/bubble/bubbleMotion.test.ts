@@ -1,12 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   breathScale,
-  FRAME_MS,
-  nextFrameMs,
+  bubblePicture,
+  nextStepMs,
+  pictureMoved,
   rippleLook,
   shineOffset,
   startBubbleMotion,
-  SWEEP_FRAME_MS,
+  type BubblePicture,
 } from './bubbleMotion';
 
 describe('the bubble effects at a moment', () => {
@@ -44,13 +45,68 @@ describe('the bubble effects at a moment', () => {
   ])('holds the shine at %d ms %d px from its place', (at, offset) => {
     expect(shineOffset(at)).toBeCloseTo(offset, 5);
   });
+});
 
-  it('draws fast only around the shine crossing', () => {
-    expect(nextFrameMs(0)).toBe(FRAME_MS);
-    expect(nextFrameMs(4000)).toBe(FRAME_MS);
-    expect(nextFrameMs(4150)).toBe(SWEEP_FRAME_MS);
-    expect(nextFrameMs(5000)).toBe(SWEEP_FRAME_MS);
-    expect(nextFrameMs(5200)).toBe(FRAME_MS);
+describe('the steps the effects are drawn in', () => {
+  const RING_PX = 30;
+
+  /** How far each effect moved between two pictures: ring edges in px, breathing edge in px. */
+  function moves(from: BubblePicture, to: BubblePicture) {
+    return {
+      ringPx: from.ripples.map(
+        (ring, index) => Math.abs(to.ripples[index]!.scale - ring.scale) * RING_PX,
+      ),
+      fade: from.ripples.map((ring, index) => Math.abs(to.ripples[index]!.opacity - ring.opacity)),
+      breathPx: Math.abs(to.breath - from.breath) * RING_PX,
+      shinePx: Math.abs(to.shine - from.shine),
+    };
+  }
+
+  /** The moments of the steps drawn from `from` for `spanMs`. */
+  function steps(from: number, spanMs: number, rippleMs: number): number[] {
+    const moments = [from];
+    while (moments.at(-1)! < from + spanMs) {
+      const at = moments.at(-1)!;
+      moments.push(at + nextStepMs(at, rippleMs));
+    }
+    return moments;
+  }
+
+  it.each([3200, 1800])(
+    'never lets a step move further than a person would notice (period %d)',
+    (period) => {
+      const moments = steps(0, 12_000, period);
+      for (let index = 1; index < moments.length; index++) {
+        const before = bubblePicture(moments[index - 1]!, period);
+        const after = bubblePicture(moments[index]!, period);
+        const moved = moves(before, after);
+        before.ripples.forEach((ring, ringIndex) => {
+          // A ring only grows stronger when it starts again at the button: a new ring, not a move.
+          if (after.ripples[ringIndex]!.opacity > ring.opacity) return;
+          // Edges count in proportion to the ring's strength.
+          const strength = Math.max(ring.opacity, after.ripples[ringIndex]!.opacity) / 0.55;
+          expect(moved.ringPx[ringIndex]! * strength).toBeLessThan(2.5);
+          expect(moved.fade[ringIndex]).toBeLessThan(0.1);
+        });
+        expect(moved.breathPx).toBeLessThan(0.4);
+        // 4 px, and at most the 10 ms the next step is looked for in more (1.3 px). The band
+        // goes back to wait outside the circle, where nobody sees it jump.
+        if (after.shine >= before.shine) expect(moved.shinePx).toBeLessThan(5.4);
+      }
+    },
+  );
+
+  it('draws far fewer steps than ten a second while the shine waits, and thirty while it crosses', () => {
+    // 0–4150 ms: the shine waits; 4200–5100 ms: it crosses.
+    expect(steps(0, 4000, 3200).length).toBeLessThan(25);
+    expect(steps(4200, 900, 3200).length).toBeGreaterThan(25);
+  });
+
+  it('draws nothing new until some effect has moved by a step', () => {
+    const at = 1000;
+    const wait = nextStepMs(at, 3200);
+    expect(pictureMoved(bubblePicture(at, 3200), bubblePicture(at + wait - 10, 3200))).toBe(false);
+    expect(pictureMoved(bubblePicture(at, 3200), bubblePicture(at + wait, 3200))).toBe(true);
   });
 });
 
@@ -81,43 +137,40 @@ describe('the bubble effects over time', () => {
     document.dispatchEvent(new Event('visibilitychange'));
   }
 
-  it('steps ten times a second and thirty while the shine crosses', () => {
+  it('draws each step once and writes only what changed', () => {
     const drawn = targets();
-    const setProperty = vi.spyOn(drawn.shine.style, 'setProperty');
+    const shineWrites = vi.spyOn(drawn.shine.style, 'setProperty');
     const motion = startBubbleMotion(drawn);
     vi.advanceTimersByTime(4000);
-    const calm = setProperty.mock.calls.length;
-    expect(calm).toBeGreaterThanOrEqual(39);
-    expect(calm).toBeLessThanOrEqual(42);
-    vi.advanceTimersByTime(1000);
-    expect(setProperty.mock.calls.length - calm).toBeGreaterThan(25);
+    // The shine waits in its place: written once.
+    expect(shineWrites).toHaveBeenCalledTimes(1);
     expect(drawn.ripples[1].style.opacity).not.toBe('');
+    vi.advanceTimersByTime(1000);
+    expect(shineWrites.mock.calls.length).toBeGreaterThan(25);
     motion.stop();
   });
 
   it('stops drawing while hidden or held, and draws again at once when both end', () => {
     const drawn = targets();
-    const setProperty = vi.spyOn(drawn.shine.style, 'setProperty');
     const motion = startBubbleMotion(drawn);
+    expect(vi.getTimerCount()).toBe(1);
     motion.setAllowed(false);
-    const held = setProperty.mock.calls.length;
+    expect(vi.getTimerCount()).toBe(0);
     vi.advanceTimersByTime(10_000);
-    expect(setProperty.mock.calls.length).toBe(held);
     expect(vi.getTimerCount()).toBe(0);
 
     setVisibility('hidden');
     motion.setAllowed(true);
-    vi.advanceTimersByTime(10_000);
-    expect(setProperty.mock.calls.length).toBe(held);
+    expect(vi.getTimerCount()).toBe(0);
 
+    // Drawn at once: the next step is already planned.
+    drawn.ripples[0].style.opacity = '';
     setVisibility('visible');
-    expect(setProperty.mock.calls.length).toBe(held + 1);
-    vi.advanceTimersByTime(FRAME_MS);
-    expect(setProperty.mock.calls.length).toBe(held + 2);
+    expect(drawn.ripples[0].style.opacity).not.toBe('');
+    expect(vi.getTimerCount()).toBe(1);
 
     motion.stop();
     setVisibility('visible');
-    vi.advanceTimersByTime(10_000);
-    expect(setProperty.mock.calls.length).toBe(held + 2);
+    expect(vi.getTimerCount()).toBe(0);
   });
 });

@@ -1,13 +1,19 @@
 import { cubicBezier, easeInOut } from '../cubicBezier';
 
 // The bubble's never-ending effects, stepped from a timer. The window is painted in
-// software, so every frame costs the whole client: style sheet animations repaint it sixty
-// times a second forever (about 15 % of a core). Ten frames a second move a ripple's edge by
-// at most 2 px (4 px in the unread rhythm) and the breathing by a third of a pixel, which
-// reads as smooth in a 112 px window; the shine's band crosses the button in under a second,
-// so it alone is drawn at thirty frames a second while it crosses.
-export const FRAME_MS = 100;
-export const SWEEP_FRAME_MS = 33;
+// software and every step repaints the whole button, its shadows and its gloss, so a step
+// is drawn only once some effect's picture would move by about a pixel: a ripple's edge by
+// 2 px, less as it fades (a faint ring's move is hard to see) and at most 0.08 in opacity;
+// the breathing button's edge by 0.3 px (it moves 1.35 px in 1.7 s, so far fewer steps than
+// the ripples need, and those steps draw it too); the shine's band by 4 px while it crosses.
+const RIPPLE_STEP_PX = 2;
+const RIPPLE_FADE_STEP = 0.08;
+const BREATH_STEP_PX = 0.3;
+const SHINE_STEP_PX = 4;
+const BUTTON_RADIUS_PX = 30;
+// How finely the next step is looked for, and the longest wait between two steps.
+const STEP_SEARCH_MS = 10;
+const LONGEST_STEP_MS = 1000;
 
 /** One ripple's period, calm and with unread messages. */
 export const RIPPLE_PERIOD_MS = 3200;
@@ -54,11 +60,45 @@ export function shineOffset(elapsedMs: number): number {
   return SHINE_FROM_PX + (SHINE_TO_PX - SHINE_FROM_PX) * progress;
 }
 
-/** How long until the next frame: short while the shine crosses or is about to. */
-export function nextFrameMs(elapsedMs: number): number {
-  const phase = (elapsedMs % SHINE_PERIOD_MS) / SHINE_PERIOD_MS;
-  const sweepFrom = SHINE_START - FRAME_MS / SHINE_PERIOD_MS;
-  return phase > sweepFrom && phase < SHINE_END ? SWEEP_FRAME_MS : FRAME_MS;
+/** Everything the effects draw at one moment. */
+export interface BubblePicture {
+  ripples: [RippleLook, RippleLook];
+  breath: number;
+  shine: number;
+}
+
+/** The effects `elapsedMs` after they began; the second ripple follows half a period later. */
+export function bubblePicture(elapsedMs: number, rippleMs: number): BubblePicture {
+  return {
+    ripples: [rippleLook(elapsedMs, rippleMs), rippleLook(elapsedMs - rippleMs / 2, rippleMs)],
+    breath: breathScale(elapsedMs),
+    shine: shineOffset(elapsedMs),
+  };
+}
+
+function rippleMoved(from: RippleLook, to: RippleLook): boolean {
+  const strength = Math.max(from.opacity, to.opacity) / RIPPLE_ALPHA;
+  const edgePx = Math.abs(to.scale - from.scale) * BUTTON_RADIUS_PX * strength;
+  return edgePx >= RIPPLE_STEP_PX || Math.abs(to.opacity - from.opacity) >= RIPPLE_FADE_STEP;
+}
+
+/** Whether a person could see the picture move from `from` to `to`. */
+export function pictureMoved(from: BubblePicture, to: BubblePicture): boolean {
+  return (
+    rippleMoved(from.ripples[0], to.ripples[0]) ||
+    rippleMoved(from.ripples[1], to.ripples[1]) ||
+    Math.abs(to.breath - from.breath) * BUTTON_RADIUS_PX >= BREATH_STEP_PX ||
+    Math.abs(to.shine - from.shine) >= SHINE_STEP_PX
+  );
+}
+
+/** How long after `elapsedMs` the picture drawn then would have moved by a step. */
+export function nextStepMs(elapsedMs: number, rippleMs: number): number {
+  const drawn = bubblePicture(elapsedMs, rippleMs);
+  for (let wait = STEP_SEARCH_MS; wait < LONGEST_STEP_MS; wait += STEP_SEARCH_MS) {
+    if (pictureMoved(drawn, bubblePicture(elapsedMs + wait, rippleMs))) return wait;
+  }
+  return LONGEST_STEP_MS;
 }
 
 export interface BubbleMotionTargets {
@@ -81,20 +121,29 @@ export function startBubbleMotion(targets: BubbleMotionTargets): BubbleMotion {
   let allowed = true;
   let timer: ReturnType<typeof setTimeout> | undefined;
 
-  const draw = (elapsed: number) => {
-    const period = targets.rippleMs();
+  // Only values that changed are written: each write makes the page work out its style again.
+  const written = new Map<CSSStyleDeclaration, Map<string, string>>();
+  const set = (style: CSSStyleDeclaration, property: string, value: string) => {
+    const values = written.get(style) ?? new Map<string, string>();
+    written.set(style, values);
+    if (values.get(property) === value) return;
+    values.set(property, value);
+    style.setProperty(property, value);
+  };
+  const draw = (picture: BubblePicture) => {
     targets.ripples.forEach((ripple, index) => {
-      const look = rippleLook(elapsed - (index * period) / 2, period);
-      ripple.style.transform = `scale(${look.scale.toFixed(4)})`;
-      ripple.style.opacity = look.opacity.toFixed(3);
+      const look = picture.ripples[index]!;
+      set(ripple.style, 'transform', `scale(${look.scale.toFixed(4)})`);
+      set(ripple.style, 'opacity', look.opacity.toFixed(3));
     });
-    targets.breath.style.transform = `scale(${breathScale(elapsed).toFixed(4)})`;
-    targets.shine?.style.setProperty('--shine-x', `${shineOffset(elapsed).toFixed(1)}px`);
+    set(targets.breath.style, 'transform', `scale(${picture.breath.toFixed(4)})`);
+    if (targets.shine) set(targets.shine.style, '--shine-x', `${picture.shine.toFixed(1)}px`);
   };
   const frame = () => {
     const elapsed = performance.now() - start;
-    draw(elapsed);
-    timer = setTimeout(frame, nextFrameMs(elapsed));
+    const period = targets.rippleMs();
+    draw(bubblePicture(elapsed, period));
+    timer = setTimeout(frame, nextStepMs(elapsed, period));
   };
   const follow = () => {
     const running = timer !== undefined;
