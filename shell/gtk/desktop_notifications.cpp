@@ -81,6 +81,11 @@ GDBusConnection* DesktopNotifications::bus() {
             m_bus.get(), k_service_name, k_service_name, signal, k_service_path, nullptr,
             G_DBUS_SIGNAL_FLAGS_NONE, &DesktopNotifications::on_signal, this, nullptr));
     }
+    // Another service taking over may offer other things, and knows none of the open ones.
+    m_subscriptions.push_back(g_dbus_connection_signal_subscribe(
+        m_bus.get(), "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+        "/org/freedesktop/DBus", service_name, G_DBUS_SIGNAL_FLAGS_NONE,
+        &DesktopNotifications::on_service_changed, this, nullptr));
     return m_bus.get();
 }
 
@@ -214,6 +219,14 @@ void DesktopNotifications::on_answer(GObject* bus, GAsyncResult* result, gpointe
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
         return;
     pending->self->answered(reply, error, *pending);
+}
+
+void DesktopNotifications::on_service_changed(GDBusConnection*, const char*, const char*,
+                                              const char*, const char*, GVariant*,
+                                              gpointer data) {
+    auto* self = static_cast<DesktopNotifications*>(data);
+    self->m_capabilities.reset();
+    self->m_open.clear();
 }
 
 void DesktopNotifications::on_signal(GDBusConnection*, const char*, const char*, const char*,

@@ -66,6 +66,9 @@ class DesktopNotifications {
     void activated(std::uint32_t id, std::string_view key, std::optional<std::string> reply);
 
     static void on_answer(GObject* bus, GAsyncResult* result, gpointer pending);
+    static void on_service_changed(GDBusConnection* bus, const char* sender, const char* path,
+                                   const char* interface, const char* signal,
+                                   GVariant* parameters, gpointer self);
     static void on_signal(GDBusConnection* bus, const char* sender, const char* path,
                           const char* interface, const char* signal, GVariant* parameters,
                           gpointer self);

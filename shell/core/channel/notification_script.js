@@ -56,7 +56,12 @@
       this.onshow = null;
       this.onerror = null;
       this.onclose = null;
-      const request = { title: this.title, body: this.body, icon: this.icon, actions: this.actions };
+      const request = {
+        title: this.title,
+        body: this.body,
+        icon: this.icon,
+        actions: this.actions,
+      };
       shell.invoke('shell.notify', request).then(
         (id) => {
           this.#id = id;

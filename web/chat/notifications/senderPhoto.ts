@@ -1,23 +1,30 @@
 import { request } from '../../core/api/request';
 
+// Notification popups show icons at 48 to 64 px; a little more stays sharp on HiDPI.
+const ICON_SIDE = 96;
+
 // One fetch per photo address while the page lives: a sender writes many messages.
 const photos = new Map<string, Promise<string | undefined>>();
 
-function dataUrl(bytes: ArrayBuffer): string {
-  const view = new Uint8Array(bytes);
-  let binary = '';
-  // In slices: spreading a whole photo into one call overflows the argument list.
-  for (let start = 0; start < view.length; start += 0x8000) {
-    binary += String.fromCharCode(...view.subarray(start, start + 0x8000));
-  }
-  // The desktop reads the picture's kind from its bytes.
-  return `data:application/octet-stream;base64,${btoa(binary)}`;
+/**
+ * The photo redrawn as a small PNG: the desktop may read no WebP, the service's photo format,
+ * and a small picture crosses to the shell quickly.
+ */
+async function iconPicture(bytes: ArrayBuffer): Promise<string> {
+  const photo = await createImageBitmap(new Blob([bytes]));
+  const scale = Math.min(1, ICON_SIDE / Math.max(photo.width, photo.height));
+  const canvas = document.createElement('canvas');
+  canvas.width = Math.max(1, Math.round(photo.width * scale));
+  canvas.height = Math.max(1, Math.round(photo.height * scale));
+  canvas.getContext('2d')?.drawImage(photo, 0, 0, canvas.width, canvas.height);
+  photo.close();
+  return canvas.toDataURL('image/png');
 }
 
 async function fetchPhoto(url: string): Promise<string | undefined> {
   try {
     const reply = await request(url, { base: '', unauthorized: 'refuse' });
-    return reply.ok && reply.bytes.byteLength > 0 ? dataUrl(reply.bytes) : undefined;
+    return reply.ok ? await iconPicture(reply.bytes) : undefined;
   } catch {
     return undefined;
   }
