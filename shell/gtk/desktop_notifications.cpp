@@ -222,8 +222,7 @@ void DesktopNotifications::on_answer(GObject* bus, GAsyncResult* result, gpointe
 }
 
 void DesktopNotifications::on_service_changed(GDBusConnection*, const char*, const char*,
-                                              const char*, const char*, GVariant*,
-                                              gpointer data) {
+                                              const char*, const char*, GVariant*, gpointer data) {
     auto* self = static_cast<DesktopNotifications*>(data);
     self->m_capabilities.reset();
     self->m_open.clear();

@@ -26,8 +26,8 @@ struct NotificationActivation {
 // Each carries the program's name, icon and desktop entry, so notification centres group
 // them; a click on one, or one of its actions, calls `on_activated`. Actions are offered
 // where the service has them, a reply only where it takes replies. Without a bus or a service
-// nothing is shown and the permission reads denied. Notifications are sent without waiting for the service, so the
-// main loop never stalls while the service draws one. Main thread only.
+// nothing is shown and the permission reads denied. Notifications are sent without waiting for the
+// service, so the main loop never stalls while the service draws one. Main thread only.
 class DesktopNotifications {
   public:
     using Activated = std::function<void(std::uint32_t id, const NotificationActivation&)>;
@@ -67,8 +67,8 @@ class DesktopNotifications {
 
     static void on_answer(GObject* bus, GAsyncResult* result, gpointer pending);
     static void on_service_changed(GDBusConnection* bus, const char* sender, const char* path,
-                                   const char* interface, const char* signal,
-                                   GVariant* parameters, gpointer self);
+                                   const char* interface, const char* signal, GVariant* parameters,
+                                   gpointer self);
     static void on_signal(GDBusConnection* bus, const char* sender, const char* path,
                           const char* interface, const char* signal, GVariant* parameters,
                           gpointer self);

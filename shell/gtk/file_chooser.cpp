@@ -28,11 +28,11 @@ void place(GtkWindow* dialog, GtkWidget* page_window) {
         return;
     const Monitor monitor = to_monitor(gdk_monitor);
     const double scale = monitor.scale_factor;
-    const PhysicalRect placed = dialog_placement(
-        monitor.work_area,
-        {static_cast<std::uint32_t>(to_physical(k_preferred_width, scale)),
-         static_cast<std::uint32_t>(to_physical(k_preferred_height, scale))},
-        scale);
+    const PhysicalRect placed =
+        dialog_placement(monitor.work_area,
+                         {static_cast<std::uint32_t>(to_physical(k_preferred_width, scale)),
+                          static_cast<std::uint32_t>(to_physical(k_preferred_height, scale))},
+                         scale);
     gtk_window_set_position(dialog, GTK_WIN_POS_NONE);
     gtk_window_set_default_size(dialog, to_logical(placed.size.width, scale),
                                 to_logical(placed.size.height, scale));
@@ -62,11 +62,11 @@ void on_response(GtkDialog* dialog, gint response, gpointer data) {
 gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
     GtkWidget* page_window = gtk_widget_get_toplevel(GTK_WIDGET(view));
     const bool multiple = webkit_file_chooser_request_get_select_multiple(request);
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        multiple ? "Select Files" : "Select File",
-        GTK_IS_WINDOW(page_window) ? GTK_WINDOW(page_window) : nullptr,
-        GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL, "_Open",
-        GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog =
+        gtk_file_chooser_dialog_new(multiple ? "Select Files" : "Select File",
+                                    GTK_IS_WINDOW(page_window) ? GTK_WINDOW(page_window) : nullptr,
+                                    GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+                                    "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_select_multiple(chooser, multiple);
     gtk_file_chooser_set_local_only(chooser, TRUE);

@@ -45,7 +45,8 @@ std::string image_from_data_url(std::string_view url) {
     }
     const std::size_t start = url.find(k_marker);
     // The media type is the page's guess; the picture's own bytes tell what it is.
-    if (start == std::string_view::npos || url.substr(0, start).find(',') != std::string_view::npos) {
+    if (start == std::string_view::npos ||
+        url.substr(0, start).find(',') != std::string_view::npos) {
         return {};
     }
     const std::string_view payload = url.substr(start + k_marker.size());

@@ -81,7 +81,7 @@ export async function showMessageNotification(request: NotificationRequest): Pro
       body: notificationPreview(request),
       ...(icon !== undefined ? { icon } : {}),
       ...(channelId !== undefined ? { actions: MESSAGE_ACTIONS } : {}),
-    } as NotificationOptions);
+    });
     if (channelId === undefined) return;
     shown.onclick = (event: NotificationClick) =>
       actOnNotification(channelId, event.action ?? '', event.reply ?? null);

@@ -66,11 +66,12 @@ nlohmann::json notify_record(guint32 id, GVariant* parameters) {
     GVariant* value = nullptr;
     while (g_variant_iter_next(&hint_iter, "{&sv}", &name, &value)) {
         record["hints"].push_back(name);
-        if (g_str_equal(name, "image-data") && g_variant_is_of_type(value, G_VARIANT_TYPE("(iiibiiay)"))) {
+        if (g_str_equal(name, "image-data") &&
+            g_variant_is_of_type(value, G_VARIANT_TYPE("(iiibiiay)"))) {
             gint32 width = 0;
             gint32 height = 0;
-            g_variant_get(value, "(iiibii@ay)", &width, &height, nullptr, nullptr, nullptr,
-                          nullptr, nullptr);
+            g_variant_get(value, "(iiibii@ay)", &width, &height, nullptr, nullptr, nullptr, nullptr,
+                          nullptr);
             record["image"] = {width, height};
         }
         g_variant_unref(value);
@@ -120,8 +121,8 @@ void on_bus(GDBusConnection* bus, const char*, gpointer) {
     g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(introspection, nullptr);
     static const GDBusInterfaceVTable vtable{on_call, nullptr, nullptr, {}};
     for (GDBusInterfaceInfo** interface = node->interfaces; *interface != nullptr; ++interface) {
-        g_dbus_connection_register_object(bus, service_path, *interface, &vtable, nullptr,
-                                          nullptr, nullptr);
+        g_dbus_connection_register_object(bus, service_path, *interface, &vtable, nullptr, nullptr,
+                                          nullptr);
     }
 }
 
