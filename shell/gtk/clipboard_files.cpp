@@ -45,7 +45,7 @@ std::vector<DroppedFile> files_of(GtkClipboard* clipboard) {
     std::string list;
     for (gchar** uri = uris.get(); *uri != nullptr; ++uri)
         list += std::string(*uri) + "\r\n";
-    DropReading reading = read_dropped_uris(list, kLargestDroppedFile);
+    DropReading reading = read_dropped_uris(list, k_largest_dropped_file);
     for (const std::string& refusal : reading.refusals)
         write_error_line("a pasted file was refused: " + refusal);
     return std::move(reading.files);

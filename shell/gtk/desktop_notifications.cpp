@@ -84,7 +84,7 @@ GDBusConnection* DesktopNotifications::bus() {
     // Another service taking over may offer other things, and knows none of the open ones.
     m_subscriptions.push_back(g_dbus_connection_signal_subscribe(
         m_bus.get(), "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
-        "/org/freedesktop/DBus", service_name, G_DBUS_SIGNAL_FLAGS_NONE,
+        "/org/freedesktop/DBus", k_service_name, G_DBUS_SIGNAL_FLAGS_NONE,
         &DesktopNotifications::on_service_changed, this, nullptr));
     return m_bus.get();
 }

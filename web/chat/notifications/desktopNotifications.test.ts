@@ -8,7 +8,7 @@ const requestConversation = vi.fn((_channelId: string) => undefined);
 vi.mock('../chatApi', () => ({
   chatApi: { messages: { send: (id: string, message: { body: string }) => send(id, message) } },
 }));
-vi.mock('../thread/useThread', () => ({ markRead: (id: string) => markRead(id) }));
+vi.mock('../channels/channels', () => ({ markRead: (id: string) => markRead(id) }));
 vi.mock('../conversations/conversationRequests', () => ({
   requestConversation: (id: string) => requestConversation(id),
 }));

@@ -2,7 +2,7 @@ import { bridge, isDesktop } from '../../desktop/bridge';
 import { reportFailure } from '../../core/reportFailure';
 import { chatApi } from '../chatApi';
 import { requestConversation } from '../conversations/conversationRequests';
-import { markRead } from '../thread/useThread';
+import { markRead } from '../channels/channels';
 import { desktopSwitch } from './desktopSwitch';
 import {
   notificationPreview,

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr char service_name[] = "org.freedesktop.Notifications";
-constexpr char service_path[] = "/org/freedesktop/Notifications";
+constexpr char k_service_name[] = "org.freedesktop.Notifications";
+constexpr char k_service_path[] = "/org/freedesktop/Notifications";
 
-constexpr char introspection[] = R"(<node>
+constexpr char k_introspection[] = R"(<node>
   <interface name='org.freedesktop.Notifications'>
     <method name='GetCapabilities'><arg type='as' direction='out'/></method>
     <method name='GetServerInformation'>
@@ -80,7 +80,7 @@ nlohmann::json notify_record(guint32 id, GVariant* parameters) {
 }
 
 void emit(GDBusConnection* bus, const char* signal, GVariant* parameters) {
-    g_dbus_connection_emit_signal(bus, nullptr, service_path, service_name, signal, parameters,
+    g_dbus_connection_emit_signal(bus, nullptr, k_service_path, k_service_name, signal, parameters,
                                   nullptr);
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
 }
@@ -118,11 +118,11 @@ void on_call(GDBusConnection* bus, const char*, const char*, const char*, const 
 }
 
 void on_bus(GDBusConnection* bus, const char*, gpointer) {
-    g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(introspection, nullptr);
+    g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(k_introspection, nullptr);
     static const GDBusInterfaceVTable vtable{on_call, nullptr, nullptr, {}};
     for (GDBusInterfaceInfo** interface = node->interfaces; *interface != nullptr; ++interface) {
-        g_dbus_connection_register_object(bus, service_path, *interface, &vtable, nullptr, nullptr,
-                                          nullptr);
+        g_dbus_connection_register_object(bus, k_service_path, *interface, &vtable, nullptr,
+                                          nullptr, nullptr);
     }
 }
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         capabilities.emplace_back(argv[i]);
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     const guint owner =
-        g_bus_own_name(G_BUS_TYPE_SESSION, service_name, G_BUS_NAME_OWNER_FLAGS_NONE, on_bus,
+        g_bus_own_name(G_BUS_TYPE_SESSION, k_service_name, G_BUS_NAME_OWNER_FLAGS_NONE, on_bus,
                        on_name, on_name_lost, loop, nullptr);
     g_unix_signal_add(SIGTERM, on_terminate, loop);
     g_main_loop_run(loop);
