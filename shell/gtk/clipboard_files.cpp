@@ -52,20 +52,7 @@ std::vector<DroppedFile> files_of(GtkClipboard* clipboard) {
 }
 
 gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer) {
-    if (!is_paste_shortcut(event))
-        return FALSE;
-    GtkClipboard* clipboard = gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD);
-    if (gtk_clipboard_wait_is_text_available(clipboard))
-        return FALSE;
-    std::vector<DroppedFile> files =
-        gtk_clipboard_wait_is_uris_available(clipboard)    ? files_of(clipboard)
-        : gtk_clipboard_wait_is_image_available(clipboard) ? picture_of(clipboard)
-                                                           : std::vector<DroppedFile>{};
-    if (files.empty())
-        return FALSE;
-    auto& deliver = *static_cast<ClipboardFiles*>(g_object_get_data(G_OBJECT(widget), k_state_key));
-    deliver({{"files", files_payload(files)}});
-    return TRUE;
+    return is_paste_shortcut(event) && paste_clipboard_files(WEBKIT_WEB_VIEW(widget));
 }
 
 } // namespace
@@ -74,6 +61,31 @@ void accept_clipboard_files(WebKitWebView* view, ClipboardFiles files) {
     g_object_set_data_full(G_OBJECT(view), k_state_key, new ClipboardFiles(std::move(files)),
                            [](gpointer data) { delete static_cast<ClipboardFiles*>(data); });
     g_signal_connect(view, "key-press-event", G_CALLBACK(on_key_press), nullptr);
+}
+
+bool paste_clipboard_files(WebKitWebView* view) {
+    auto* deliver = static_cast<ClipboardFiles*>(g_object_get_data(G_OBJECT(view), k_state_key));
+    if (deliver == nullptr)
+        return false;
+    GtkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(view), GDK_SELECTION_CLIPBOARD);
+    if (gtk_clipboard_wait_is_text_available(clipboard))
+        return false;
+    std::vector<DroppedFile> files =
+        gtk_clipboard_wait_is_uris_available(clipboard)    ? files_of(clipboard)
+        : gtk_clipboard_wait_is_image_available(clipboard) ? picture_of(clipboard)
+                                                           : std::vector<DroppedFile>{};
+    if (files.empty())
+        return false;
+    (*deliver)({{"files", files_payload(files)}});
+    return true;
+}
+
+bool clipboard_holds_files(WebKitWebView* view) {
+    if (g_object_get_data(G_OBJECT(view), k_state_key) == nullptr)
+        return false;
+    GtkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(view), GDK_SELECTION_CLIPBOARD);
+    return gtk_clipboard_wait_is_uris_available(clipboard) ||
+           gtk_clipboard_wait_is_image_available(clipboard);
 }
 
 } // namespace orvane::gtk

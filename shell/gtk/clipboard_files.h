@@ -17,4 +17,11 @@ using ClipboardFiles = std::function<void(const nlohmann::json& payload)>;
 // them to `files` instead; a paste of text stays WebKit's.
 void accept_clipboard_files(WebKitWebView* view, ClipboardFiles files);
 
+// Hands the clipboard's picture or files to the view's `files`, as Control+V does; false, and
+// nothing handed, when the clipboard holds text or neither, or the view takes no pasted files.
+// The context menu's Paste does the same.
+bool paste_clipboard_files(WebKitWebView* view);
+// Whether the clipboard holds a picture or files that the view takes as a paste.
+bool clipboard_holds_files(WebKitWebView* view);
+
 } // namespace orvane::gtk

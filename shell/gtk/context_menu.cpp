@@ -1,5 +1,6 @@
 #include "gtk/context_menu.h"
 
+#include "gtk/clipboard_files.h"
 #include "gtk/gobject_ptr.h"
 
 #include <algorithm>
@@ -63,6 +64,36 @@ void on_save_image(GSimpleAction*, GVariant*, gpointer data) {
     (*static_cast<std::function<void()>*>(data))();
 }
 
+void on_paste(GSimpleAction*, GVariant*, gpointer view) {
+    auto* web_view = WEBKIT_WEB_VIEW(view);
+    if (!paste_clipboard_files(web_view))
+        webkit_web_view_execute_editing_command(web_view, WEBKIT_EDITING_COMMAND_PASTE);
+}
+
+// WebKit's Paste hands the page nothing for a picture or copied files; this Paste hands them
+// over as Control+V does, and pastes anything else as WebKit's would.
+void paste_files_too(WebKitWebView* view, WebKitContextMenu* menu) {
+    GList* items = webkit_context_menu_get_items(menu);
+    for (GList* node = items; node != nullptr; node = node->next) {
+        auto* item = WEBKIT_CONTEXT_MENU_ITEM(node->data);
+        if (webkit_context_menu_item_get_stock_action(item) != WEBKIT_CONTEXT_MENU_ACTION_PASTE)
+            continue;
+        GAction* webkit_paste = webkit_context_menu_item_get_gaction(item);
+        const bool enabled = (webkit_paste != nullptr && g_action_get_enabled(webkit_paste)) ||
+                             clipboard_holds_files(view);
+        GObjectPtr<GSimpleAction> action(g_simple_action_new("paste-files-too", nullptr));
+        g_simple_action_set_enabled(action.get(), enabled);
+        g_signal_connect(action.get(), "activate", G_CALLBACK(on_paste), view);
+        const gint position = g_list_position(items, node);
+        webkit_context_menu_remove(menu, item);
+        webkit_context_menu_insert(
+            menu,
+            webkit_context_menu_item_new_from_gaction(G_ACTION(action.get()), "Paste", nullptr),
+            position);
+        return;
+    }
+}
+
 gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent*,
                          WebKitHitTestResult* hit, gpointer) {
     GList* items = g_list_copy(webkit_context_menu_get_items(menu));
@@ -82,6 +113,7 @@ gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent*
         webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(
                                              G_ACTION(action.get()), k_save_image_label, nullptr));
     }
+    paste_files_too(view, menu);
     tidy_separators(menu);
     // Nothing left to offer: no menu at all.
     return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;

@@ -2,6 +2,7 @@
 
 #include "core/lifecycle/app_config.h"
 #include "gtk/launcher_badge.h"
+#include "gtk/notification_image.h"
 #include "gtk/product_icon.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ namespace {
 constexpr char k_service_name[] = "org.freedesktop.Notifications";
 constexpr char k_service_path[] = "/org/freedesktop/Notifications";
 constexpr char k_default_action[] = "default";
+// The action key by which a service that takes replies shows a text field.
+constexpr char k_reply_action[] = "inline-reply";
 // What the service chooses when the program has no opinion on how long one stays.
 constexpr gint32 k_service_timeout = -1;
 
@@ -23,61 +26,14 @@ Error no_service() {
     return fail("no notification service is running");
 }
 
-// Where the service reads markup in the body, a message's own text must not become a link
-// or an image there. Nothing when no service answers.
-std::optional<bool> service_reads_markup(GDBusConnection* bus) {
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-        bus, k_service_name, k_service_path, k_service_name, "GetCapabilities", nullptr,
-        G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-    if (reply == nullptr)
-        return std::nullopt;
-    g_autofree const char** capabilities = nullptr;
-    g_variant_get(reply, "(^a&s)", &capabilities);
-    return g_strv_contains(capabilities, "body-markup");
-}
-
 // The product icon at the size notification popups show, or the largest there is.
-GdkPixbuf* notification_icon() {
+GdkPixbuf* product_notification_icon() {
     const ProductIcons& icons = product_icons();
     for (const auto& icon : icons) {
         if (gdk_pixbuf_get_width(icon.get()) >= 64)
             return icon.get();
     }
     return icons.empty() ? nullptr : icons.back().get();
-}
-
-// The icon as the service's image-data hint: the pixels travel, so no icon file is needed.
-GVariant* image_data(GdkPixbuf* icon) {
-    const int width = gdk_pixbuf_get_width(icon);
-    const int height = gdk_pixbuf_get_height(icon);
-    const int rowstride = gdk_pixbuf_get_rowstride(icon);
-    const int channels = gdk_pixbuf_get_n_channels(icon);
-    const int bits = gdk_pixbuf_get_bits_per_sample(icon);
-    const gsize length = static_cast<gsize>(height - 1) * rowstride +
-                         static_cast<gsize>(width) * ((channels * bits + 7) / 8);
-    // The product icons live as long as the program; the variant borrows their pixels.
-    GVariant* pixels = g_variant_new_from_data(
-        G_VARIANT_TYPE_BYTESTRING, gdk_pixbuf_read_pixels(icon), length, TRUE, nullptr, nullptr);
-    return g_variant_new("(iiibii@ay)", width, height, rowstride, gdk_pixbuf_get_has_alpha(icon),
-                         bits, channels, pixels);
-}
-
-// The arguments of the service's Notify call.
-GVariant* notify_arguments(const NotificationContent& content, const std::string& body) {
-    GVariantBuilder actions;
-    g_variant_builder_init(&actions, G_VARIANT_TYPE_STRING_ARRAY);
-    g_variant_builder_add(&actions, "s", k_default_action);
-    g_variant_builder_add(&actions, "s", "Open");
-    GVariantBuilder hints;
-    g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry",
-                          g_variant_new_string(std::string(k_identifier).c_str()));
-    g_variant_builder_add(&hints, "{sv}", "sender-pid",
-                          g_variant_new_int64(static_cast<gint64>(getpid())));
-    if (GdkPixbuf* icon = notification_icon())
-        g_variant_builder_add(&hints, "{sv}", "image-data", image_data(icon));
-    return g_variant_new("(susssasa{sv}i)", std::string(k_product_name).c_str(), 0u, "",
-                         content.title.c_str(), body.c_str(), &actions, &hints, k_service_timeout);
 }
 
 // A refusal the service itself answered (too many notifications open, say) means the same
@@ -93,10 +49,11 @@ bool refused_by_running_service(const GError* error) {
 struct DesktopNotifications::PendingShow {
     DesktopNotifications* self;
     NotificationShown shown;
+    OfferedActions offered;
 };
 
-DesktopNotifications::DesktopNotifications(std::function<void(std::uint32_t id)> on_click)
-    : m_on_click(std::move(on_click)), m_cancellable(g_cancellable_new()) {}
+DesktopNotifications::DesktopNotifications(Activated on_activated)
+    : m_on_activated(std::move(on_activated)), m_cancellable(g_cancellable_new()) {}
 
 DesktopNotifications::~DesktopNotifications() {
     g_cancellable_cancel(m_cancellable.get());
@@ -119,12 +76,33 @@ GDBusConnection* DesktopNotifications::bus() {
     m_bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     if (!m_bus)
         return nullptr;
-    for (const char* signal : {"ActionInvoked", "NotificationClosed"}) {
+    for (const char* signal : {"ActionInvoked", "NotificationReplied", "NotificationClosed"}) {
         m_subscriptions.push_back(g_dbus_connection_signal_subscribe(
             m_bus.get(), k_service_name, k_service_name, signal, k_service_path, nullptr,
             G_DBUS_SIGNAL_FLAGS_NONE, &DesktopNotifications::on_signal, this, nullptr));
     }
+    // Another service taking over may offer other things, and knows none of the open ones.
+    m_subscriptions.push_back(g_dbus_connection_signal_subscribe(
+        m_bus.get(), "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+        "/org/freedesktop/DBus", k_service_name, G_DBUS_SIGNAL_FLAGS_NONE,
+        &DesktopNotifications::on_service_changed, this, nullptr));
     return m_bus.get();
+}
+
+std::optional<DesktopNotifications::Capabilities>
+DesktopNotifications::service_capabilities(GDBusConnection* bus) {
+    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+        bus, k_service_name, k_service_path, k_service_name, "GetCapabilities", nullptr,
+        G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (reply == nullptr)
+        return std::nullopt;
+    g_autofree const char** capabilities = nullptr;
+    g_variant_get(reply, "(^a&s)", &capabilities);
+    const auto offers = [&capabilities](const char* name) {
+        return g_strv_contains(capabilities, name) != FALSE;
+    };
+    return Capabilities{offers("body-markup"), offers("actions"),
+                        offers("actions") && offers("inline-reply")};
 }
 
 NotificationPermission DesktopNotifications::permission() {
@@ -132,15 +110,48 @@ NotificationPermission DesktopNotifications::permission() {
     const bool service =
         initialised() && notify_get_server_info(nullptr, nullptr, nullptr, nullptr);
     if (!service)
-        m_reads_markup.reset();
+        m_capabilities.reset();
     return service ? NotificationPermission::granted : NotificationPermission::denied;
 }
 
 std::string DesktopNotifications::body_text(const std::string& body) const {
-    if (!*m_reads_markup)
+    // Where the service reads markup in the body, a message's own text must not become a link
+    // or an image there.
+    if (!m_capabilities->reads_markup)
         return body;
     g_autofree char* escaped = g_markup_escape_text(body.c_str(), -1);
     return escaped;
+}
+
+GVariant* DesktopNotifications::notify_arguments(const NotificationContent& content,
+                                                 OfferedActions& offered) const {
+    GVariantBuilder actions;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE_STRING_ARRAY);
+    g_variant_builder_add(&actions, "s", k_default_action);
+    g_variant_builder_add(&actions, "s", "Open");
+    for (const NotificationAction& action : content.actions) {
+        const bool reply = action.kind == NotificationActionKind::reply;
+        if (!(reply ? m_capabilities->inline_reply : m_capabilities->actions))
+            continue;
+        // A page's own id could collide with the keys to which the service gives a meaning.
+        const std::string key = reply ? std::string(k_reply_action) : "page-" + action.id;
+        if (!offered.emplace(key, action.id).second)
+            continue;
+        g_variant_builder_add(&actions, "s", key.c_str());
+        g_variant_builder_add(&actions, "s", action.title.c_str());
+    }
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry",
+                          g_variant_new_string(std::string(k_identifier).c_str()));
+    g_variant_builder_add(&hints, "{sv}", "sender-pid",
+                          g_variant_new_int64(static_cast<gint64>(getpid())));
+    const GObjectPtr<GdkPixbuf> photo = notification_picture(content.icon);
+    if (GdkPixbuf* icon = photo ? photo.get() : product_notification_icon())
+        g_variant_builder_add(&hints, "{sv}", "image-data", image_data(icon));
+    return g_variant_new("(susssasa{sv}i)", std::string(k_product_name).c_str(), 0u, "",
+                         content.title.c_str(), body_text(content.body).c_str(), &actions, &hints,
+                         k_service_timeout);
 }
 
 void DesktopNotifications::show(const NotificationContent& content, NotificationShown shown) {
@@ -149,32 +160,45 @@ void DesktopNotifications::show(const NotificationContent& content, Notification
         return shown(no_service());
     // Asked once per service, and only then is a notification sent without waiting. The
     // question also finds a service missing before anything is sent to it.
-    if (!m_reads_markup)
-        m_reads_markup = service_reads_markup(connection);
-    if (!m_reads_markup)
+    if (!m_capabilities)
+        m_capabilities = service_capabilities(connection);
+    if (!m_capabilities)
         return shown(no_service());
+    auto pending = std::make_unique<PendingShow>(PendingShow{this, std::move(shown), {}});
+    GVariant* arguments = notify_arguments(content, pending->offered);
     g_dbus_connection_call(connection, k_service_name, k_service_path, k_service_name, "Notify",
-                           notify_arguments(content, body_text(content.body)),
-                           G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, m_cancellable.get(),
-                           &DesktopNotifications::on_answer,
-                           new PendingShow{this, std::move(shown)});
+                           arguments, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+                           m_cancellable.get(), &DesktopNotifications::on_answer,
+                           pending.release());
 }
 
-void DesktopNotifications::answered(GVariant* reply, const GError* error,
-                                    const NotificationShown& shown) {
+void DesktopNotifications::answered(GVariant* reply, const GError* error, PendingShow& pending) {
     if (reply == nullptr) {
-        // Only a service that went away is asked again: the next one may read markup
-        // differently. Asking is a round trip before the next notification.
+        // Only a service that went away is asked again: the next one may offer other things.
+        // Asking is a round trip before the next notification.
         if (!refused_by_running_service(error)) {
-            m_reads_markup.reset();
+            m_capabilities.reset();
             m_open.clear();
         }
-        return shown(fail(std::string("cannot show the notification: ") + error->message));
+        return pending.shown(fail(std::string("cannot show the notification: ") + error->message));
     }
     guint32 id = 0;
     g_variant_get(reply, "(u)", &id);
-    m_open.insert(id);
-    shown(id);
+    m_open.insert_or_assign(id, std::move(pending.offered));
+    pending.shown(id);
+}
+
+void DesktopNotifications::activated(std::uint32_t id, std::string_view key,
+                                     std::optional<std::string> reply) {
+    const auto open = m_open.find(id);
+    if (open == m_open.end())
+        return;
+    if (key == k_default_action)
+        return m_on_activated(id, {});
+    const auto offered = open->second.find(key);
+    if (offered == open->second.end())
+        return;
+    m_on_activated(id, {offered->second, std::move(reply)});
 }
 
 void DesktopNotifications::close(std::uint32_t id) {
@@ -194,19 +218,31 @@ void DesktopNotifications::on_answer(GObject* bus, GAsyncResult* result, gpointe
     // Cancelled only when torn down: neither the notifications nor the page are there.
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
         return;
-    pending->self->answered(reply, error, pending->shown);
+    pending->self->answered(reply, error, *pending);
+}
+
+void DesktopNotifications::on_service_changed(GDBusConnection*, const char*, const char*,
+                                              const char*, const char*, GVariant*, gpointer data) {
+    auto* self = static_cast<DesktopNotifications*>(data);
+    self->m_capabilities.reset();
+    self->m_open.clear();
 }
 
 void DesktopNotifications::on_signal(GDBusConnection*, const char*, const char*, const char*,
                                      const char* signal, GVariant* parameters, gpointer data) {
     auto* self = static_cast<DesktopNotifications*>(data);
     guint32 id = 0;
+    const char* text = nullptr;
     if (g_str_equal(signal, "ActionInvoked") &&
         g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
-        const char* action = nullptr;
-        g_variant_get(parameters, "(u&s)", &id, &action);
-        if (self->m_open.contains(id) && g_str_equal(action, k_default_action))
-            self->m_on_click(id);
+        g_variant_get(parameters, "(u&s)", &id, &text);
+        // A service that takes replies sends the text by its own signal, not by this one.
+        if (!g_str_equal(text, k_reply_action))
+            self->activated(id, text, std::nullopt);
+    } else if (g_str_equal(signal, "NotificationReplied") &&
+               g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+        g_variant_get(parameters, "(u&s)", &id, &text);
+        self->activated(id, k_reply_action, std::string(text));
     } else if (g_str_equal(signal, "NotificationClosed") &&
                g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
         g_variant_get(parameters, "(uu)", &id, nullptr);

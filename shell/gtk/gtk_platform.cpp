@@ -4,6 +4,7 @@
 #include "gtk/clipboard_files.h"
 #include "gtk/context_menu.h"
 #include "gtk/desktop_paths.h"
+#include "gtk/file_chooser.h"
 #include "gtk/file_drops.h"
 #include "gtk/monitors.h"
 #include "gtk/opener.h"
@@ -109,6 +110,7 @@ void GtkPlatform::create_windows(WebContext& context, const std::vector<std::str
         if (shown->label() == k_panel_label)
             save_image = [shown] { shown->emit("save-image", nullptr); };
         trim_context_menu(shown->web_view(), std::move(save_image));
+        fit_file_chooser(shown->web_view());
     }
     if (context.automation() == Automation::controlled) {
         if (WebWindow* bubble = web_window(k_bubble_label))
@@ -229,9 +231,15 @@ void GtkPlatform::set_badge_count(std::optional<std::uint32_t> count) {
     m_launcher_badge.set_count(count);
 }
 
-void GtkPlatform::tell_panel_of_click(std::uint32_t notification_id) {
+void GtkPlatform::notification_activated(std::uint32_t id,
+                                         const NotificationActivation& activation) {
+    if (activation.action.empty() && m_notification_click)
+        m_notification_click();
+    nlohmann::json payload{{"id", id}, {"action", activation.action}};
+    if (activation.reply)
+        payload["reply"] = *activation.reply;
     if (WebWindow* panel = web_window(k_panel_label))
-        panel->emit("notification:click", {{"id", notification_id}});
+        panel->emit("notification:click", payload);
 }
 
 void GtkPlatform::follow_desktop(DesktopChange change) {

@@ -68,8 +68,9 @@ class GtkPlatform final : public Platform {
     void read_activity(const std::function<void(ActivitySource&)>& read) override;
 
   private:
-    // The panel's page opens the conversation of the notification clicked.
-    void tell_panel_of_click(std::uint32_t notification_id);
+    // A click on a notification shows the panel, where its page opens the conversation; an
+    // action the page does in the panel as it stays hidden.
+    void notification_activated(std::uint32_t id, const NotificationActivation& activation);
     // Windows came and went, or the screen saver or lock screen changed: which of ours are
     // in sight may have changed.
     void follow_desktop(DesktopChange change);
@@ -79,11 +80,10 @@ class GtkPlatform final : public Platform {
     std::function<void(const std::string&)> m_tray_tooltip;
     LauncherBadge m_launcher_badge;
     std::function<void()> m_notification_click;
-    DesktopNotifications m_notifications{[this](std::uint32_t id) {
-        if (m_notification_click)
-            m_notification_click();
-        tell_panel_of_click(id);
-    }};
+    DesktopNotifications m_notifications{
+        [this](std::uint32_t id, const NotificationActivation& activation) {
+            notification_activated(id, activation);
+        }};
     std::optional<int> m_quit_status;
     // Read and written on the main thread only; queued tasks hold it past the platform.
     std::shared_ptr<bool> m_loop_running = std::make_shared<bool>(false);

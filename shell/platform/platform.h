@@ -67,10 +67,24 @@ enum class NotificationPermission { granted, denied, undecided };
 // Receives a notification's id once the desktop has taken it, or the refusal.
 using NotificationShown = std::function<void(Result<std::uint32_t>)>;
 
+// button: a labelled button; reply: a text field whose text comes back with the action,
+// offered only where the desktop can take a reply inside the notification.
+enum class NotificationActionKind { button, reply };
+
+// What a page offers to do with a notification besides opening it.
+struct NotificationAction {
+    std::string id;
+    std::string title;
+    NotificationActionKind kind = NotificationActionKind::button;
+};
+
 // One desktop notification as a page asks for it.
 struct NotificationContent {
     std::string title;
     std::string body;
+    // An image file's bytes shown as its icon; empty: the program's icon.
+    std::string icon;
+    std::vector<NotificationAction> actions;
 };
 
 // What the portable shell needs from the windowing system and the desktop around it.

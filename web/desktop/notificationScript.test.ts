@@ -73,7 +73,12 @@ describe("the shell's Notification", () => {
     const closed = vi.fn();
     notification.addEventListener('close', closed);
     await settle();
-    expect(invoke).toHaveBeenCalledWith('shell.notify', { title: 'Grace · Design', body: 'hello' });
+    expect(invoke).toHaveBeenCalledWith('shell.notify', {
+      title: 'Grace · Design',
+      body: 'hello',
+      icon: '',
+      actions: [],
+    });
     expect(shown).toHaveBeenCalledTimes(1);
     notification.close();
     notification.close();
@@ -114,5 +119,41 @@ describe("the shell's Notification", () => {
     click({ id: 7 });
     expect(secondClicked).toHaveBeenCalledTimes(1);
     expect(firstClicked).toHaveBeenCalledTimes(1);
+  });
+
+  it('passes the icon and the actions on, and names the action and the reply of a click', async () => {
+    const api = install({ 'shell.notification_permission_state': 'granted', 'shell.notify': 3 });
+    const notification = new api('Grace', {
+      body: 'lunch?',
+      icon: 'data:image/png;base64,YWJj',
+      actions: [
+        { action: 'mark-read', title: 'Mark as read' },
+        { action: 'reply', title: 'Reply', type: 'text' },
+        { action: 7, type: 'menu' },
+      ],
+    } as NotificationOptions);
+    const clicks: [string, string | null][] = [];
+    notification.onclick = (event: Event & { action?: string; reply?: string | null }) =>
+      clicks.push([event.action!, event.reply!]);
+    await settle();
+    expect(invoke).toHaveBeenCalledWith('shell.notify', {
+      title: 'Grace',
+      body: 'lunch?',
+      icon: 'data:image/png;base64,YWJj',
+      actions: [
+        { action: 'mark-read', title: 'Mark as read', type: 'button' },
+        { action: 'reply', title: 'Reply', type: 'text' },
+        { action: '7', title: '', type: 'button' },
+      ],
+    });
+    const click = listeners.get('notification:click')!;
+    click({ id: 3, action: 'mark-read' });
+    click({ id: 3, action: 'reply', reply: 'At one' });
+    click({ id: 3 });
+    expect(clicks).toEqual([
+      ['mark-read', null],
+      ['reply', 'At one'],
+      ['', null],
+    ]);
   });
 });

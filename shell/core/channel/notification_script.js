@@ -14,15 +14,28 @@
   shell.invoke('shell.notification_permission_state').then(store, () => {});
 
   // How to tell each shown notification of a click, by the shell's id, until it is closed.
+  // The click names the action taken (empty for the notification itself) and a reply's text,
+  // as a service worker's notificationclick event does.
   const shown = new Map();
   shell
     .listen('notification:click', (payload) => {
       const click = shown.get(payload?.id);
       if (click) {
-        click();
+        click(typeof payload.action === 'string' ? payload.action : '', payload.reply ?? null);
       }
     })
     .catch(() => {});
+
+  function actionList(actions) {
+    if (!Array.isArray(actions)) {
+      return [];
+    }
+    return actions.map((item) => ({
+      action: String(item?.action ?? ''),
+      title: String(item?.title ?? ''),
+      type: item?.type === 'text' ? 'text' : 'button',
+    }));
+  }
 
   class Notification extends EventTarget {
     #id = null;
@@ -38,14 +51,21 @@
       this.icon = options.icon === undefined ? '' : String(options.icon);
       this.tag = options.tag === undefined ? '' : String(options.tag);
       this.data = options.data ?? null;
+      this.actions = Object.freeze(actionList(options.actions));
       this.onclick = null;
       this.onshow = null;
       this.onerror = null;
       this.onclose = null;
-      shell.invoke('shell.notify', { title: this.title, body: this.body }).then(
+      const request = {
+        title: this.title,
+        body: this.body,
+        icon: this.icon,
+        actions: this.actions,
+      };
+      shell.invoke('shell.notify', request).then(
         (id) => {
           this.#id = id;
-          shown.set(id, () => this.#fire('click'));
+          shown.set(id, (action, reply) => this.#fire('click', { action, reply }));
           if (this.#closed) {
             this.#closeShown();
           } else {
@@ -89,8 +109,8 @@
       this.#fire('close');
     }
 
-    #fire(type) {
-      const event = new Event(type);
+    #fire(type, details = {}) {
+      const event = Object.assign(new Event(type), details);
       const handler = this[`on${type}`];
       if (typeof handler === 'function') {
         handler.call(this, event);

@@ -1,6 +1,7 @@
 #include "core/dispatch/builtin_operations.h"
 
 #include "core/dispatch/command_arguments.h"
+#include "core/dispatch/notification_request.h"
 #include "core/dispatch/page_permissions.h"
 #include "core/windows/window_catalogue.h"
 
@@ -66,21 +67,16 @@ Result<Json> notification_permission_state(Platform& platform, std::string_view,
 // The page hears whether it was shown once the desktop answers; nothing waits for that.
 void show_notification(Platform& platform, const CommandArguments& args,
                        const BuiltinReply& reply) {
-    auto title = args.text("title");
-    if (!title) {
-        return reply(title.error());
+    auto content = notification_request(args);
+    if (!content) {
+        return reply(content.error());
     }
-    auto body = args.text("body");
-    if (!body) {
-        return reply(body.error());
-    }
-    platform.show_notification({std::move(*title), std::move(*body)},
-                               [reply](Result<std::uint32_t> id) {
-                                   if (!id) {
-                                       return reply(id.error());
-                                   }
-                                   reply(Json(*id));
-                               });
+    platform.show_notification(*content, [reply](Result<std::uint32_t> id) {
+        if (!id) {
+            return reply(id.error());
+        }
+        reply(Json(*id));
+    });
 }
 
 // The built-in operations.

@@ -67,4 +67,26 @@ Result<std::vector<std::string>> CommandArguments::texts(std::string_view name) 
     return json.get<std::vector<std::string>>();
 }
 
+Result<std::vector<CommandArguments>> CommandArguments::objects(std::string_view name) const {
+    auto value = find(name);
+    if (!value) {
+        return value.error();
+    }
+    const nlohmann::json& json = **value;
+    if (!json.is_array() ||
+        !std::ranges::all_of(json, [](const nlohmann::json& item) { return item.is_object(); })) {
+        return mistyped(name, "a list of objects");
+    }
+    std::vector<CommandArguments> objects;
+    objects.reserve(json.size());
+    for (const nlohmann::json& item : json) {
+        objects.emplace_back(m_command, item);
+    }
+    return objects;
+}
+
+bool CommandArguments::has(std::string_view name) const {
+    return m_args.contains(name);
+}
+
 } // namespace orvane

@@ -21,6 +21,10 @@ class CommandArguments {
     Result<std::uint32_t> u32(std::string_view name) const;
     Result<std::string> text(std::string_view name) const;
     Result<std::vector<std::string>> texts(std::string_view name) const;
+    // Each object of a list, read the same way; they live as long as these arguments.
+    Result<std::vector<CommandArguments>> objects(std::string_view name) const;
+    // For the arguments a command may go without.
+    bool has(std::string_view name) const;
 
   private:
     Result<const nlohmann::json*> find(std::string_view name) const;

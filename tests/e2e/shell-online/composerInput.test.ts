@@ -4,7 +4,7 @@ import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { spawnSync } from 'node:child_process';
 import { start, waitFor } from '../harness/processes';
-import { mappedWindowTitled, xdotool } from '../desktop/harness/x11';
+import { mappedWindows, mappedWindowTitled, windowOrigin, xdotool } from '../desktop/harness/x11';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
 const REPO = resolve(import.meta.dirname, '../../..');
@@ -95,6 +95,54 @@ describe('the composer in the real shell', () => {
       expect(chips).toHaveLength(1);
       expect(chips[0]).toMatch(/\.png$/);
       // The picture is no text: the field stays empty.
+      expect(
+        await execute<string>(`return document.querySelector('.chat-composer-input').value;`),
+      ).toBe('');
+    } finally {
+      await owner.stop();
+    }
+  });
+
+  it("attaches a picture pasted through the context menu's Paste", async () => {
+    const env = desktop.environment();
+    const picture = join(folder, 'menu-pixel.png');
+    writeFileSync(picture, PIXEL);
+    const owner = start(CLIPBOARD_OWNER, [picture], { env });
+    try {
+      await owner.waitForOutput('the clipboard owner', /^ready$/m);
+      await focusComposer();
+      const chips = () =>
+        execute<number>(`return document.querySelectorAll('.pending-chip').length;`);
+      const before = await chips();
+      const box = await execute<{ x: number; y: number; width: number; height: number }>(
+        `const { x, y, width, height } =
+           document.querySelector('.chat-composer-input').getBoundingClientRect();
+         return { x, y, width, height };`,
+      );
+      const origin = await windowOrigin(env, await mappedWindowTitled(env, 'Orvane Chat'));
+      await xdotool(
+        env,
+        'mousemove',
+        String(Math.round(origin.x + box.x + box.width / 2)),
+        String(Math.round(origin.y + box.y + box.height / 2)),
+      );
+      const windowsBefore = await mappedWindows(env, shell.pid);
+      await xdotool(env, 'click', '3');
+      // Keys pressed before the menu is on screen and holds the keyboard go to the page.
+      await waitFor('the context menu on screen', async () =>
+        (await mappedWindows(env, shell.pid)).some(
+          (window) => !windowsBefore.some((known) => known.id === window.id),
+        )
+          ? true
+          : undefined,
+      );
+      // With nothing selected, Paste is the menu's first item that can be chosen.
+      await xdotool(env, 'key', 'Down');
+      await xdotool(env, 'key', 'Return');
+      await waitFor('the pasted picture to wait as an attachment', async () =>
+        (await chips()) > before ? true : undefined,
+      );
+      expect(await chips()).toBe(before + 1);
       expect(
         await execute<string>(`return document.querySelector('.chat-composer-input').value;`),
       ).toBe('');

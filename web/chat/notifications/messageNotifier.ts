@@ -30,6 +30,7 @@ export function createMessageNotifier(deps: MessageNotifierDeps): (event: LiveEv
     const attachments = message.attachments ?? [];
     deps.showNotification({
       sender: message.author.fullName,
+      senderPhoto: message.author.avatarUrl,
       channelId: message.channelId,
       groupName: deps.groupName(message.channelId),
       body: message.body,

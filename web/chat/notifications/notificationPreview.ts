@@ -1,6 +1,8 @@
 /** What the new-message notifier asks to show. */
 export interface NotificationRequest {
   sender: string;
+  /** The address of the sender's photo, shown as the notification's icon. */
+  senderPhoto?: string | null;
   /** The message's conversation, which a click on the notification opens. */
   channelId?: string;
   /** The conversation's name when it is a group the channel store knows. */
