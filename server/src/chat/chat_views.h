@@ -18,6 +18,8 @@ struct MessageView {
 };
 
 MessageView message_view(ChatTransaction& tx, MessageRow message);
+// A page of messages with their attachments, read in one go.
+std::vector<MessageView> message_views(ChatTransaction& tx, std::vector<MessageRow> messages);
 
 // A conversation as one member sees it: members, unread count, last message, admin flag.
 struct ChannelView {

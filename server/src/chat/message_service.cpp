@@ -52,10 +52,7 @@ Outcome<MessagePage> MessageService::list(const Actor& actor, std::string_view c
             if (has_more)
                 rows.erase(rows.begin());
         }
-        std::vector<MessageView> messages;
-        for (MessageRow& row : rows)
-            messages.push_back(message_view(tx, std::move(row)));
-        page = MessagePage{std::move(messages), has_more};
+        page = MessagePage{message_views(tx, std::move(rows)), has_more};
         return {};
     });
     if (!done)

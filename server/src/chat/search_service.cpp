@@ -24,9 +24,9 @@ Outcome<SearchPage> SearchService::search(const Actor& actor, const SearchReques
         if (has_more)
             rows.pop_back();
         std::vector<SearchHit> results;
-        for (MessageRow& row : rows) {
-            auto ranges = matched_ranges(row.body.value_or(""), search.terms);
-            results.push_back(SearchHit{message_view(tx, std::move(row)), std::move(ranges)});
+        for (MessageView& view : message_views(tx, std::move(rows))) {
+            auto ranges = matched_ranges(view.message.body.value_or(""), search.terms);
+            results.push_back(SearchHit{std::move(view), std::move(ranges)});
         }
         page = SearchPage{std::move(results), has_more};
         return {};

@@ -119,6 +119,9 @@ class ChatTransaction {
     virtual void place_attachment(std::string_view attachment_id, std::string_view message_id,
                                   std::string_view channel_id, int position, Millis created_at) = 0;
     virtual std::vector<AttachmentRow> message_attachments(std::string_view message_id) = 0;
+    // The attachments of several messages in one read, each message's in their order.
+    virtual std::vector<AttachmentRow>
+    messages_attachments(const std::vector<std::string>& message_ids) = 0;
     virtual std::vector<AttachmentRow> file_attachments(std::string_view file_id) = 0;
     // Deletes the file's record and every attachment that shows it.
     virtual void delete_file(std::string_view file_id) = 0;

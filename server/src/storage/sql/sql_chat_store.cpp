@@ -453,6 +453,21 @@ class SqlChatTransaction final : public ChatTransaction {
         return all_rows<AttachmentRow>(rows, read_attachment);
     }
 
+    std::vector<AttachmentRow>
+    messages_attachments(const std::vector<std::string>& message_ids) override {
+        if (message_ids.empty())
+            return {};
+        std::string marks = "?";
+        for (std::size_t i = 1; i < message_ids.size(); ++i)
+            marks += ", ?";
+        Statement rows =
+            m_db.prepare(sql(k_attachment_columns,
+                             "WHERE a.message_id IN (" + marks + ") ORDER BY a.position, a.seq"));
+        for (std::size_t i = 0; i < message_ids.size(); ++i)
+            rows.bind(static_cast<int>(i + 1), message_ids[i]);
+        return all_rows<AttachmentRow>(rows, read_attachment);
+    }
+
     std::vector<AttachmentRow> file_attachments(std::string_view file_id) override {
         Statement rows =
             m_db.prepare(sql(k_attachment_columns, "WHERE a.file_id = ? ORDER BY a.seq"));
