@@ -6,8 +6,8 @@ namespace orvane::gtk {
 
 namespace {
 
-constexpr char service_name[] = "org.freedesktop.ScreenSaver";
-constexpr char service_path[] = "/org/freedesktop/ScreenSaver";
+constexpr char k_service_name[] = "org.freedesktop.ScreenSaver";
+constexpr char k_service_path[] = "/org/freedesktop/ScreenSaver";
 
 bool cancelled(const GError* error) {
     return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
@@ -36,10 +36,10 @@ void ScreenLockWatch::on_bus(GObject*, GAsyncResult* result, gpointer data) {
     self->m_bus.reset(bus);
     // Desktops send the signal on more than one object path; the sender is the service.
     self->m_subscription = g_dbus_connection_signal_subscribe(
-        bus, service_name, service_name, "ActiveChanged", nullptr, nullptr,
+        bus, k_service_name, k_service_name, "ActiveChanged", nullptr, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, &ScreenLockWatch::on_signal, self, nullptr);
-    g_dbus_connection_call(bus, service_name, service_path, service_name, "GetActive", nullptr,
-                           G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
+    g_dbus_connection_call(bus, k_service_name, k_service_path, k_service_name, "GetActive",
+                           nullptr, G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
                            self->m_cancellable.get(), &ScreenLockWatch::on_first_answer, self);
 }
 
