@@ -156,6 +156,31 @@ describe('playing a sound', () => {
     expect(made).toHaveLength(2);
   });
 
+  it('leaves an output that has run suspended on later unlocks, for the next sound to resume', async () => {
+    const { play, context, log, pending } = player(0);
+    play.unlock();
+    await Promise.resolve();
+    expect(context.state).toBe('running');
+    pending.task!();
+    expect(context.state).toBe('suspended');
+    // Every key press and every show of the page unlocks again.
+    play.unlock();
+    play.unlock();
+    expect(context.resumes).toBe(1);
+    expect(context.state).toBe('suspended');
+    await play.play('chime', 0.6);
+    expect(context.resumes).toBe(2);
+    expect(log.length).toBeGreaterThan(0);
+  });
+
+  it('tries again on the next unlock when the output did not start', async () => {
+    const { play, context } = player(0, false);
+    play.unlock();
+    await Promise.resolve();
+    play.unlock();
+    expect(context.resumes).toBe(2);
+  });
+
   it('suspends the output a quiet while after the last sound, and resumes it for the next', async () => {
     const { play, context, log, pending } = player(0);
     play.unlock();

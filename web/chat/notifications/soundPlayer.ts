@@ -58,6 +58,8 @@ export interface SoundPlayerDeps {
 
 export function createSoundPlayer(deps: SoundPlayerDeps) {
   let context: AudioContext | undefined;
+  // The context once it has run: it may be resumed without a gesture from then on.
+  let unlocked: AudioContext | undefined;
   let cancelQuiet = () => {};
 
   const suspendWhenQuiet = (current: AudioContext) => {
@@ -79,6 +81,7 @@ export function createSoundPlayer(deps: SoundPlayerDeps) {
     const askedAt = deps.now();
     await current.resume();
     const inTime = deps.now() - askedAt <= RESUME_WINDOW_MS;
+    if (isRunning(current)) unlocked = current;
     return isRunning(current) && inTime ? current : undefined;
   };
 
@@ -97,12 +100,23 @@ export function createSoundPlayer(deps: SoundPlayerDeps) {
         // A sound that cannot play is not worth a word to the person.
       }
     },
-    /** Makes the context and lets it run, so later sounds need no gesture. */
+    /**
+     * Makes the context and lets it run, so later sounds need no gesture. A context that has
+     * run is left as it is: the next sound resumes it, and a running output costs the web
+     * process about 2 % of a core while it plays silence.
+     */
     unlock(): void {
       try {
         const current = audioContext();
+        if (current === unlocked) return;
         suspendWhenQuiet(current);
-        if (!isRunning(current)) current.resume().catch(reportFailure('Starting the sound output'));
+        if (isRunning(current)) {
+          unlocked = current;
+          return;
+        }
+        current.resume().then(() => {
+          if (isRunning(current)) unlocked = current;
+        }, reportFailure('Starting the sound output'));
       } catch {
         // Without audio there is nothing to unlock.
       }
