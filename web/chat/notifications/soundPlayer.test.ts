@@ -156,11 +156,12 @@ describe('playing a sound', () => {
     expect(made).toHaveLength(2);
   });
 
-  it('leaves an output that has run suspended on later unlocks, for the next sound to resume', async () => {
+  it('suspends the output once an unlock has let it run, and leaves it so on later unlocks until a sound', async () => {
     const { play, context, log, pending } = player(0);
     play.unlock();
     await Promise.resolve();
-    expect(context.state).toBe('running');
+    expect(context.resumes).toBe(1);
+    expect(pending.ms).toBe(0);
     pending.task!();
     expect(context.state).toBe('suspended');
     // Every key press and every show of the page unlocks again.
@@ -171,6 +172,16 @@ describe('playing a sound', () => {
     await play.play('chime', 0.6);
     expect(context.resumes).toBe(2);
     expect(log.length).toBeGreaterThan(0);
+  });
+
+  it('keeps the output running for the quiet after a sound that an unlock meets', async () => {
+    const { play, context, pending } = player(0);
+    const playing = play.play('chime', 0.6);
+    play.unlock();
+    await playing;
+    await Promise.resolve();
+    expect(pending.ms).toBe(QUIET_SUSPEND_MS);
+    expect(context.state).toBe('running');
   });
 
   it('tries again on the next unlock when the output did not start', async () => {
