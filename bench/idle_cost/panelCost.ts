@@ -20,6 +20,9 @@ const SPAN_MS = Number(process.env.BENCH_SECONDS ?? '30') * 1000;
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? '3');
 // Long enough for the panel's opening and the page's first requests to finish.
 const SETTLE_MS = 3000;
+// A signed-in start loads the conversations, takes the first reading and compiles the page's
+// code for a while; that is start-up work, not the idle cost.
+const START_SETTLE_MS = 20_000;
 const MONITOR = 'Monitored';
 
 const repo = resolve(import.meta.dirname, '../..');
@@ -128,6 +131,7 @@ async function shellRound(desktop: OnlineDesktop, admin: Person, figures: Figure
 
   const signedIn = await startPlain(desktop, [BUBBLE]);
   try {
+    await sleep(START_SETTLE_MS);
     await togglePanel(signedIn, [PANEL]);
     await measure('panel open, first show', signedIn.pid);
     await togglePanel(signedIn, [BUBBLE]);
@@ -142,6 +146,7 @@ async function shellRound(desktop: OnlineDesktop, admin: Person, figures: Figure
   await setPolicy(desktop, admin, true);
   const monitored = await startPlain(desktop, [BUBBLE, MONITOR]);
   try {
+    await sleep(START_SETTLE_MS);
     await measure('monitoring on, panel hidden', monitored.pid);
   } finally {
     await monitored.child.stop();
