@@ -171,11 +171,12 @@ function ratio(
  * a hide and show), hidden, and with monitoring on; PSS and anonymous PSS by process.
  */
 export async function runPanelCost(): Promise<void> {
-  const desktop = await OnlineDesktop.start();
-  try {
-    const admin = await signIn(desktop.service, DEMO.companyAdmin);
-    const rounds: Figures[] = [];
-    for (let round = 0; round < ROUNDS; round++) {
+  const rounds: Figures[] = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    // A service of its own each round: it allows only so many sign-in codes per person.
+    const desktop = await OnlineDesktop.start();
+    try {
+      const admin = await signIn(desktop.service, DEMO.companyAdmin);
       const figures = emptyFigures();
       if (round % 2 === 0) {
         await minwebviewRound(desktop.session, figures);
@@ -186,56 +187,58 @@ export async function runPanelCost(): Promise<void> {
       }
       rounds.push(figures);
       console.error(`round ${round + 1} of ${ROUNDS} done`);
+    } finally {
+      await desktop.dispose();
     }
-    const states = (pick: (f: Figures) => Record<string, unknown>) => Object.keys(pick(rounds[0]!));
-    console.log(
-      `CPU, % of one core, over ${SPAN_MS / 1000} s, ${ROUNDS} rounds (range; by process)`,
-    );
-    for (const state of states((f) => f.cpu))
-      report(
-        state,
-        rounds.map((f) => f.cpu[state]!),
-      );
-    console.log('PSS, MB (range; by process)');
-    for (const state of states((f) => f.pss))
-      report(
-        state,
-        rounds.map((f) => f.pss[state]!),
-        1,
-        'MB',
-      );
-    console.log('anonymous PSS (heaps), MB (range; by process)');
-    for (const state of states((f) => f.heaps))
-      report(
-        state,
-        rounds.map((f) => f.heaps[state]!),
-        1,
-        'MB',
-      );
-    console.log('start-up to the bubble page loaded, ms');
-    for (const state of states((f) => f.startupMs))
-      report(
-        state,
-        rounds.map((f) => ({ total: f.startupMs[state]! })),
-        0,
-        'ms',
-      );
-    const pss = (f: Figures, state: string) =>
-      Object.values(f.pss[state]!).reduce((sum, mb) => sum + mb, 0);
-    const three = 'minwebview, 3 windows';
-    console.log(
-      `PSS signed out / minwebview with 3 windows: ` +
-        `${ratio(rounds, 'orvane-chat, signed out, sign-in page', three, pss)} (goal ≤ 1.3×)`,
-    );
-    console.log(
-      `PSS signed in, panel open / minwebview with 3 windows: ` +
-        `${ratio(rounds, 'panel open, after hide and show', three, pss)} (goal ≤ 1.5×)`,
-    );
-    console.log(
-      `start-up / minwebview: ` +
-        `${ratio(rounds, 'orvane-chat, signed out', 'minwebview, 1 window', (f, s) => f.startupMs[s]!)} (goal ≤ 1.1×)`,
-    );
-  } finally {
-    await desktop.dispose();
   }
+  printReport(rounds);
+}
+
+function printReport(rounds: Figures[]): void {
+  const states = (pick: (f: Figures) => Record<string, unknown>) => Object.keys(pick(rounds[0]!));
+  console.log(`CPU, % of one core, over ${SPAN_MS / 1000} s, ${ROUNDS} rounds (range; by process)`);
+  for (const state of states((f) => f.cpu))
+    report(
+      state,
+      rounds.map((f) => f.cpu[state]!),
+    );
+  console.log('PSS, MB (range; by process)');
+  for (const state of states((f) => f.pss))
+    report(
+      state,
+      rounds.map((f) => f.pss[state]!),
+      1,
+      'MB',
+    );
+  console.log('anonymous PSS (heaps), MB (range; by process)');
+  for (const state of states((f) => f.heaps))
+    report(
+      state,
+      rounds.map((f) => f.heaps[state]!),
+      1,
+      'MB',
+    );
+  console.log('start-up to the bubble page loaded, ms');
+  for (const state of states((f) => f.startupMs))
+    report(
+      state,
+      rounds.map((f) => ({ total: f.startupMs[state]! })),
+      0,
+      'ms',
+    );
+  const pss = (f: Figures, state: string) =>
+    Object.values(f.pss[state]!).reduce((sum, mb) => sum + mb, 0);
+  const three = 'minwebview, 3 windows';
+  console.log(
+    `PSS signed out / minwebview with 3 windows: ` +
+      `${ratio(rounds, 'orvane-chat, signed out, sign-in page', three, pss)} (goal ≤ 1.3×)`,
+  );
+  console.log(
+    `PSS signed in, panel open / minwebview with 3 windows: ` +
+      `${ratio(rounds, 'panel open, after hide and show', three, pss)} (goal ≤ 1.5×)`,
+  );
+  console.log(
+    `start-up / minwebview: ` +
+      `${ratio(rounds, 'orvane-chat, signed out', 'minwebview, 1 window', (f, s) => f.startupMs[s]!)} (goal ≤ 1.1×)`,
+  );
 }
