@@ -156,6 +156,42 @@ describe('playing a sound', () => {
     expect(made).toHaveLength(2);
   });
 
+  it('suspends the output once an unlock has let it run, and leaves it so on later unlocks until a sound', async () => {
+    const { play, context, log, pending } = player(0);
+    play.unlock();
+    await Promise.resolve();
+    expect(context.resumes).toBe(1);
+    expect(pending.ms).toBe(0);
+    pending.task!();
+    expect(context.state).toBe('suspended');
+    // Every key press and every show of the page unlocks again.
+    play.unlock();
+    play.unlock();
+    expect(context.resumes).toBe(1);
+    expect(context.state).toBe('suspended');
+    await play.play('chime', 0.6);
+    expect(context.resumes).toBe(2);
+    expect(log.length).toBeGreaterThan(0);
+  });
+
+  it('keeps the output running for the quiet after a sound that an unlock meets', async () => {
+    const { play, context, pending } = player(0);
+    const playing = play.play('chime', 0.6);
+    play.unlock();
+    await playing;
+    await Promise.resolve();
+    expect(pending.ms).toBe(QUIET_SUSPEND_MS);
+    expect(context.state).toBe('running');
+  });
+
+  it('tries again on the next unlock when the output did not start', async () => {
+    const { play, context } = player(0, false);
+    play.unlock();
+    await Promise.resolve();
+    play.unlock();
+    expect(context.resumes).toBe(2);
+  });
+
   it('suspends the output a quiet while after the last sound, and resumes it for the next', async () => {
     const { play, context, log, pending } = player(0);
     play.unlock();

@@ -10,8 +10,8 @@ const ATTACK_S = 0.01;
 const STOP_AFTER_S = 0.05;
 // A context that only starts running later than this after asking would play out of step.
 const RESUME_WINDOW_MS = 400;
-// A running output processes silence all the time, so it is suspended after this long
-// without a sound or an unlock.
+// A running output processes silence all the time (about 2 % of a core in the web process),
+// so it is suspended this long after the last sound.
 export const QUIET_SUSPEND_MS = 30_000;
 
 /** Plays the notes on the context: each an oscillator with its own swell and fade. */
@@ -58,13 +58,19 @@ export interface SoundPlayerDeps {
 
 export function createSoundPlayer(deps: SoundPlayerDeps) {
   let context: AudioContext | undefined;
+  // The context once it has run: it may be resumed without a gesture from then on.
+  let unlocked: AudioContext | undefined;
   let cancelQuiet = () => {};
+  // Whether the pending suspension waits out the quiet after a sound.
+  let quietAfterSound = false;
 
-  const suspendWhenQuiet = (current: AudioContext) => {
+  const suspendAfter = (current: AudioContext, ms: number, afterSound: boolean) => {
     cancelQuiet();
+    quietAfterSound = afterSound;
     cancelQuiet = deps.later(() => {
+      quietAfterSound = false;
       if (isRunning(current)) current.suspend().catch(() => {});
-    }, QUIET_SUSPEND_MS);
+    }, ms);
   };
 
   const audioContext = (): AudioContext => {
@@ -79,6 +85,7 @@ export function createSoundPlayer(deps: SoundPlayerDeps) {
     const askedAt = deps.now();
     await current.resume();
     const inTime = deps.now() - askedAt <= RESUME_WINDOW_MS;
+    if (isRunning(current)) unlocked = current;
     return isRunning(current) && inTime ? current : undefined;
   };
 
@@ -91,18 +98,28 @@ export function createSoundPlayer(deps: SoundPlayerDeps) {
         const running = await runningContext();
         if (running) {
           scheduleNotes(running, sound.notes, volume);
-          suspendWhenQuiet(running);
+          suspendAfter(running, QUIET_SUSPEND_MS, true);
         }
       } catch {
         // A sound that cannot play is not worth a word to the person.
       }
     },
-    /** Makes the context and lets it run, so later sounds need no gesture. */
+    /**
+     * Makes the context and lets it run once, so later sounds need no gesture; then it is
+     * suspended until a sound comes, unless one is playing. A context that has run is left
+     * as it is: the next sound resumes it.
+     */
     unlock(): void {
       try {
         const current = audioContext();
-        suspendWhenQuiet(current);
-        if (!isRunning(current)) current.resume().catch(reportFailure('Starting the sound output'));
+        if (current === unlocked) return;
+        const settle = () => {
+          if (!isRunning(current)) return;
+          unlocked = current;
+          if (!quietAfterSound) suspendAfter(current, 0, false);
+        };
+        if (isRunning(current)) settle();
+        else current.resume().then(settle, reportFailure('Starting the sound output'));
       } catch {
         // Without audio there is nothing to unlock.
       }
@@ -137,9 +154,9 @@ export function listenForAudioUnlock(): () => void {
   };
   for (const type of UNLOCK_EVENTS) window.addEventListener(type, unlock, options);
   document.addEventListener('visibilitychange', onVisibility, options);
-  // The shell lets its pages play without a gesture: started now, the output is running
-  // by the first message, however slowly it starts on a busy machine; a quiet while later
-  // it is suspended again.
+  // The shell lets its pages play without a gesture: started now, the output has been made
+  // by the first message, however slowly it starts on a busy machine, and that message only
+  // resumes it.
   if (isDesktop) player.unlock();
   return () => {
     for (const type of UNLOCK_EVENTS) window.removeEventListener(type, unlock, options);

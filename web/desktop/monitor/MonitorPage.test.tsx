@@ -42,28 +42,31 @@ describe('the monitor page', () => {
   });
 
   it.each([
-    ['pulses the dot', false, '0 0 0 1.4px rgb(239 68 68 / 0.46)'],
+    ['pulses the dot', false, '0 0 0 1.5px rgb(239 68 68 / 0.45)'],
     ['keeps the dot still with reduced motion', true, ''],
-  ])('%s', (_, reduced, shadowAfter200Ms) => {
+  ])('%s', (_, reduced, shadowAfter300Ms) => {
     reducedMotion = reduced;
     render(<MonitorPage />);
     const dot = document.querySelector<HTMLElement>('.monitor-dot')!;
     act(() => {
-      vi.advanceTimersByTime(200);
+      vi.advanceTimersByTime(300);
     });
-    expect(dot.style.boxShadow).toBe(shadowAfter200Ms);
+    expect(dot.style.boxShadow).toBe(shadowAfter300Ms);
   });
 });
 
 describe('the dot’s ring', () => {
   it.each([
-    [0, '0 0 0 0.0px rgb(239 68 68 / 0.60)'],
-    // Ease out: a quarter of the way in, well over a quarter of its size.
-    [350, '0 0 0 2.3px rgb(239 68 68 / 0.37)'],
-    [1399, '0 0 0 6.0px rgb(239 68 68 / 0.00)'],
+    [0, 'none'],
+    [223, 'none'],
+    [224, '0 0 0 1.5px rgb(239 68 68 / 0.45)'],
+    // Ease out: half its size well before half of the 1400 ms it grows for.
+    [480, '0 0 0 3.0px rgb(239 68 68 / 0.30)'],
+    [789, '0 0 0 4.5px rgb(239 68 68 / 0.15)'],
+    [1399, '0 0 0 4.5px rgb(239 68 68 / 0.15)'],
     [1400, 'none'],
     [1999, 'none'],
-    [2000, '0 0 0 0.0px rgb(239 68 68 / 0.60)'],
+    [2224, '0 0 0 1.5px rgb(239 68 68 / 0.45)'],
   ])('%i ms after the start is %s', (elapsed, shadow) => {
     expect(pulseShadow(elapsed)).toBe(shadow);
   });
