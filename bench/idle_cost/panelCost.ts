@@ -25,9 +25,9 @@ const SETTLE_MS = 3000;
 const START_SETTLE_MS = 20_000;
 const MONITOR = 'Monitored';
 
-const repo = resolve(import.meta.dirname, '../..');
-const buildDir = resolve(repo, process.env.ORVANE_BUILD_DIR ?? 'build');
-const minwebview = join(buildDir, 'shell', 'orvane_startup_bench_minimal');
+const REPO = resolve(import.meta.dirname, '../..');
+const BUILD_DIR = resolve(REPO, process.env.ORVANE_BUILD_DIR ?? 'build');
+const MINWEBVIEW = join(BUILD_DIR, 'shell', 'orvane_startup_bench_minimal');
 
 /** MB by process name. */
 const megabytes = (pss: TreePss): Breakdown =>
@@ -55,7 +55,7 @@ async function minwebviewRound(session: DesktopSession, figures: Figures): Promi
   for (const windows of [1, 3]) {
     const state = `minwebview, ${windows} window${windows > 1 ? 's' : ''}`;
     const startedAt = performance.now();
-    const child = start(minwebview, [], {
+    const child = start(MINWEBVIEW, [], {
       env: session.environment({
         ORVANE_BENCH_WINDOWS: String(windows),
         // The shell sets this itself; the reference gets the same so only our own work differs.

@@ -148,7 +148,12 @@ export function startBubbleMotion(targets: BubbleMotionTargets): BubbleMotion {
   const follow = () => {
     const running = timer !== undefined;
     const wanted = allowed && document.visibilityState === 'visible';
-    if (wanted && !running) frame();
+    if (wanted && !running) {
+      // Anything may have set these styles while the picture was held (a render of the
+      // button, say): the first step after a hold writes all of them again.
+      written.clear();
+      frame();
+    }
     if (!wanted && running) {
       clearTimeout(timer);
       timer = undefined;
