@@ -41,6 +41,8 @@ function threadState(messages: Message[]): ThreadState {
     loadOlder: noop,
     loadNewer: noop,
     openAt: noop,
+    catchUp: noop,
+    setReaderAtEnd: noop,
     applyEvent: noop,
     reloadLatest: noop,
     removeMessages: noop,

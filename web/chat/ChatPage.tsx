@@ -64,7 +64,7 @@ export function ChatPage() {
   // The channel store has taken the event already (the list, read marks); this is the thread's part.
   useLiveEvents((event) => {
     thread.applyEvent(event);
-    if (event.type === 'reconnected') thread.reloadLatest();
+    if (event.type === 'reconnected') thread.catchUp();
   });
 
   useDesktopEvent('panel:open', () => {

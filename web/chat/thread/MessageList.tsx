@@ -1,4 +1,4 @@
-import { useMemo, useRef } from 'react';
+import { useEffect, useMemo, useRef } from 'react';
 import './history/history.css';
 import { Spinner } from '../../core/ui/Spinner';
 import { layoutThread } from '../threadLayout';
@@ -34,6 +34,8 @@ export function MessageList({ thread, myId, readOnly }: Props) {
     thread.editingId,
   );
   const highlighted = useBriefHighlight(thread.focus, ids, window);
+  const { setReaderAtEnd } = thread;
+  useEffect(() => setReaderAtEnd(window.atEnd), [setReaderAtEnd, window.atEnd]);
 
   if (messages === undefined) {
     return (

@@ -56,8 +56,24 @@ describe('the row being edited stays drawn', () => {
   it.each<[string, number, [number, number, number][], number]>([
     ['nothing kept draws the window', -1, [[2, 4, 120]], 50],
     ['a kept row inside the window adds nothing', 3, [[2, 4, 120]], 50],
-    ['a kept row above goes first, the gap after it', 0, [[0, 1, 0], [2, 4, 20]], 50],
-    ['a kept row below goes last, the gap before it', 4, [[2, 4, 120], [4, 5, 0]], 0],
+    [
+      'a kept row above goes first, the gap after it',
+      0,
+      [
+        [0, 1, 0],
+        [2, 4, 20],
+      ],
+      50,
+    ],
+    [
+      'a kept row below goes last, the gap before it',
+      4,
+      [
+        [2, 4, 120],
+        [4, 5, 0],
+      ],
+      0,
+    ],
   ])('%s', (_case, kept, runs, padAfter) => {
     const drawnRows = drawnRuns(offsets, window, kept);
     expect(drawnRows).toEqual({

@@ -45,6 +45,8 @@ export interface ThreadWindow {
   padAfter: number;
   /** Registers a drawn row for measuring (a ref callback). */
   measure: (element: HTMLElement | null) => (() => void) | undefined;
+  /** The reader is at the end of a thread that reaches the latest message. */
+  atEnd: boolean;
   /** Newer messages arrived while the reader was scrolled away from the end. */
   unseenNewer: boolean;
   scrollToEnd: () => void;
@@ -235,6 +237,7 @@ export function useThreadWindow(
   return {
     ...shown,
     measure,
+    atEnd: view.anchor.kind === 'end',
     unseenNewer: edges.endIsLatest && view.anchor.kind === 'row' && lastId !== view.seenLastId,
     scrollToEnd,
     anchorAt,
