@@ -24,6 +24,7 @@ function listState(list: Channel[]): ConversationsState {
     selectedId: list[0]?.id,
     selected: list[0],
     select: noop,
+    selectIn: noop,
     clearUnread: noop,
     reloadConversations: () => Promise.resolve(),
     drawerOpen: false,

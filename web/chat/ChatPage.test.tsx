@@ -677,6 +677,29 @@ describe('archived group', () => {
     expect(screen.getByRole('button', { name: 'Copy message' })).toBeInTheDocument();
   });
 
+  it('a search result from it is labelled with its name and opens it as the archived list does', async () => {
+    fake.state.archived = [archivedGroup];
+    const words = { ...message('mine', t0, ME, { body: 'my old words' }), channelId: 'c-3' };
+    fake.state.messages['c-3'] = [words];
+    fake.answerOnce('GET', '/api/chat/search?q=old', async () => ({
+      data: [{ message: words, ranges: [{ start: 3, end: 6 }] }],
+    }));
+    for (const cursor of ['before', 'after'])
+      fake.answerOnce('GET', `/api/chat/channels/c-3/messages?${cursor}=mine`, async () => ({
+        data: [],
+      }));
+    renderChatPage();
+    await screen.findByText('hello');
+    fireEvent.change(screen.getByRole('combobox', { name: 'Search chat' }), {
+      target: { value: 'old' },
+    });
+    const results = await screen.findByRole('group', { name: 'Old' });
+    await userEvent.click(within(results).getByRole('option'));
+    expect(await screen.findByText('my old words')).toBeInTheDocument();
+    expect(screen.getByRole('status')).toHaveTextContent('This group is archived.');
+    expect(screen.getByRole('button', { name: 'Back to conversations' })).toBeInTheDocument();
+  });
+
   it('still lets a member delete their own messages, one or selected', async () => {
     fake.state.archived = [archivedGroup];
     fake.state.messages['c-3'] = [
