@@ -25,6 +25,8 @@ function threadState(messages: Message[]): ThreadState {
     loadOlder: noop,
     loadNewer: noop,
     openAt: noop,
+    catchUp: noop,
+    setReaderAtEnd: noop,
     applyEvent: noop,
     reloadLatest: noop,
     removeMessages: noop,

@@ -208,12 +208,68 @@ describe('live events', () => {
     renderChatPage();
     await screen.findByText('hello');
     const late = deferred<unknown>();
-    fake.answerOnce('GET', '/api/chat/channels/c-1/messages', () => late.promise);
+    fake.answerOnce('GET', '/api/chat/channels/c-1/messages?after=m1', () => late.promise);
     live('reconnected', null);
+    await waitFor(() =>
+      expect(fake.count('GET', '/api/chat/channels/c-1/messages?after=m1')).toBe(1),
+    );
     await userEvent.click(screen.getByRole('button', { name: /Design/ }));
     expect(await screen.findByText('No messages yet — say hello!')).toBeInTheDocument();
     await act(async () => late.resolve({ data: [message('old', t0, 'u-ana', { body: 'stale' })] }));
     expect(screen.queryByText('stale')).toBeNull();
+  });
+
+  describe('a reconnect', () => {
+    const latest = '/api/chat/channels/c-1/messages';
+    const reply = (messages: unknown[], hasMore: boolean) => () =>
+      Promise.resolve({ data: messages, meta: { hasMore } });
+
+    it('keeps the pages loaded and adds the messages missed after the last one', async () => {
+      fake.answerOnce(
+        'GET',
+        latest,
+        reply(
+          [
+            message('m2', t0, 'u-ana', { body: 'two' }),
+            message('m3', t0, 'u-ana', { body: 'three' }),
+          ],
+          true,
+        ),
+      );
+      fake.answerOnce(
+        'GET',
+        `${latest}?before=m2`,
+        reply([message('m1', t0, 'u-ana', { body: 'one' })], false),
+      );
+      renderChatPage();
+      await screen.findByText('three');
+      fireEvent.scroll(document.querySelector('.chat-messages')!);
+      await screen.findByText('one');
+      fake.answerOnce(
+        'GET',
+        `${latest}?after=m3`,
+        reply([message('m4', t0, 'u-ana', { body: 'missed' })], false),
+      );
+      live('reconnected', null);
+      await screen.findByText('missed');
+      expect(screen.getByText('one')).toBeInTheDocument();
+      expect(fake.count('GET', latest)).toBe(1);
+    });
+
+    it('takes a reader at the end who missed more than a page to the latest page', async () => {
+      renderChatPage();
+      await screen.findByText('hello');
+      fake.answerOnce(
+        'GET',
+        `${latest}?after=m1`,
+        reply([message('m2', t0, 'u-ana', { body: 'next' })], true),
+      );
+      fake.state.messages['c-1'] = [message('m9', t0, 'u-ana', { body: 'latest' })];
+      live('reconnected', null);
+      await screen.findByText('latest');
+      expect(screen.queryByText('hello')).toBeNull();
+      expect(fake.count('GET', latest)).toBe(2);
+    });
   });
 
   it('a hidden page follows live events without drawing them and draws them all once shown', async () => {
@@ -619,6 +675,29 @@ describe('archived group', () => {
     expect(screen.queryByPlaceholderText('Type a message…')).toBeNull();
     expect(screen.queryByRole('button', { name: 'Edit message' })).toBeNull();
     expect(screen.getByRole('button', { name: 'Copy message' })).toBeInTheDocument();
+  });
+
+  it('a search result from it is labelled with its name and opens it as the archived list does', async () => {
+    fake.state.archived = [archivedGroup];
+    const words = { ...message('mine', t0, ME, { body: 'my old words' }), channelId: 'c-3' };
+    fake.state.messages['c-3'] = [words];
+    fake.answerOnce('GET', '/api/chat/search?q=old', async () => ({
+      data: [{ message: words, ranges: [{ start: 3, end: 6 }] }],
+    }));
+    for (const cursor of ['before', 'after'])
+      fake.answerOnce('GET', `/api/chat/channels/c-3/messages?${cursor}=mine`, async () => ({
+        data: [],
+      }));
+    renderChatPage();
+    await screen.findByText('hello');
+    fireEvent.change(screen.getByRole('combobox', { name: 'Search chat' }), {
+      target: { value: 'old' },
+    });
+    const results = await screen.findByRole('group', { name: 'Old' });
+    await userEvent.click(within(results).getByRole('option'));
+    expect(await screen.findByText('my old words')).toBeInTheDocument();
+    expect(screen.getByRole('status')).toHaveTextContent('This group is archived.');
+    expect(screen.getByRole('button', { name: 'Back to conversations' })).toBeInTheDocument();
   });
 
   it('still lets a member delete their own messages, one or selected', async () => {

@@ -18,9 +18,9 @@ import { ThreadFilesContext, type ThreadFiles } from './thread/threadFiles';
 import { threadImages } from './thread/threadImages';
 import { useThreadUploads } from './thread/useThreadUploads';
 import { useThread } from './thread/useThread';
-import { markRead } from './channels/channels';
+import { markRead, useActiveChannels } from './channels/channels';
 import { followConversationRequests } from './conversations/conversationRequests';
-import type { Attachment, Message } from './types';
+import type { Attachment, Channel, Message } from './types';
 import { FileViewers } from './viewers/FileViewers';
 import './chat.css';
 
@@ -64,7 +64,7 @@ export function ChatPage() {
   // The channel store has taken the event already (the list, read marks); this is the thread's part.
   useLiveEvents((event) => {
     thread.applyEvent(event);
-    if (event.type === 'reconnected') thread.reloadLatest();
+    if (event.type === 'reconnected') thread.catchUp();
   });
 
   useDesktopEvent('panel:open', () => {
@@ -92,12 +92,23 @@ export function ChatPage() {
 
   const summonList = useCallback(() => setDrawerOpen(true), [setDrawerOpen]);
   const { openAt } = thread;
+  const { selectIn } = conversations;
   const openMessage = useCallback(
-    (message: Message) => {
+    (message: Message, conversation: Channel | undefined) => {
       openAt(message);
-      select(message.channelId);
+      selectIn(conversation?.archivedAt != null ? 'archived' : 'active', message.channelId);
     },
-    [openAt, select],
+    [openAt, selectIn],
+  );
+  // Search results name conversations of either view.
+  const activeChannels = useActiveChannels();
+  const shownChannels = conversations.conversations;
+  const searchable = useMemo(
+    () =>
+      conversations.archived && activeChannels !== undefined
+        ? [...activeChannels, ...(shownChannels ?? [])]
+        : shownChannels,
+    [conversations.archived, activeChannels, shownChannels],
   );
 
   const openNew = useCallback(() => {
@@ -116,7 +127,7 @@ export function ChatPage() {
             onNew={openNew}
             search={
               <MessageSearch
-                conversations={conversations.conversations}
+                conversations={searchable}
                 myId={myId}
                 onSummon={summonList}
                 onOpen={openMessage}

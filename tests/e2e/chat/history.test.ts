@@ -140,6 +140,29 @@ describe('a conversation read back to its start and searched', () => {
     await pill.waitFor({ state: 'detached' });
   });
 
+  it('keeps an edit’s draft while its message is scrolled out of view and back', async () => {
+    const a = chat(page);
+    const scroller = a.thread.locator('.chat-messages');
+    await scrollTo(scroller, 'end');
+    // Odd-numbered messages are Leo's own.
+    await a
+      .messageRow(seeded(MESSAGES - 1))
+      .getByRole('button', { name: 'Edit message' })
+      .click();
+    const editor = a.thread.getByRole('textbox', { name: 'Edit message text' });
+    await editor.fill('A draft typed before reading back');
+
+    await scrollTo(scroller, 'top');
+    await expect.poll(() => shownWithin(a.messageRow(seeded(1)), scroller), POLL).toBe(true);
+    // Far above, the rows around the edited one are no longer drawn.
+    expect(await a.messageRow(seeded(MESSAGES - 3)).count()).toBe(0);
+    await scrollTo(scroller, 'end');
+    await expect.poll(() => shownWithin(editor, scroller), POLL).toBe(true);
+    expect(await editor.inputValue()).toBe('A draft typed before reading back');
+    await editor.press('Escape');
+    await a.messageRow(seeded(MESSAGES - 1)).waitFor();
+  });
+
   it('finds a message 200 back from the list head and opens the thread there', async () => {
     const a = chat(page);
     await page.keyboard.press('Control+K');

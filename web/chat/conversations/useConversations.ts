@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState, useSyncExternalStore } from 'react';
 import { chatApi } from '../chatApi';
+import type { ChannelView } from '../channelStore';
 import { channelStore } from '../channels/channels';
 import { createSelectionFollower } from './selectionFollower';
 
@@ -44,6 +45,20 @@ export function useConversations() {
     setDrawerOpen(false);
   }, []);
 
+  /** Selects a conversation of either view, showing its view first when another is shown. */
+  const selectIn = useCallback(
+    (view: ChannelView, id: string) => {
+      if (channelStore.shownView() === view) {
+        select(id);
+        return;
+      }
+      channelStore.showArchived(view === 'archived');
+      setSelectedId(undefined);
+      void reloadConversations(id);
+    },
+    [select],
+  );
+
   const selected = conversations?.find((channel) => channel.id === selectedId);
 
   return {
@@ -54,6 +69,7 @@ export function useConversations() {
     selectedId,
     selected,
     select,
+    selectIn,
     clearUnread,
     reloadConversations,
     drawerOpen,

@@ -5,6 +5,7 @@ import { groupResults, shownOrder } from './searchGroups';
 import { listenForSearchShortcut } from './searchShortcut';
 import { optionId, SearchResults } from './SearchResults';
 import { useMessageSearch } from './useMessageSearch';
+import { useResultChannels } from './useResultChannels';
 import './search.css';
 
 interface Props {
@@ -12,8 +13,8 @@ interface Props {
   myId: string;
   /** The keyboard shortcut asked for the field: the list must be in view. */
   onSummon: () => void;
-  /** Opens the result's conversation at its message. */
-  onOpen: (message: Message) => void;
+  /** Opens the result's conversation (when known) at its message. */
+  onOpen: (message: Message, conversation: Channel | undefined) => void;
 }
 
 /** The search field of the list head and its results. */
@@ -28,6 +29,8 @@ export function MessageSearch({ conversations, myId, onSummon, onOpen }: Props) 
   const groups = useMemo(() => groupResults(results ?? []), [results]);
   const order = useMemo(() => shownOrder(groups), [groups]);
   const active = order.find((result) => result.message.id === activeId);
+  const groupIds = useMemo(() => groups.map((group) => group.channelId), [groups]);
+  const channels = useResultChannels(conversations, groupIds);
   const shown = open && query !== '';
 
   useEffect(
@@ -44,7 +47,11 @@ export function MessageSearch({ conversations, myId, onSummon, onOpen }: Props) 
   const choose = (result: SearchResult) => {
     setOpen(false);
     field.current?.blur();
-    onOpen(result.message);
+    const { channelId } = result.message;
+    onOpen(
+      result.message,
+      channels.find((channel) => channel.id === channelId),
+    );
   };
 
   const move = (step: 1 | -1) => {
@@ -117,7 +124,7 @@ export function MessageSearch({ conversations, myId, onSummon, onOpen }: Props) 
           state={state}
           groups={groups}
           active={active}
-          conversations={conversations}
+          conversations={channels}
           myId={myId}
           onOpen={choose}
           onHover={(result) => setActiveId(result.message.id)}

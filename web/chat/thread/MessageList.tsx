@@ -1,4 +1,4 @@
-import { useMemo, useRef } from 'react';
+import { useEffect, useMemo, useRef } from 'react';
 import './history/history.css';
 import { Spinner } from '../../core/ui/Spinner';
 import { layoutThread } from '../threadLayout';
@@ -23,12 +23,19 @@ export function MessageList({ thread, myId, readOnly }: Props) {
   const rows = useMemo(() => layoutThread(messages ?? []), [messages]);
   const ids = useMemo(() => rows.map((row) => row.message.id), [rows]);
   const picked = useMemo(() => new Set(thread.picked), [thread.picked]);
-  const window = useThreadWindow(scroller, ids, {
-    endIsLatest: !bounds.hasNewer,
-    onNearTop: thread.loadOlder,
-    onNearBottom: thread.loadNewer,
-  });
+  const window = useThreadWindow(
+    scroller,
+    ids,
+    {
+      endIsLatest: !bounds.hasNewer,
+      onNearTop: thread.loadOlder,
+      onNearBottom: thread.loadNewer,
+    },
+    thread.editingId,
+  );
   const highlighted = useBriefHighlight(thread.focus, ids, window);
+  const { setReaderAtEnd } = thread;
+  useEffect(() => setReaderAtEnd(window.atEnd), [setReaderAtEnd, window.atEnd]);
 
   if (messages === undefined) {
     return (
@@ -49,37 +56,40 @@ export function MessageList({ thread, myId, readOnly }: Props) {
     <div className="chat-messages-frame">
       <div ref={scroller} className="chat-messages">
         <HistoryStart loading={loading === 'older'} atStart={!bounds.hasOlder} />
-        <div style={{ height: window.padTop }} />
-        {rows.slice(window.first, window.last).map((row) => (
-          <div
-            key={row.message.id}
-            ref={window.measure}
-            data-row-id={row.message.id}
-            className={
-              row.message.id === highlighted ? 'chat-thread-row highlighted' : 'chat-thread-row'
-            }
-          >
-            {row.startsBlock && (
-              <div className="chat-divider" role="separator">
-                <span>{dividerLabel(new Date(row.message.createdAt), now)}</span>
-              </div>
-            )}
-            <MessageRow
-              message={row.message}
-              firstOfRun={row.firstOfRun}
-              lastOfRun={row.lastOfRun}
-              own={row.message.author.id === myId}
-              editable={!readOnly && row.message.author.id === myId}
-              deletable={row.message.author.id === myId}
-              editing={thread.editingId === row.message.id}
-              selecting={thread.selecting}
-              picked={picked.has(row.message.id)}
-              onEdit={thread.setEditingId}
-              onTogglePick={thread.togglePick}
-            />
-          </div>
-        ))}
-        <div style={{ height: window.padBottom }} />
+        {window.runs.flatMap((run, index) => [
+          <div key={`pad-${index}`} style={{ height: run.padBefore }} />,
+          // One flat list keyed by message: a kept row that joins the window stays mounted.
+          ...rows.slice(run.first, run.last).map((row) => (
+            <div
+              key={row.message.id}
+              ref={window.measure}
+              data-row-id={row.message.id}
+              className={
+                row.message.id === highlighted ? 'chat-thread-row highlighted' : 'chat-thread-row'
+              }
+            >
+              {row.startsBlock && (
+                <div className="chat-divider" role="separator">
+                  <span>{dividerLabel(new Date(row.message.createdAt), now)}</span>
+                </div>
+              )}
+              <MessageRow
+                message={row.message}
+                firstOfRun={row.firstOfRun}
+                lastOfRun={row.lastOfRun}
+                own={row.message.author.id === myId}
+                editable={!readOnly && row.message.author.id === myId}
+                deletable={row.message.author.id === myId}
+                editing={thread.editingId === row.message.id}
+                selecting={thread.selecting}
+                picked={picked.has(row.message.id)}
+                onEdit={thread.setEditingId}
+                onTogglePick={thread.togglePick}
+              />
+            </div>
+          )),
+        ])}
+        <div style={{ height: window.padAfter }} />
         {bounds.hasNewer && <HistoryEnd loading={loading === 'newer'} />}
       </div>
       {(window.unseenNewer || (bounds.hasNewer && thread.newerArrived)) && (

@@ -92,6 +92,8 @@ export function useThread(
     loadOlder: history.loadOlder,
     loadNewer: history.loadNewer,
     openAt: history.openAt,
+    catchUp: history.catchUp,
+    setReaderAtEnd: history.setReaderAtEnd,
     applyEvent,
     reloadLatest,
     removeMessages,

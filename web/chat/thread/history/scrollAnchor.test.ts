@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   anchoredScrollTop,
   anchorOf,
+  drawnRuns,
   END_ANCHOR,
   rowOffsets,
   rowWindow,
@@ -44,6 +45,56 @@ describe('row offsets and the drawn window', () => {
       last: 0,
       padTop: 0,
       padBottom: 0,
+    });
+  });
+});
+
+describe('the row being edited stays drawn', () => {
+  // Rows c and d are in the window.
+  const window = rowWindow(offsets, 130, 80, 0);
+
+  it.each<[string, number, [number, number, number][], number]>([
+    ['nothing kept draws the window', -1, [[2, 4, 120]], 50],
+    ['a kept row inside the window adds nothing', 3, [[2, 4, 120]], 50],
+    [
+      'a kept row above goes first, the gap after it',
+      0,
+      [
+        [0, 1, 0],
+        [2, 4, 20],
+      ],
+      50,
+    ],
+    [
+      'a kept row below goes last, the gap before it',
+      4,
+      [
+        [2, 4, 120],
+        [4, 5, 0],
+      ],
+      0,
+    ],
+  ])('%s', (_case, kept, runs, padAfter) => {
+    const drawnRows = drawnRuns(offsets, window, kept);
+    expect(drawnRows).toEqual({
+      runs: runs.map(([first, last, padBefore]) => ({ first, last, padBefore })),
+      padAfter,
+    });
+    // The spaces and the drawn rows together are as tall as the whole thread.
+    const height = drawnRows.runs.reduce(
+      (sum, run) => sum + run.padBefore + offsets[run.last]! - offsets[run.first]!,
+      drawnRows.padAfter,
+    );
+    expect(height).toBe(offsets[ids.length]);
+  });
+
+  it('keeps a row far below with the space between in its place', () => {
+    expect(drawnRuns(offsets, rowWindow(offsets, 0, 100, 0), 4)).toEqual({
+      runs: [
+        { first: 0, last: 2, padBefore: 0 },
+        { first: 4, last: 5, padBefore: 100 },
+      ],
+      padAfter: 0,
     });
   });
 });

@@ -114,3 +114,41 @@ export function rowWindow(
   const last = Math.max(first, Math.min(count, rowAt(offsets, top + height + overscan) + 1));
   return { first, last, padTop: offsets[first]!, padBottom: total - offsets[last]! };
 }
+
+/** A run of drawn rows, after the space kept for the rows left out before it. */
+export interface DrawnRun {
+  first: number;
+  /** One past the last row of the run. */
+  last: number;
+  padBefore: number;
+}
+
+/**
+ * The window's rows and, apart from them, the row at `kept` (the one being edited, whose
+ * editor holds the draft), each in its place with the space between them kept.
+ */
+export function drawnRuns(
+  offsets: Float64Array,
+  window: RowWindow,
+  kept: number,
+): { runs: DrawnRun[]; padAfter: number } {
+  const { first, last, padTop, padBottom } = window;
+  const count = offsets.length - 1;
+  const whole = { first, last, padBefore: padTop };
+  if (kept < 0 || kept >= count || (kept >= first && kept < last))
+    return { runs: [whole], padAfter: padBottom };
+  const single = { first: kept, last: kept + 1 };
+  if (kept < first) {
+    return {
+      runs: [
+        { ...single, padBefore: offsets[kept]! },
+        { ...whole, padBefore: offsets[first]! - offsets[kept + 1]! },
+      ],
+      padAfter: padBottom,
+    };
+  }
+  return {
+    runs: [whole, { ...single, padBefore: offsets[kept]! - offsets[last]! }],
+    padAfter: offsets[count]! - offsets[kept + 1]!,
+  };
+}

@@ -169,6 +169,48 @@ export function useHistory(selectedRef: RefObject<string | undefined>) {
     [request, selectedRef],
   );
 
+  // Whether the reader is at the end of the thread as the list last drew it.
+  const readerAtEnd = useRef(true);
+  const setReaderAtEnd = useCallback((atEnd: boolean) => {
+    readerAtEnd.current = atEnd;
+  }, []);
+
+  /**
+   * Catches up after the live connection came back: what is loaded stays, and the messages
+   * posted meanwhile follow the last one loaded. A reader at the end who missed more than a
+   * page goes to the latest page instead.
+   */
+  const catchUp = useCallback(() => {
+    const channelId = selectedRef.current;
+    if (channelId === undefined) return;
+    const loaded = messagesRef.current;
+    if (!loaded?.length) {
+      open(channelId);
+      return;
+    }
+    // A thread that ends before the latest message gets the missed ones with its later pages.
+    if (boundsRef.current.hasNewer) return;
+    const cursor = { after: loaded[loaded.length - 1]!.id };
+    request(
+      'Catching up the thread',
+      channelId,
+      chatApi.messages.page(channelId, cursor),
+      (page, missed) => {
+        if (page.hasMore && readerAtEnd.current) {
+          open(channelId);
+          return;
+        }
+        const next = { ...boundsRef.current, hasNewer: page.hasMore };
+        boundsRef.current = next;
+        setBounds(next);
+        setMessages((current) =>
+          replayMissed(withNewerPage(current ?? [], page.messages), missed, channelId, next),
+        );
+        if (page.hasMore) setNewerArrived(true);
+      },
+    );
+  }, [open, request, selectedRef]);
+
   const loadOlder = useCallback(() => loadPage('older'), [loadPage]);
   const loadNewer = useCallback(() => loadPage('newer'), [loadPage]);
 
@@ -196,6 +238,8 @@ export function useHistory(selectedRef: RefObject<string | undefined>) {
     openAt,
     loadOlder,
     loadNewer,
+    catchUp,
+    setReaderAtEnd,
     applyEvent,
   };
 }

@@ -2,11 +2,12 @@ import { useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject
 import {
   anchoredScrollTop,
   anchorOf,
+  drawnRuns,
   END_ANCHOR,
   rowOffsets,
   rowWindow,
+  type DrawnRun,
   type RowBox,
-  type RowWindow,
   type ScrollAnchor,
 } from './scrollAnchor';
 
@@ -38,9 +39,14 @@ interface View {
   seenLastId: string | undefined;
 }
 
-export interface ThreadWindow extends RowWindow {
+export interface ThreadWindow {
+  /** The rows to draw, in order, each run after the space of the rows left out before it. */
+  runs: DrawnRun[];
+  padAfter: number;
   /** Registers a drawn row for measuring (a ref callback). */
   measure: (element: HTMLElement | null) => (() => void) | undefined;
+  /** The reader is at the end of a thread that reaches the latest message. */
+  atEnd: boolean;
   /** Newer messages arrived while the reader was scrolled away from the end. */
   unseenNewer: boolean;
   scrollToEnd: () => void;
@@ -53,12 +59,13 @@ export interface ThreadWindow extends RowWindow {
  * keeps what the reader looks at in place while rows come and go around it: older pages put
  * above, newer ones below, live messages at the end, and rows whose measured height differs
  * from the estimate. A reader at the end of a thread that ends at the latest message stays
- * at the end.
+ * at the end. The `kept` row is drawn wherever the view is.
  */
 export function useThreadWindow(
   scroller: RefObject<HTMLElement | null>,
   ids: readonly string[],
   edges: Edges,
+  kept: string | undefined,
 ): ThreadWindow {
   const [view, setView] = useState<View>({
     top: 0,
@@ -214,6 +221,7 @@ export function useThreadWindow(
     if (index >= 0) top = Math.max(0, offsets[index + 1]! - view.anchor.offset);
   }
   const window = rowWindow(offsets, top, viewport, OVERSCAN_PX);
+  const shown = drawnRuns(offsets, window, kept === undefined ? -1 : ids.indexOf(kept));
 
   const scrollToEnd = useCallback(() => {
     setView((current) => ({ ...current, anchor: END_ANCHOR, seenLastId: lastIdRef.current }));
@@ -227,8 +235,9 @@ export function useThreadWindow(
   }, []);
 
   return {
-    ...window,
+    ...shown,
     measure,
+    atEnd: view.anchor.kind === 'end',
     unseenNewer: edges.endIsLatest && view.anchor.kind === 'row' && lastId !== view.seenLastId,
     scrollToEnd,
     anchorAt,
