@@ -46,15 +46,7 @@ describe('the composer in the real shell', () => {
     desktop = await OnlineDesktop.start();
     ({ shell } = await desktop.startSignedIn([GROUP]));
     folder = mkdtempSync(join(tmpdir(), 'orvane-composer-'));
-    await waitFor('the conversation to open', () =>
-      execute<boolean>(
-        `const name = [...document.querySelectorAll('.chat-row-name')].find(
-           (e) => e.textContent === arguments[0]);
-         name?.click();
-         return Boolean(name);`,
-        [GROUP],
-      ).then((clicked) => clicked || undefined),
-    );
+    await shell.openConversation(GROUP);
   });
   afterAll(async () => {
     await shell?.stop();

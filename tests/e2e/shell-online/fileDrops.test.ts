@@ -118,15 +118,7 @@ describe('files dropped from another program in the real shell', () => {
   it('sends a file dropped on the thread to the open conversation', async () => {
     const file = join(folder, 'site notes.txt');
     writeFileSync(file, 'Measured the north wall.\n');
-    await waitFor('the conversation to open', () =>
-      execute<boolean>(
-        `const name = [...document.querySelectorAll('.chat-row-name')].find(
-           (e) => e.textContent === arguments[0]);
-         name?.click();
-         return Boolean(name);`,
-        [GROUP],
-      ).then((clicked) => clicked || undefined),
-    );
+    await shell.openConversation(GROUP);
     await boxOf('.chat-composer');
     await dropOnto('.chat-messages', '.drop-overlay', [file]);
     const sent = await waitFor('the file in the conversation', () =>

@@ -123,6 +123,35 @@ export class OnlineShell {
     );
   }
 
+  /** Opens the conversation named `name` in the panel, once its row is in the list. */
+  async openConversation(name: string): Promise<void> {
+    await waitFor('the conversation to open', () =>
+      this.driver
+        .execute<boolean>(
+          `const row = [...document.querySelectorAll('.chat-row-name')].find(
+             (e) => e.textContent === arguments[0]);
+           row?.click();
+           return Boolean(row);`,
+          [name],
+        )
+        .then((clicked) => clicked || undefined),
+    );
+  }
+
+  /** The message of the open dialog titled `title`, once it is open. */
+  dialogMessage(title: string): Promise<string> {
+    return waitFor(`the dialog "${title}"`, () =>
+      this.driver
+        .execute<string | null>(
+          `const card = [...document.querySelectorAll('.dialog-card')].find(
+             (c) => c.querySelector('.dialog-title')?.textContent === arguments[0]);
+           return card ? card.querySelector('.dialog-message')?.textContent ?? '' : null;`,
+          [title],
+        )
+        .then((text) => text ?? undefined),
+    );
+  }
+
   /** Ends the shell and forgets what it saved, so the next run starts afresh. */
   async stop(): Promise<void> {
     await this.driver.stop();
