@@ -108,3 +108,12 @@ export async function markToursSeen(service: ServiceEndpoint, token: string): Pr
   for (const id of TOUR_IDS)
     await call(service, token, 'POST', `/auth/me/tours/${id}/complete`, {});
 }
+
+/** Switches the company's activity monitoring on or off, as its admin. */
+export async function setMonitoring(
+  service: ServiceEndpoint,
+  admin: Person,
+  enabled: boolean,
+): Promise<void> {
+  await call(service, admin.token, 'PUT', '/api/monitor/policy', { enabled });
+}
