@@ -1,4 +1,5 @@
 import { mailCount, waitForCode } from '../browser/harness/outbox';
+import type { Attachment } from '../../../web/chat/types';
 import type { ServiceEndpoint } from './service';
 
 /** One signed-in person of the demo company, talking to the service over loopback. */
@@ -70,14 +71,6 @@ export async function postMessage(
     body,
     ...(attachments.length > 0 ? { attachments } : {}),
   });
-}
-
-export interface Attachment {
-  id: string;
-  fileName: string;
-  mimeType: string;
-  sizeBytes: number;
-  fileUrl: string;
 }
 
 /** Uploads one file as a chat attachment of `author`; the record to send with a message. */
