@@ -4,12 +4,12 @@ import { DialogProvider } from '../../web/core/dialogs/DialogProvider';
 import { ConversationList } from '../../web/chat/conversations/ConversationList';
 import type { ConversationsState } from '../../web/chat/conversations/useConversations';
 import { MessageList } from '../../web/chat/thread/MessageList';
-import type { ThreadState } from '../../web/chat/thread/useThread';
 import type { Channel, Message } from '../../web/chat/types';
 import '../../web/core/base.css';
 import '../../web/core/themes/palettes.css';
 import '../../web/chat/chat.css';
 import { conversations, messageAt, ME, thread } from './data';
+import { threadState } from './threadState';
 
 const ROUNDS = 15;
 const stage = document.getElementById('stage')!;
@@ -29,36 +29,6 @@ function listState(list: Channel[]): ConversationsState {
     reloadConversations: () => Promise.resolve(),
     drawerOpen: false,
     setDrawerOpen: noop,
-  };
-}
-
-function threadState(messages: Message[]): ThreadState {
-  return {
-    messages,
-    bounds: { hasOlder: false, hasNewer: false },
-    loading: undefined,
-    focus: undefined,
-    newerArrived: false,
-    loadOlder: noop,
-    loadNewer: noop,
-    openAt: noop,
-    catchUp: noop,
-    setReaderAtEnd: noop,
-    applyEvent: noop,
-    reloadLatest: noop,
-    removeMessages: noop,
-    editingId: undefined,
-    setEditingId: noop,
-    selecting: false,
-    startSelecting: noop,
-    stopSelecting: noop,
-    picked: [],
-    togglePick: noop,
-    toggleAll: noop,
-    allPicked: false,
-    selectable: [],
-    viewerIndex: undefined,
-    setViewerIndex: noop,
   };
 }
 

@@ -5,6 +5,7 @@
 // - half-open: a signed-in client's GET /auth/me (p50 and slowest of one every 100 ms over
 //   5 s) and the service's CPU over those 5 s, with no other client and with 2,000
 //   connections from one other address that each sent half a request and then nothing.
+#include "support/bench_main.h"
 #include "support/http_client.h"
 #include "support/server_process.h"
 #include "support/service_fixture.h"
@@ -175,10 +176,5 @@ int run() {
 } // namespace
 
 int main() {
-    try {
-        return run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "exhaustion benchmark failed: %s\n", error.what());
-        return 1;
-    }
+    return run_bench("exhaustion", run);
 }

@@ -10,6 +10,7 @@
 // - cost per frame (PostgreSQL): 500 connections on one process against 250 on each of two,
 //   the same fixed rate: CPU time of every service process and of PostgreSQL per delivery.
 #include "storage/postgres/pg_connection.h"
+#include "support/bench_main.h"
 #include "support/http_client.h"
 #include "support/server_process.h"
 #include "support/service_fixture.h"
@@ -493,13 +494,6 @@ int run_all() {
 
 } // namespace
 
-// A failed step (a refused handshake, a service that does not start) is reported, and the
-// service processes started so far are stopped on the way out.
 int main() {
-    try {
-        return run_all();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "fan-out benchmark failed: %s\n", error.what());
-        return 1;
-    }
+    return run_bench("fan-out", run_all);
 }

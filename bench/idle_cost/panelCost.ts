@@ -10,7 +10,7 @@ import {
   PANEL,
   waitForFirstPanel,
 } from '../../tests/e2e/desktop/harness/tray';
-import { signIn, type Person } from '../../tests/e2e/harness/people';
+import { setMonitoring, signIn, type Person } from '../../tests/e2e/harness/people';
 import { start } from '../../tests/e2e/harness/processes';
 import { OnlineDesktop, PANEL_PAGE } from '../../tests/e2e/shell-online/harness/onlineShell';
 import { treeMemory, type TreePss } from '../long_session/memory';
@@ -75,15 +75,6 @@ async function minwebviewRound(session: DesktopSession, figures: Figures): Promi
   }
 }
 
-async function setPolicy(desktop: OnlineDesktop, admin: Person, enabled: boolean) {
-  const reply = await fetch(`${desktop.service.url}/api/monitor/policy`, {
-    method: 'PUT',
-    headers: { 'content-type': 'application/json', authorization: `Bearer ${admin.token}` },
-    body: JSON.stringify({ enabled }),
-  });
-  if (!reply.ok) throw new Error(`switching the policy: ${reply.status}`);
-}
-
 /** The shell started as a person starts it: no driver, so nothing but its own work runs. */
 async function startPlain(desktop: OnlineDesktop, windows: string[]): Promise<ShellRun> {
   const shell = ShellRun.start(desktop.session, { ORVANE_BENCH: '1' });
@@ -143,14 +134,14 @@ async function shellRound(desktop: OnlineDesktop, admin: Person, figures: Figure
     await signedIn.child.stop();
   }
 
-  await setPolicy(desktop, admin, true);
+  await setMonitoring(desktop.service, admin, true);
   const monitored = await startPlain(desktop, [BUBBLE, MONITOR]);
   try {
     await sleep(START_SETTLE_MS);
     await measure('monitoring on, panel hidden', monitored.pid);
   } finally {
     await monitored.child.stop();
-    await setPolicy(desktop, admin, false);
+    await setMonitoring(desktop.service, admin, false);
   }
 }
 

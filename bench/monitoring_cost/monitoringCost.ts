@@ -2,7 +2,7 @@ import { readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { DEMO } from '../../tests/e2e/browser/harness/stack';
 import { mappedWindows } from '../../tests/e2e/desktop/harness/x11';
-import { signIn, type Person } from '../../tests/e2e/harness/people';
+import { setMonitoring, signIn } from '../../tests/e2e/harness/people';
 import { waitFor } from '../../tests/e2e/harness/processes';
 import { OnlineDesktop, PANEL_PAGE } from '../../tests/e2e/shell-online/harness/onlineShell';
 import { processTree } from '../long_session/memory';
@@ -34,15 +34,6 @@ async function cpuOver(root: number, spanMs: number): Promise<number> {
   return treeCpuSeconds(root) - before;
 }
 
-async function setPolicy(desktop: OnlineDesktop, admin: Person, enabled: boolean) {
-  const reply = await fetch(`${desktop.service.url}/api/monitor/policy`, {
-    method: 'PUT',
-    headers: { 'content-type': 'application/json', authorization: `Bearer ${admin.token}` },
-    body: JSON.stringify({ enabled }),
-  });
-  if (!reply.ok) throw new Error(`switching the policy: ${reply.status}`);
-}
-
 /**
  * Signs a person in with the company's monitoring on, measures the client's CPU over one span
  * while it samples, switches monitoring off, waits for the agent to notice and measures the
@@ -57,7 +48,7 @@ export async function runMonitoringCost(): Promise<void> {
   });
   try {
     const admin = await signIn(desktop.service, DEMO.companyAdmin);
-    await setPolicy(desktop, admin, true);
+    await setMonitoring(desktop.service, admin, true);
     await shell.signIn(DEMO.user);
     const page = <T>(script: string) => shell.driver.execute<T>(script);
     await shell.driver.switchToPage(PANEL_PAGE);
@@ -68,7 +59,7 @@ export async function runMonitoringCost(): Promise<void> {
     await page('window.__orvane.invoke("hide_panel");');
 
     const on = await cpuOver(shell.pid, SPAN_MS);
-    await setPolicy(desktop, admin, false);
+    await setMonitoring(desktop.service, admin, false);
     await waitFor(
       'the indicator to go',
       async () => ((await indicatorShown()) ? undefined : true),

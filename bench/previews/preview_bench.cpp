@@ -7,6 +7,7 @@
 //   the converter busy would;
 // - two 64-megapixel images: two clients uploading an 8,000 × 8,000 PNG over and over.
 // For each: the p50, p99 and largest answer time of /auth/me, and the delay against idle.
+#include "support/bench_main.h"
 #include "support/http_client.h"
 #include "support/presentation.h"
 #include "support/server_process.h"
@@ -212,10 +213,5 @@ int run() {
 } // namespace
 
 int main() {
-    try {
-        return run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "preview benchmark failed: %s\n", error.what());
-        return 1;
-    }
+    return run_bench("preview", run);
 }

@@ -2,48 +2,16 @@ import { flushSync } from 'react-dom';
 import { createRoot, type Root } from 'react-dom/client';
 import { DialogProvider } from '../../web/core/dialogs/DialogProvider';
 import { MessageList } from '../../web/chat/thread/MessageList';
-import type { ThreadState } from '../../web/chat/thread/useThread';
-import type { Message } from '../../web/chat/types';
 import '../../web/core/base.css';
 import '../../web/core/themes/palettes.css';
 import '../../web/chat/chat.css';
 import { ME, thread } from '../chat_render/data';
+import { threadState } from '../chat_render/threadState';
 
 const ROUNDS = 9;
 const STEPS = 40;
 const STEP_PX = 70;
 const stage = document.getElementById('stage')!;
-const noop = () => undefined;
-
-function threadState(messages: Message[]): ThreadState {
-  return {
-    messages,
-    bounds: { hasOlder: false, hasNewer: false },
-    loading: undefined,
-    focus: undefined,
-    newerArrived: false,
-    loadOlder: noop,
-    loadNewer: noop,
-    openAt: noop,
-    catchUp: noop,
-    setReaderAtEnd: noop,
-    applyEvent: noop,
-    reloadLatest: noop,
-    removeMessages: noop,
-    editingId: undefined,
-    setEditingId: noop,
-    selecting: false,
-    startSelecting: noop,
-    stopSelecting: noop,
-    picked: [],
-    togglePick: noop,
-    toggleAll: noop,
-    allPicked: false,
-    selectable: [],
-    viewerIndex: undefined,
-    setViewerIndex: noop,
-  };
-}
 
 const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
 

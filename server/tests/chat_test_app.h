@@ -20,6 +20,7 @@
 #include "auth/token_signer.h"
 #include "core/random.h"
 #include "storage/chat_store.h"
+#include "support/json_request.h"
 #include "support/service_fixture.h"
 
 namespace orvane::server::chat::testing_support {
@@ -77,15 +78,7 @@ class ChatTestApp {
     // The same with the bearer token as given; no header when it is empty.
     Reply call_with_token(http::verb method, const std::string& target, const std::string& token,
                           const nlohmann::json& body = nullptr) {
-        Request request(method, target, 11);
-        if (!token.empty())
-            request.set(http::field::authorization, "Bearer " + token);
-        if (!body.is_null()) {
-            request.set(http::field::content_type, "application/json");
-            request.body() = body.dump();
-        }
-        request.prepare_payload();
-        return send(request);
+        return send(server::testing::json_request(method, target, token, body));
     }
 
     Reply upload(const std::string& target, const std::string& as, const std::string& file_name,

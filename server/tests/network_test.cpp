@@ -177,12 +177,7 @@ tcp::socket guarded_connection(net::io_context& io, unsigned short port) {
 Reply first_reply(unsigned short port, const std::string& raw) {
     net::io_context io;
     tcp::socket socket = guarded_connection(io, port);
-    boost::system::error_code error;
-    net::write(socket, net::buffer(raw), error);
-    boost::beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(socket, buffer, response, error);
-    return error ? Reply{} : reply_of(response);
+    return raw_http_call(socket, raw);
 }
 
 TEST_F(Network, AnUploadWithoutASessionIsRefusedOnItsHeadersBeforeAnythingIsWritten) {

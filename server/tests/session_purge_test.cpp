@@ -2,6 +2,7 @@
 // clock: at start-up for what expired while it was down.
 
 #include "app/app.h"
+#include "support/json_request.h"
 #include "support/service_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,7 @@ class SessionPurging : public ::testing::Test {
 
     static Reply call(App& app, verb method, const std::string& target, const nlohmann::json& body,
                       const std::string& token = "") {
-        Request request(method, target, 11);
-        if (!token.empty())
-            request.set(http::field::authorization, "Bearer " + token);
-        if (!body.is_null()) {
-            request.set(http::field::content_type, "application/json");
-            request.body() = body.dump();
-        }
-        request.prepare_payload();
-        return reply_of(app.handle(request, "192.0.2.4"));
+        return reply_of(app.handle(json_request(method, target, token, body), "192.0.2.4"));
     }
 
     TempFolder folder;

@@ -33,15 +33,8 @@ vi.mock('./thread/threadFiles', async (importOriginal) => {
 
 vi.mock('./chatApi', async (importOriginal) => {
   const original = await importOriginal<typeof import('./chatApi')>();
-  const forward = {
-    get: (path: string) => hooks.fake!.transport.get(path),
-    post: (path: string, body: object) => hooks.fake!.transport.post(path, body),
-    patch: (path: string, body: object) => hooks.fake!.transport.patch(path, body),
-    delete: (path: string) => hooks.fake!.transport.delete(path),
-    upload: (path: string, file: File) => hooks.fake!.transport.upload(path, file),
-    download: (path: string) => hooks.fake!.transport.download(path),
-  };
-  return { ...original, chatApi: original.createChatApi(forward) };
+  const { forwardingTransport } = await import('./testing/fakeTransport');
+  return { ...original, chatApi: original.createChatApi(forwardingTransport(() => hooks.fake)) };
 });
 
 // The live connection's events go through the real dispatcher to the store and the page.

@@ -1,5 +1,7 @@
 #include "support/http_client.h"
 
+#include "support/json_request.h"
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -16,15 +18,10 @@ Reply http_call(unsigned short port, http::verb method, const std::string& targe
     net::io_context io;
     boost::beast::tcp_stream stream(io);
     stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-    Request request(method, target, 11);
+    Request request = json_request(method, target, "", body);
     request.set(http::field::host, "127.0.0.1");
     for (const auto& field : headers)
         request.set(field.name_string(), field.value());
-    if (!body.is_null()) {
-        request.set(http::field::content_type, "application/json");
-        request.body() = body.dump();
-    }
-    request.prepare_payload();
     http::write(stream, request);
     boost::beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
@@ -37,6 +34,10 @@ Reply raw_http_call(unsigned short port, const std::string& raw) {
     net::io_context io;
     tcp::socket socket(io);
     socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    return raw_http_call(socket, raw);
+}
+
+Reply raw_http_call(tcp::socket& socket, const std::string& raw) {
     boost::system::error_code error;
     net::write(socket, net::buffer(raw), error);
     boost::beast::flat_buffer buffer;

@@ -5,6 +5,7 @@
 #include "http/http_types.h"
 #include "support/reply.h"
 
+#include <boost/asio/ip/tcp.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,6 +22,8 @@ http::fields bearer(const std::string& token);
 // request) and gives the reply, or a status of 0 when the server closed the connection
 // without one.
 Reply raw_http_call(unsigned short port, const std::string& raw);
+// The same on a socket connected already.
+Reply raw_http_call(boost::asio::ip::tcp::socket& socket, const std::string& raw);
 int raw_http_status(unsigned short port, const std::string& raw);
 
 } // namespace orvane::server::testing

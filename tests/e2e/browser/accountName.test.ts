@@ -1,23 +1,6 @@
-import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { accountOf, openSettings } from './harness/account';
 import { DEMO, startStack, type Stack } from './harness/stack';
-
-/** The signed-in person's name as the service keeps it. */
-async function nameOf(stack: Stack, page: Page): Promise<string> {
-  const token = await page.evaluate(() => localStorage.getItem('orvane_token'));
-  const reply = await fetch(`${stack.service.url}/auth/me`, {
-    headers: { Authorization: `Bearer ${token}` },
-  });
-  return ((await reply.json()) as { fullName: string }).fullName;
-}
-
-async function openSettings(page: Page) {
-  await page
-    .getByRole('navigation', { name: 'Bottom bar' })
-    .getByRole('button', { name: 'Settings' })
-    .click();
-  await page.getByRole('heading', { name: 'Account' }).waitFor();
-}
 
 describe('a member’s name in a browser', () => {
   let stack: Stack;
@@ -38,14 +21,14 @@ describe('a member’s name in a browser', () => {
 
     const lena = await stack.newPage();
     await stack.signIn(lena, 'lena@orvane.test');
-    expect(await nameOf(stack, lena)).toBe('Lena Ortiz');
+    expect((await accountOf(stack, lena)).fullName).toBe('Lena Ortiz');
     await openSettings(lena);
     const field = lena.getByLabel('Your name');
     expect(await field.inputValue()).toBe('Lena Ortiz');
     await field.fill('  Lena M. Ortiz ');
     await field.press('Enter');
     await expect.poll(() => field.inputValue()).toBe('Lena M. Ortiz');
-    expect(await nameOf(stack, lena)).toBe('Lena M. Ortiz');
+    expect((await accountOf(stack, lena)).fullName).toBe('Lena M. Ortiz');
 
     // An emptied field keeps the name and says why.
     await field.fill('');

@@ -1,5 +1,5 @@
-import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { accountOf, openSettings } from './harness/account';
 import { DEMO, startStack, type Stack } from './harness/stack';
 
 // An 8 × 8 orange PNG.
@@ -7,27 +7,6 @@ const PHOTO = Buffer.from(
   'iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAABLbSncAAAAEklEQVR4nGP438CAFWEXHbQSAKmzX8FBxi1QAAAAAElFTkSuQmCC',
   'base64',
 );
-
-async function openSettings(page: Page) {
-  await page
-    .getByRole('navigation', { name: 'Bottom bar' })
-    .getByRole('button', { name: 'Settings' })
-    .click();
-  await page.getByRole('heading', { name: 'Account' }).waitFor();
-}
-
-/** The signed-in person's record as the service keeps it. */
-async function accountOf(stack: Stack, page: Page) {
-  const token = await page.evaluate(() => localStorage.getItem('orvane_token'));
-  const reply = await fetch(`${stack.service.url}/auth/me`, {
-    headers: { Authorization: `Bearer ${token}` },
-  });
-  return (await reply.json()) as {
-    avatarUrl: string | null;
-    chatSound: string | null;
-    chatSoundVolume: number | null;
-  };
-}
 
 describe('the Settings page in a browser', () => {
   let stack: Stack;

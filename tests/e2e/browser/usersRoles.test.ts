@@ -1,15 +1,7 @@
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { accountOf } from './harness/account';
 import { DEMO, startStack, type Stack } from './harness/stack';
-
-/** The signed-in person's record as the service keeps it. */
-async function accountOf(stack: Stack, page: Page) {
-  const token = await page.evaluate(() => localStorage.getItem('orvane_token'));
-  const reply = await fetch(`${stack.service.url}/auth/me`, {
-    headers: { Authorization: `Bearer ${token}` },
-  });
-  return (await reply.json()) as { role: string; modules: string[] };
-}
 
 describe('the Users & Roles page in a browser', () => {
   let stack: Stack;

@@ -48,6 +48,16 @@ describe('the desktop shell under X11', () => {
     return bubble!;
   }
 
+  /** Settles a fresh run on its bubble and drags the bubble to AWAY, as a person does. */
+  async function moveBubbleAway(shell: ShellRun): Promise<void> {
+    const bubble = await settledOnBubble(shell);
+    await moveWindow(session.environment(), bubble.id, AWAY.x, AWAY.y);
+    await waitFor('the bubble at its new place', async () => {
+      const [moved] = await shell.mappedWindows();
+      return moved?.x === AWAY.x && moved.y === AWAY.y ? true : undefined;
+    });
+  }
+
   it('shows only the bubble: 112 × 112, bottom-right, above other windows, out of the taskbar', async () => {
     run = ShellRun.start(session);
     const bubble = await settledOnBubble(run);
@@ -139,12 +149,7 @@ describe('the desktop shell under X11', () => {
 
   it('writes the window positions on SIGTERM and puts the bubble back on restart', async () => {
     run = ShellRun.start(session);
-    const bubble = await settledOnBubble(run);
-    await moveWindow(session.environment(), bubble.id, AWAY.x, AWAY.y);
-    await waitFor('the bubble at its new place', async () => {
-      const [moved] = await run!.mappedWindows();
-      return moved?.x === AWAY.x && moved.y === AWAY.y ? true : undefined;
-    });
+    await moveBubbleAway(run);
 
     expect(await run.child.stop('SIGTERM')).toBe(0);
     const stateFile = join(session.configDir, '.window-state.json');
@@ -161,12 +166,7 @@ describe('the desktop shell under X11', () => {
 
   it('keeps the bubble where it was when quitting with the panel open', async () => {
     run = ShellRun.start(session);
-    const bubble = await settledOnBubble(run);
-    await moveWindow(session.environment(), bubble.id, AWAY.x, AWAY.y);
-    await waitFor('the bubble at its new place', async () => {
-      const [moved] = await run!.mappedWindows();
-      return moved?.x === AWAY.x && moved.y === AWAY.y ? true : undefined;
-    });
+    await moveBubbleAway(run);
     // A second launch opens the panel, which hides the bubble.
     const second = start(shellPath(), [], { env: session.environment() });
     expect(await second.exited).toBe(0);

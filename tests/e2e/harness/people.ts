@@ -1,4 +1,5 @@
 import { mailCount, waitForCode } from '../browser/harness/outbox';
+import type { Attachment } from '../../../web/chat/types';
 import type { ServiceEndpoint } from './service';
 
 /** One signed-in person of the demo company, talking to the service over loopback. */
@@ -72,14 +73,6 @@ export async function postMessage(
   });
 }
 
-export interface Attachment {
-  id: string;
-  fileName: string;
-  mimeType: string;
-  sizeBytes: number;
-  fileUrl: string;
-}
-
 /** Uploads one file as a chat attachment of `author`; the record to send with a message. */
 export async function uploadAttachment(
   service: ServiceEndpoint,
@@ -107,4 +100,13 @@ export const TOUR_IDS = ['team-chat', 'chat-page', 'scrum-page-v2', 'team-chat-s
 export async function markToursSeen(service: ServiceEndpoint, token: string): Promise<void> {
   for (const id of TOUR_IDS)
     await call(service, token, 'POST', `/auth/me/tours/${id}/complete`, {});
+}
+
+/** Switches the company's activity monitoring on or off, as its admin. */
+export async function setMonitoring(
+  service: ServiceEndpoint,
+  admin: Person,
+  enabled: boolean,
+): Promise<void> {
+  await call(service, admin.token, 'PUT', '/api/monitor/policy', { enabled });
 }

@@ -1,12 +1,11 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
+import { builtProgram } from './builtProgram';
 import { type Child, start } from './processes';
 
-const REPO = resolve(import.meta.dirname, '../../..');
-
 export function devserverPath(): string {
-  return resolve(REPO, process.env.ORVANE_BUILD_DIR ?? 'build', 'server', 'orvane-devserver');
+  return builtProgram('server', 'orvane-devserver');
 }
 
 /** Where a running service answers, and the outbox file it writes its sign-in mails to. */

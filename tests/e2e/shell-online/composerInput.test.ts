@@ -1,19 +1,14 @@
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { spawnSync } from 'node:child_process';
 import { start, waitFor } from '../harness/processes';
 import { mappedWindows, mappedWindowTitled, windowOrigin, xdotool } from '../desktop/harness/x11';
+import { builtProgram } from '../harness/builtProgram';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
-const REPO = resolve(import.meta.dirname, '../../..');
-const CLIPBOARD_OWNER = resolve(
-  REPO,
-  process.env.ORVANE_BUILD_DIR ?? 'build',
-  'shell',
-  'orvane_clipboard_owner',
-);
+const CLIPBOARD_OWNER = builtProgram('shell', 'orvane_clipboard_owner');
 const GROUP = 'Composer checks';
 // A one-pixel PNG.
 const PIXEL = Buffer.from(
@@ -46,15 +41,7 @@ describe('the composer in the real shell', () => {
     desktop = await OnlineDesktop.start();
     ({ shell } = await desktop.startSignedIn([GROUP]));
     folder = mkdtempSync(join(tmpdir(), 'orvane-composer-'));
-    await waitFor('the conversation to open', () =>
-      execute<boolean>(
-        `const name = [...document.querySelectorAll('.chat-row-name')].find(
-           (e) => e.textContent === arguments[0]);
-         name?.click();
-         return Boolean(name);`,
-        [GROUP],
-      ).then((clicked) => clicked || undefined),
-    );
+    await shell.openConversation(GROUP);
   });
   afterAll(async () => {
     await shell?.stop();

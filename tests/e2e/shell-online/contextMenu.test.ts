@@ -2,9 +2,8 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO } from '../browser/harness/stack';
 import { mappedWindows, windowOrigin, xdotool, type X11Window } from '../desktop/harness/x11';
-import { createGroup, postMessage, signIn, uploadAttachment } from '../harness/people';
+import { postMessage, uploadAttachment } from '../harness/people';
 import { waitFor } from '../harness/processes';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
@@ -30,17 +29,6 @@ describe("the picture's context menu in the real shell", () => {
       (window) => !before.some((known) => known.id === window.id),
     );
 
-  /** The message of the open dialog titled `title`, once it is open. */
-  const dialog = (title: string) =>
-    waitFor(`the dialog "${title}"`, () =>
-      execute<string | null>(
-        `const card = [...document.querySelectorAll('.dialog-card')].find(
-           (c) => c.querySelector('.dialog-title')?.textContent === arguments[0]);
-         return card ? card.querySelector('.dialog-message')?.textContent ?? '' : null;`,
-        [title],
-      ).then((text) => text ?? undefined),
-    );
-
   const clickDialogButton = (label: string) =>
     waitFor(`"${label}" to click`, () =>
       execute<boolean>(
@@ -54,31 +42,20 @@ describe("the picture's context menu in the real shell", () => {
 
   beforeAll(async () => {
     desktop = await OnlineDesktop.start();
-    shell = await desktop.startShell();
-    await shell.signIn(DEMO.user);
-    const [admin, user] = await Promise.all(
-      [DEMO.companyAdmin, DEMO.user].map((email) => signIn(desktop.service, email)),
-    );
-    const group = await createGroup(desktop.service, admin!, GROUP, [user!]);
+    const signedIn = await desktop.startSignedIn([GROUP]);
+    ({ shell } = signedIn);
+    const { admin, groupIds } = signedIn;
     const png = spawnSync('convert', ['-size', '160x120', 'gradient:navy-gold', 'png:-']).stdout;
     const attachment = await uploadAttachment(
       desktop.service,
-      admin!,
+      admin,
       PICTURE_NAME,
       'image/png',
       new Uint8Array(png),
     );
     picture = Buffer.from(await (await fetch(attachment.fileUrl)).arrayBuffer());
-    await postMessage(desktop.service, admin!, group, 'The new berths', [attachment]);
-    await waitFor('the conversation to open', () =>
-      execute<boolean>(
-        `const name = [...document.querySelectorAll('.chat-row-name')].find(
-           (e) => e.textContent === arguments[0]);
-         name?.click();
-         return Boolean(name);`,
-        [GROUP],
-      ).then((clicked) => clicked || undefined),
-    );
+    await postMessage(desktop.service, admin, groupIds[0]!, 'The new berths', [attachment]);
+    await shell.openConversation(GROUP);
   });
   afterAll(async () => {
     await shell?.stop();
@@ -125,10 +102,10 @@ describe("the picture's context menu in the real shell", () => {
     await xdotool(env(), 'key', 'Return');
 
     // The save asks first, as the page's own download does.
-    await dialog('Download this image?');
+    await shell.dialogMessage('Download this image?');
     await clickDialogButton('Download');
     const saved = join(desktop.session.home, 'Downloads', SAVED_NAME);
-    expect(await dialog('Download complete')).toBe(`Saved to ${saved}`);
+    expect(await shell.dialogMessage('Download complete')).toBe(`Saved to ${saved}`);
     await clickDialogButton('Close');
     await waitFor(`${saved} written`, () =>
       existsSync(saved) && readFileSync(saved).equals(picture) ? true : undefined,

@@ -1,8 +1,7 @@
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO } from '../browser/harness/stack';
-import { createGroup, postMessage, signIn, uploadAttachment } from '../harness/people';
+import { postMessage, uploadAttachment } from '../harness/people';
 import { waitFor } from '../harness/processes';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
@@ -16,20 +15,17 @@ describe('downloading an attachment in the real shell', () => {
 
   beforeAll(async () => {
     desktop = await OnlineDesktop.start();
-    shell = await desktop.startShell();
-    await shell.signIn(DEMO.user);
-    const [admin, user] = await Promise.all(
-      [DEMO.companyAdmin, DEMO.user].map((email) => signIn(desktop.service, email)),
-    );
-    const group = await createGroup(desktop.service, admin!, 'Quarterly files', [user!]);
+    const signedIn = await desktop.startSignedIn(['Quarterly files']);
+    ({ shell } = signedIn);
+    const { admin, groupIds } = signedIn;
     const attachment = await uploadAttachment(
       desktop.service,
-      admin!,
+      admin,
       SENT_NAME,
       'text/plain',
       CONTENT,
     );
-    await postMessage(desktop.service, admin!, group, 'The plan', [attachment]);
+    await postMessage(desktop.service, admin, groupIds[0]!, 'The plan', [attachment]);
   });
   afterAll(async () => {
     await shell?.stop();
@@ -51,23 +47,11 @@ describe('downloading an attachment in the real shell', () => {
         .then((clicked) => clicked || undefined),
     );
 
-  const dialogText = (title: string) =>
-    waitFor(`the dialog "${title}"`, () =>
-      shell.driver
-        .execute<string | null>(
-          `const card = [...document.querySelectorAll('.dialog-card')].find(
-             (c) => c.querySelector('.dialog-title')?.textContent === arguments[0]);
-           return card ? card.querySelector('.dialog-message')?.textContent ?? '' : null;`,
-          [title],
-        )
-        .then((text) => text ?? undefined),
-    );
-
   async function download(): Promise<string> {
     await clickLabelled('button.chat-file', `Download ${SENT_NAME}`);
-    await dialogText('Download this file?');
+    await shell.dialogMessage('Download this file?');
     await clickLabelled('.dialog-card button', 'Download');
-    const saved = await dialogText('Download complete');
+    const saved = await shell.dialogMessage('Download complete');
     await clickLabelled('.dialog-card button', 'Close');
     return saved.replace(/^Saved to /, '');
   }

@@ -1,18 +1,13 @@
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { start, waitFor, type Child } from '../harness/processes';
 import { mappedWindowTitled, windowOrigin, xdotool } from '../desktop/harness/x11';
+import { builtProgram } from '../harness/builtProgram';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
-const REPO = resolve(import.meta.dirname, '../../..');
-const DRAG_SOURCE = resolve(
-  REPO,
-  process.env.ORVANE_BUILD_DIR ?? 'build',
-  'shell',
-  'orvane_drag_source',
-);
+const DRAG_SOURCE = builtProgram('shell', 'orvane_drag_source');
 const GROUP = 'Dropped files';
 
 interface Box {
@@ -118,15 +113,7 @@ describe('files dropped from another program in the real shell', () => {
   it('sends a file dropped on the thread to the open conversation', async () => {
     const file = join(folder, 'site notes.txt');
     writeFileSync(file, 'Measured the north wall.\n');
-    await waitFor('the conversation to open', () =>
-      execute<boolean>(
-        `const name = [...document.querySelectorAll('.chat-row-name')].find(
-           (e) => e.textContent === arguments[0]);
-         name?.click();
-         return Boolean(name);`,
-        [GROUP],
-      ).then((clicked) => clicked || undefined),
-    );
+    await shell.openConversation(GROUP);
     await boxOf('.chat-composer');
     await dropOnto('.chat-messages', '.drop-overlay', [file]);
     const sent = await waitFor('the file in the conversation', () =>

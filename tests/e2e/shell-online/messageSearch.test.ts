@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO } from '../browser/harness/stack';
-import { createGroup, postMessage, signIn } from '../harness/people';
+import { postMessage } from '../harness/people';
 import { waitFor } from '../harness/processes';
 import { mappedWindowTitled, xdotool } from '../desktop/harness/x11';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
@@ -18,12 +18,13 @@ describe('message search in the real shell’s panel', () => {
   beforeAll(async () => {
     desktop = await OnlineDesktop.start();
     shell = await desktop.startShell();
-    const [admin, user] = await Promise.all(
-      [DEMO.companyAdmin, DEMO.user].map((email) => signIn(desktop.service, email)),
-    );
-    const group = await createGroup(desktop.service, admin!, GROUP, [user!]);
+    const {
+      admin,
+      user,
+      groupIds: [group],
+    } = await desktop.makeGroups([GROUP]);
     for (let n = 1; n <= MESSAGES; n++)
-      await postMessage(desktop.service, n % 2 === 0 ? admin! : user!, group, text(n));
+      await postMessage(desktop.service, n % 2 === 0 ? admin : user, group!, text(n));
     await shell.signIn(DEMO.user);
   });
   afterAll(async () => {

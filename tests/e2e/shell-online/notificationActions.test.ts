@@ -1,20 +1,14 @@
 import { execFile, spawnSync } from 'node:child_process';
-import { resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO } from '../browser/harness/stack';
 import { createGroup, postMessage, signIn, type Person } from '../harness/people';
 import { start, waitFor, type Child } from '../harness/processes';
+import { builtProgram } from '../harness/builtProgram';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
 const run = promisify(execFile);
-const REPO = resolve(import.meta.dirname, '../../..');
-const NOTIFICATION_SERVER = resolve(
-  REPO,
-  process.env.ORVANE_BUILD_DIR ?? 'build',
-  'shell',
-  'orvane_notification_server',
-);
+const NOTIFICATION_SERVER = builtProgram('shell', 'orvane_notification_server');
 const GROUP = 'Harbour crew';
 // Selected while the notifications arrive, so the group's messages stay unread.
 const OTHER = 'Boat repairs';

@@ -1,6 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO } from '../browser/harness/stack';
-import { createGroup, postMessage, signIn, uploadAttachment } from '../harness/people';
+import { postMessage, uploadAttachment } from '../harness/people';
 import { waitFor } from '../harness/processes';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
@@ -18,14 +17,11 @@ describe('pictures from the service in the real shell', () => {
 
   beforeAll(async () => {
     desktop = await OnlineDesktop.start();
-    shell = await desktop.startShell();
-    await shell.signIn(DEMO.user);
-    const [admin, user] = await Promise.all(
-      [DEMO.companyAdmin, DEMO.user].map((email) => signIn(desktop.service, email)),
-    );
-    const group = await createGroup(desktop.service, admin!, 'Site photos', [user!]);
-    const photo = await uploadAttachment(desktop.service, admin!, 'pixel.png', 'image/png', PIXEL);
-    await postMessage(desktop.service, admin!, group, 'From the site', [photo]);
+    const signedIn = await desktop.startSignedIn(['Site photos']);
+    ({ shell } = signedIn);
+    const { admin, groupIds } = signedIn;
+    const photo = await uploadAttachment(desktop.service, admin, 'pixel.png', 'image/png', PIXEL);
+    await postMessage(desktop.service, admin, groupIds[0]!, 'From the site', [photo]);
   });
   afterAll(async () => {
     await shell?.stop();
@@ -33,16 +29,7 @@ describe('pictures from the service in the real shell', () => {
   });
 
   it("shows a message's picture, which the page's content policy lets in", async () => {
-    await waitFor('the conversation to open', () =>
-      shell.driver
-        .execute<boolean>(
-          `const name = [...document.querySelectorAll('.chat-row-name')].find(
-             (e) => e.textContent === 'Site photos');
-           name?.click();
-           return Boolean(name);`,
-        )
-        .then((clicked) => clicked || undefined),
-    );
+    await shell.openConversation('Site photos');
     const width = await waitFor('the picture to load', () =>
       shell.driver
         .execute<number>(

@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO } from '../browser/harness/stack';
-import { createGroup, postMessage, signIn } from '../harness/people';
+import { postMessage } from '../harness/people';
 import { waitFor } from '../harness/processes';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
@@ -23,11 +23,11 @@ describe('the real shell signed in to the service', () => {
     shell = await desktop.startShell();
     await shell.signIn(DEMO.user);
 
-    const [admin, user] = await Promise.all(
-      [DEMO.companyAdmin, DEMO.user].map((email) => signIn(desktop.service, email)),
-    );
-    const group = await createGroup(desktop.service, admin!, 'Release planning', [user!]);
-    await postMessage(desktop.service, admin!, group, 'The build is green.');
+    const {
+      admin,
+      groupIds: [group],
+    } = await desktop.makeGroups(['Release planning']);
+    await postMessage(desktop.service, admin, group!, 'The build is green.');
 
     const row = await waitFor('the new conversation in the list', () =>
       shell!.driver

@@ -3,7 +3,6 @@ import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO } from '../browser/harness/stack';
 import { mappedWindows } from '../desktop/harness/x11';
-import { createGroup, signIn } from '../harness/people';
 import { waitFor } from '../harness/processes';
 import { OnlineDesktop, type OnlineShell } from './harness/onlineShell';
 
@@ -120,10 +119,9 @@ describe('guided tours in the real shell', () => {
     'shows a new person the chat page tour inside the panel at its smallest size',
     { timeout: 120_000 },
     async () => {
-      const [admin, user] = await Promise.all(
-        [DEMO.companyAdmin, DEMO.user].map((email) => signIn(desktop.service, email)),
-      );
-      const group = await createGroup(desktop.service, admin!, 'Tour practice', [user!]);
+      const {
+        groupIds: [group],
+      } = await desktop.makeGroups(['Tour practice']);
       const { configDir } = desktop.session;
       mkdirSync(configDir, { recursive: true });
       writeFileSync(

@@ -4,6 +4,7 @@ import { ChatModal } from '../ChatModal';
 import { PeopleLoading } from '../people/PeopleLoading';
 import { usePeople } from '../people/usePeople';
 import { useNewConversation } from './useNewConversation';
+import { ChatError } from '../ChatError';
 
 interface Props {
   onClose: () => void;
@@ -63,11 +64,7 @@ export function NewConversationDialog({ onClose, onCreated }: Props) {
           ))}
         </ul>
       )}
-      {error !== '' && (
-        <p className="chat-error" role="alert">
-          {error}
-        </p>
-      )}
+      <ChatError message={error} />
       <button
         type="button"
         className="chat-primary"

@@ -5,6 +5,7 @@ import type { Channel } from '../types';
 import { GroupMembers } from './GroupMembers';
 import { GroupNameField } from './GroupNameField';
 import { useGroupActions, type GroupActionDeps } from './useGroupActions';
+import { ChatError } from '../ChatError';
 
 interface Props extends GroupActionDeps {
   group: Channel;
@@ -53,11 +54,7 @@ export function GroupSettingsDialog({ group, ...deps }: Props) {
         onToggleAdmin={(member) => void actions.toggleAdmin(member)}
         onRemove={(member) => void actions.remove(member)}
       />
-      {actions.error !== '' && (
-        <p className="chat-error" role="alert">
-          {actions.error}
-        </p>
-      )}
+      <ChatError message={actions.error} />
       {group.isAdmin && (
         <button
           type="button"

@@ -17,6 +17,7 @@ import { useLibrary, type LibraryFilter } from './useLibrary';
 import { useLibraryDelete } from './useLibraryDelete';
 import { useLibraryReloads } from './useLibraryReloads';
 import './library.css';
+import { ChatError } from '../ChatError';
 
 const SEARCH_PAUSE_MS = 300;
 const NO_CHANNELS: Channel[] = [];
@@ -59,11 +60,7 @@ export function LibraryPage() {
         onSearchText={setSearchText}
       />
       <UploadProgressList tracker={libraryUploadTracker} />
-      {error !== null && (
-        <p className="chat-error" role="alert">
-          {error}
-        </p>
-      )}
+      <ChatError message={error} />
       <LibraryItems
         items={items}
         error={error}

@@ -6,6 +6,7 @@ import { chatApi } from '../chatApi';
 import type { Channel, LibraryItem } from '../types';
 import { SharePickList } from './SharePickList';
 import { MAX_SHARE_MESSAGE, togglePick } from './sharePicks';
+import { ChatError } from '../ChatError';
 
 interface Props {
   item: LibraryItem;
@@ -82,11 +83,7 @@ export function ShareDialog({ item, myId, onClose }: Props) {
             value={message}
             onChange={(event) => setMessage(event.target.value)}
           />
-          {error !== '' && (
-            <p className="chat-error" role="alert">
-              {error}
-            </p>
-          )}
+          <ChatError message={error} />
           <button
             type="button"
             className="chat-primary"

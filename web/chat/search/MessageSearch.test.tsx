@@ -9,15 +9,8 @@ const hooks = vi.hoisted(() => ({ fake: undefined as FakeTransport | undefined }
 
 vi.mock('../chatApi', async (importOriginal) => {
   const original = await importOriginal<typeof import('../chatApi')>();
-  const forward = {
-    get: (path: string) => hooks.fake!.transport.get(path),
-    post: (path: string, body: object) => hooks.fake!.transport.post(path, body),
-    patch: (path: string, body: object) => hooks.fake!.transport.patch(path, body),
-    delete: (path: string) => hooks.fake!.transport.delete(path),
-    upload: (path: string, file: File) => hooks.fake!.transport.upload(path, file),
-    download: (path: string) => hooks.fake!.transport.download(path),
-  };
-  return { ...original, chatApi: original.createChatApi(forward) };
+  const { forwardingTransport } = await import('../testing/fakeTransport');
+  return { ...original, chatApi: original.createChatApi(forwardingTransport(() => hooks.fake)) };
 });
 
 const t = new Date(2026, 0, 1, 10, 0);

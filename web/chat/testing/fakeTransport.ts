@@ -84,3 +84,18 @@ export function deferred<T>() {
   });
   return { promise, resolve, reject };
 }
+
+/**
+ * A transport that hands every request to the fake `current()` gives at that moment, so a
+ * module mock made once for a file reaches the fake each test makes afresh.
+ */
+export function forwardingTransport(current: () => FakeTransport | undefined): ChatTransport {
+  return {
+    get: (path) => current()!.transport.get(path),
+    post: (path, body) => current()!.transport.post(path, body),
+    patch: (path, body) => current()!.transport.patch(path, body),
+    delete: (path) => current()!.transport.delete(path),
+    upload: (path, file) => current()!.transport.upload(path, file),
+    download: (path) => current()!.transport.download(path),
+  };
+}

@@ -7,6 +7,7 @@ import { UploadProgressList } from '../attachments/UploadProgressList';
 import { chatApi } from '../chatApi';
 import { isTooLong, MESSAGE_TOO_LONG } from '../messageLength';
 import type { ThreadUploads } from './useThreadUploads';
+import { ChatError } from '../ChatError';
 
 interface Props {
   channelId: string;
@@ -83,11 +84,7 @@ export function Composer({ channelId, text, onText, uploads }: Props) {
           ))}
         </ul>
       )}
-      {tooLong && (
-        <p className="chat-error" role="alert">
-          {MESSAGE_TOO_LONG}
-        </p>
-      )}
+      <ChatError message={tooLong ? MESSAGE_TOO_LONG : null} />
       <input
         ref={chooser}
         type="file"

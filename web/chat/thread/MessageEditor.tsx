@@ -6,6 +6,7 @@ import { failureText } from '../ChatModal';
 import { chatApi } from '../chatApi';
 import { isTooLong, MESSAGE_TOO_LONG } from '../messageLength';
 import type { Message } from '../types';
+import { ChatError } from '../ChatError';
 
 const MAX_HEIGHT_PX = 240;
 
@@ -78,11 +79,7 @@ export function MessageEditor({ message, onClose }: { message: Message; onClose:
         onChange={(event) => setText(event.target.value)}
         onKeyDown={onKeyDown}
       />
-      {tooLong && (
-        <p className="chat-error" role="alert">
-          {MESSAGE_TOO_LONG}
-        </p>
-      )}
+      <ChatError message={tooLong ? MESSAGE_TOO_LONG : null} />
       <p className="chat-hint">Enter to save · Shift+Enter for a new line · Esc to cancel</p>
       <div className="chat-editor-buttons">
         <button type="button" className="chat-secondary" disabled={saving} onClick={onClose}>

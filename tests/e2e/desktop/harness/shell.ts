@@ -1,14 +1,12 @@
-import { resolve } from 'node:path';
+import { builtProgram } from '../../harness/builtProgram';
 import { Child, start } from '../../harness/processes';
 import type { DesktopSession } from './session';
 import { mappedWindows, waitForMapped, type X11Window } from './x11';
 
-const REPO = resolve(import.meta.dirname, '../../../..');
-
 /** The built program, or the one ORVANE_SHELL_PROGRAM names (an installed one). */
 export function shellPath(): string {
   if (process.env.ORVANE_SHELL_PROGRAM) return process.env.ORVANE_SHELL_PROGRAM;
-  return resolve(REPO, process.env.ORVANE_BUILD_DIR ?? 'build', 'shell', 'orvane-chat');
+  return builtProgram('shell', 'orvane-chat');
 }
 
 /** One run of the real orvane-chat in a desktop session. */

@@ -66,12 +66,7 @@ export class OnlineDesktop {
    * so the page's first conversation list already names them.
    */
   async startSignedIn(groups: string[]): Promise<SignedIn> {
-    const [admin, user] = await Promise.all(
-      [DEMO.companyAdmin, DEMO.user].map((email) => signInByCode(this.service, email)),
-    );
-    const groupIds: string[] = [];
-    for (const name of groups)
-      groupIds.push(await createGroup(this.service, admin!, name, [user!]));
+    const { admin, groupIds } = await this.makeGroups(groups);
     const shell = await this.startShell();
     try {
       await shell.signIn(DEMO.user);
@@ -79,13 +74,31 @@ export class OnlineDesktop {
       await shell.stop();
       throw failure;
     }
-    return { shell, admin: admin!, groupIds };
+    return { shell, admin, groupIds };
+  }
+
+  /** The company admin makes `groups` with the demo user in them, signed in over the API. */
+  async makeGroups(groups: string[]): Promise<GroupsMade> {
+    const [admin, user] = await Promise.all(
+      [DEMO.companyAdmin, DEMO.user].map((email) => signInByCode(this.service, email)),
+    );
+    const groupIds: string[] = [];
+    for (const name of groups)
+      groupIds.push(await createGroup(this.service, admin!, name, [user!]));
+    return { admin: admin!, user: user!, groupIds };
   }
 
   async dispose(): Promise<void> {
     await this.session.dispose();
     await this.ownService?.dispose();
   }
+}
+
+/** The company admin and the demo user as the API knows them, and the ids of the groups made. */
+export interface GroupsMade {
+  admin: Person;
+  user: Person;
+  groupIds: string[];
 }
 
 /** The demo user's shell signed in, the company admin, and the ids of the groups made. */
@@ -120,6 +133,35 @@ export class OnlineShell {
       (await this.driver.execute<boolean>(`return document.querySelector('.chat-page') !== null;`))
         ? true
         : undefined,
+    );
+  }
+
+  /** Opens the conversation named `name` in the panel, once its row is in the list. */
+  async openConversation(name: string): Promise<void> {
+    await waitFor('the conversation to open', () =>
+      this.driver
+        .execute<boolean>(
+          `const row = [...document.querySelectorAll('.chat-row-name')].find(
+             (e) => e.textContent === arguments[0]);
+           row?.click();
+           return Boolean(row);`,
+          [name],
+        )
+        .then((clicked) => clicked || undefined),
+    );
+  }
+
+  /** The message of the open dialog titled `title`, once it is open. */
+  dialogMessage(title: string): Promise<string> {
+    return waitFor(`the dialog "${title}"`, () =>
+      this.driver
+        .execute<string | null>(
+          `const card = [...document.querySelectorAll('.dialog-card')].find(
+             (c) => c.querySelector('.dialog-title')?.textContent === arguments[0]);
+           return card ? card.querySelector('.dialog-message')?.textContent ?? '' : null;`,
+          [title],
+        )
+        .then((text) => text ?? undefined),
     );
   }
 
