@@ -138,8 +138,11 @@ describe('chat between two people in two browsers', () => {
     const shownBefore = await b.messages().count();
     const rowsBefore = await b.list.getByRole('listitem').count();
 
+    // The open thread catches up from its last message.
     const reloadedThread = mina.waitForRequest(
-      (request) => request.method() === 'GET' && /\/channels\/[^/]+\/messages$/.test(request.url()),
+      (request) =>
+        request.method() === 'GET' &&
+        /\/channels\/[^/]+\/messages\?after=[^&]+$/.test(request.url()),
       { timeout: 30_000 },
     );
     await stack.service.stop();
