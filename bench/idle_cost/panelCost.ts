@@ -186,37 +186,35 @@ export async function runPanelCost(): Promise<void> {
 }
 
 function printReport(rounds: Figures[]): void {
-  const states = (pick: (f: Figures) => Record<string, unknown>) => Object.keys(pick(rounds[0]!));
-  console.log(`CPU, % of one core, over ${SPAN_MS / 1000} s, ${ROUNDS} rounds (range; by process)`);
-  for (const state of states((f) => f.cpu))
-    report(
-      state,
-      rounds.map((f) => f.cpu[state]!),
-    );
-  console.log('PSS, MB (range; by process)');
-  for (const state of states((f) => f.pss))
-    report(
-      state,
-      rounds.map((f) => f.pss[state]!),
-      1,
-      'MB',
-    );
-  console.log('anonymous PSS (heaps), MB (range; by process)');
-  for (const state of states((f) => f.heaps))
-    report(
-      state,
-      rounds.map((f) => f.heaps[state]!),
-      1,
-      'MB',
-    );
-  console.log('start-up to the bubble page loaded, ms');
-  for (const state of states((f) => f.startupMs))
-    report(
-      state,
-      rounds.map((f) => ({ total: f.startupMs[state]! })),
+  const sections: [string, (f: Figures) => Record<string, Breakdown>, number, string][] = [
+    [
+      `CPU, % of one core, over ${SPAN_MS / 1000} s, ${ROUNDS} rounds (range; by process)`,
+      (f) => f.cpu,
+      2,
+      '%',
+    ],
+    ['PSS, MB (range; by process)', (f) => f.pss, 1, 'MB'],
+    ['anonymous PSS (heaps), MB (range; by process)', (f) => f.heaps, 1, 'MB'],
+    [
+      'start-up to the bubble page loaded, ms',
+      (f) =>
+        Object.fromEntries(
+          Object.entries(f.startupMs).map(([state, ms]) => [state, { total: ms }]),
+        ),
       0,
       'ms',
-    );
+    ],
+  ];
+  for (const [title, pick, digits, unit] of sections) {
+    console.log(title);
+    for (const state of Object.keys(pick(rounds[0]!)))
+      report(
+        state,
+        rounds.map((f) => pick(f)[state]!),
+        digits,
+        unit,
+      );
+  }
   const pss = (f: Figures, state: string) =>
     Object.values(f.pss[state]!).reduce((sum, mb) => sum + mb, 0);
   const three = 'minwebview, 3 windows';

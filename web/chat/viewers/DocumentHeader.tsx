@@ -1,4 +1,5 @@
 import { Download, X, ZoomIn, ZoomOut } from 'lucide-react';
+import type { LucideIcon } from 'lucide-react';
 import type { RefObject } from 'react';
 import { Spinner } from '../../core/ui/Spinner';
 import type { useZoomPan } from './useZoomPan';
@@ -61,16 +62,13 @@ function ZoomButtons({ zoom }: { zoom: Zoom }) {
   const percent = Math.round(zoom.view.scale * 100);
   return (
     <div className="viewer-zoom" role="group" aria-label="Zoom">
-      <button
-        type="button"
-        className="viewer-button"
-        title="Zoom out (−)"
-        aria-label="Zoom out"
+      <ZoomStepButton
+        label="Zoom out"
+        shortcut="−"
+        Icon={ZoomOut}
         disabled={!zoom.isZoomed}
         onClick={() => zoom.zoomBy(1 / KEY_ZOOM)}
-      >
-        <ZoomOut size={18} aria-hidden />
-      </button>
+      />
       <button
         type="button"
         className="viewer-button"
@@ -80,16 +78,36 @@ function ZoomButtons({ zoom }: { zoom: Zoom }) {
       >
         {zoom.isZoomed ? `${percent}%` : 'Fit'}
       </button>
-      <button
-        type="button"
-        className="viewer-button"
-        title="Zoom in (+)"
-        aria-label="Zoom in"
+      <ZoomStepButton
+        label="Zoom in"
+        shortcut="+"
+        Icon={ZoomIn}
         disabled={!zoom.canZoomIn}
         onClick={() => zoom.zoomBy(KEY_ZOOM)}
-      >
-        <ZoomIn size={18} aria-hidden />
-      </button>
+      />
     </div>
+  );
+}
+
+interface ZoomStepProps {
+  label: string;
+  shortcut: string;
+  Icon: LucideIcon;
+  disabled: boolean;
+  onClick: () => void;
+}
+
+function ZoomStepButton({ label, shortcut, Icon, disabled, onClick }: ZoomStepProps) {
+  return (
+    <button
+      type="button"
+      className="viewer-button"
+      title={`${label} (${shortcut})`}
+      aria-label={label}
+      disabled={disabled}
+      onClick={onClick}
+    >
+      <Icon size={18} aria-hidden />
+    </button>
   );
 }

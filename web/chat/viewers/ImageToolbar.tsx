@@ -17,26 +17,22 @@ export function ImageToolbar({ index, count, isZoomed, canZoomIn, closeButton, .
   return (
     <div className="viewer-toolbar">
       <span className="viewer-counter">{count > 1 ? `${index + 1} / ${count}` : ''}</span>
-      <button
-        type="button"
-        className="viewer-button"
-        aria-label="Zoom out"
-        title="Zoom out"
-        disabled={!isZoomed}
-        onClick={on.onZoomOut}
-      >
-        <ZoomOut size={18} aria-hidden />
-      </button>
-      <button
-        type="button"
-        className="viewer-button"
-        aria-label="Zoom in"
-        title="Zoom in"
-        disabled={!canZoomIn}
-        onClick={on.onZoomIn}
-      >
-        <ZoomIn size={18} aria-hidden />
-      </button>
+      {[
+        { label: 'Zoom out', Icon: ZoomOut, disabled: !isZoomed, onClick: on.onZoomOut },
+        { label: 'Zoom in', Icon: ZoomIn, disabled: !canZoomIn, onClick: on.onZoomIn },
+      ].map(({ label, Icon, disabled, onClick }) => (
+        <button
+          key={label}
+          type="button"
+          className="viewer-button"
+          aria-label={label}
+          title={label}
+          disabled={disabled}
+          onClick={onClick}
+        >
+          <Icon size={18} aria-hidden />
+        </button>
+      ))}
       <button
         ref={closeButton}
         type="button"

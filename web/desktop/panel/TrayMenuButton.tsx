@@ -12,6 +12,11 @@ export interface TrayMenuButtonProps {
 
 const NOTICE_KEY = 'orvane.trayNoticeShown';
 
+const CHECKBOX_ENTRIES = [
+  { id: 'bubble', label: 'Show Chat Bubble' },
+  { id: 'autostart', label: 'Launch at Login' },
+] as const;
+
 /**
  * The tray menu's entries behind a button in the title bar, for desktops that show no tray
  * icon; says that the icon is not available until the notice is dismissed once. Renders
@@ -68,22 +73,17 @@ export function TrayMenuButton({ readMenu, choose, storage = localStorage }: Tra
       </button>
       {open && (
         <div className="tray-menu-list" role="menu">
-          <button
-            type="button"
-            role="menuitemcheckbox"
-            aria-checked={menu.bubble}
-            onClick={() => pick('bubble', !menu.bubble)}
-          >
-            Show Chat Bubble
-          </button>
-          <button
-            type="button"
-            role="menuitemcheckbox"
-            aria-checked={menu.autostart}
-            onClick={() => pick('autostart', !menu.autostart)}
-          >
-            Launch at Login
-          </button>
+          {CHECKBOX_ENTRIES.map(({ id, label }) => (
+            <button
+              key={id}
+              type="button"
+              role="menuitemcheckbox"
+              aria-checked={menu[id]}
+              onClick={() => pick(id, !menu[id])}
+            >
+              {label}
+            </button>
+          ))}
           <button type="button" role="menuitem" onClick={() => pick('quit', false)}>
             Quit Orvane Chat
           </button>
