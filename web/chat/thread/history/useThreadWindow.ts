@@ -141,9 +141,16 @@ export function useThreadWindow(
   useLayoutEffect(() => {
     const element = scroller.current;
     if (!drawn || !element) return;
+    // The height of the list last seen: a scroll that comes with a new height is the
+    // browser's answer to a resize (the scroll position clamped or kept in place), not the
+    // reader's move, and the anchor stays as it was.
+    let seenHeight = element.clientHeight;
     const onScroll = () => {
       const top = element.scrollTop;
-      const ownMove = written.current !== undefined && Math.abs(top - written.current) < 1;
+      const resized = element.clientHeight !== seenHeight;
+      seenHeight = element.clientHeight;
+      const ownMove =
+        resized || (written.current !== undefined && Math.abs(top - written.current) < 1);
       written.current = undefined;
       const { endIsLatest, onNearTop, onNearBottom } = edgesRef.current;
       const box = { top, height: element.clientHeight, contentHeight: element.scrollHeight };
@@ -165,9 +172,10 @@ export function useThreadWindow(
     const resizes =
       typeof ResizeObserver === 'undefined'
         ? undefined
-        : new ResizeObserver(() =>
-            setView((current) => ({ ...current, height: element.clientHeight })),
-          );
+        : new ResizeObserver(() => {
+            seenHeight = element.clientHeight;
+            setView((current) => ({ ...current, height: element.clientHeight }));
+          });
     element.addEventListener('scroll', onScroll, { passive: true });
     resizes?.observe(element);
     return () => {
